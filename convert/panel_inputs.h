@@ -1,0 +1,30 @@
+// The Musical panel's inputs: the two number boxes TxtValue(0) (number of
+// bars) and TxtValue(1) (beats per bar), and the note-type list CmbConv.
+// The window's widgets call these handlers; the box is seen through its Text
+// and Tag (the restore text).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/calculator.h"
+
+namespace tembrix {
+
+struct TextBoxTexts {
+    std::string text;
+    std::string tag;
+};
+
+void TxtValueGotFocus(TextBoxTexts& box, int16_t index);
+// Returns the key code to let through (0 drops the key).
+int16_t TxtValueKeyPress(TextBoxTexts& box, int16_t index, int16_t key);
+// Sets cancel when the content is rejected, and then restores Text from Tag.
+void TxtValueValidate(TextBoxTexts& box, int16_t index, bool& cancel);
+void TxtValueLostFocus(TextBoxTexts& box, int16_t index);
+
+void CmbConvClick(CalculatorState& state, int listIndex);
+// The key goes to the calculator; the key code is returned unchanged.
+int16_t CmbConvKeyPress(Calculator& calc, int16_t key);
+
+}  // namespace tembrix
