@@ -14,17 +14,8 @@ enum class Status {
     InvalidArgument,    // e.g. square root of a negative number, Backspace on ""
 };
 
-// The description shown on the display for a failure.
-constexpr std::string_view FailureText(Status s) {
-    switch (s) {
-        case Status::ConversionFailure: return "Not a number";
-        case Status::Overflow: return "Overflow";
-        case Status::DivisionByZero: return "Division by zero";
-        case Status::InvalidArgument: return "Invalid argument";
-        case Status::Ok: break;
-    }
-    return "";
-}
+// The description shown on the display for a failure ("" for Ok).
+std::string_view FailureText(Status s);
 
 template <class T>
 struct Result {
