@@ -1,0 +1,78 @@
+// app/help_window.cpp
+#include "app/help_window.h"
+
+#include <QAction>
+#include <QFile>
+#include <QPointer>
+#include <QTextBrowser>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace {
+
+constexpr const char* kHelpTitle = "tembrix05 Help";
+constexpr const char* kContentsPage = "qrc:/help/index.html";
+
+// The help window is a top-level window of the parent (Qt::Window), so it
+// has a frame of its own yet is destroyed with the main window; the QPointer
+// then turns null and the next F1 builds a fresh one.
+QPointer<QWidget>& HelpInstance() {
+    static QPointer<QWidget> instance;
+    return instance;
+}
+
+QWidget* CreateHelpWindow(QWidget* parent) {
+    auto* window = new QWidget(parent, Qt::Window);
+    window->setObjectName("HelpWindow");
+    window->setWindowTitle(kHelpTitle);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+
+    auto* browser = new QTextBrowser(window);
+    browser->setObjectName("HelpBrowser");
+    // Our pages link only to each other; a link out of the resources is
+    // neither followed nor handed to the desktop.
+    browser->setOpenExternalLinks(false);
+    QObject::connect(browser, &QTextBrowser::anchorClicked, browser, [browser](const QUrl& url) {
+        if (url.scheme() == "qrc" || url.isRelative()) browser->setSource(url);
+    });
+    browser->setOpenLinks(false);
+
+    auto* tools = new QToolBar(window);
+    QAction* back = tools->addAction("Back", browser, &QTextBrowser::backward);
+    QAction* forward = tools->addAction("Forward", browser, &QTextBrowser::forward);
+    tools->addAction("Contents", browser, [browser] { browser->setSource(QUrl(kContentsPage)); });
+    back->setEnabled(false);
+    forward->setEnabled(false);
+    QObject::connect(browser, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
+    QObject::connect(browser, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
+
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(tools);
+    layout->addWidget(browser);
+
+    if (QFile::exists(":/help/index.html")) {
+        browser->setSource(QUrl(kContentsPage));
+    } else {
+        browser->setPlainText("The help pages are missing from this build.");
+    }
+    window->resize(560, 480);
+    return window;
+}
+
+}  // namespace
+
+void ShowHelp(QWidget* parent) {
+    QPointer<QWidget>& instance = HelpInstance();
+    if (instance && instance->parentWidget() != parent) {
+        instance->close();
+        instance = nullptr;
+    }
+    if (!instance) instance = CreateHelpWindow(parent);
+    instance->show();
+    instance->raise();
+    instance->activateWindow();
+}
