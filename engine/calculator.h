@@ -75,6 +75,20 @@ private:
     void EnterOperator(int32_t op);
     void Evaluate();
 
+    // The display text as the engine sees it: at most its first 32 characters.
+    std::string ReadDisplay() const;
+    void ShowValue(const Value& v);
+
+    // The key handlers: a failure is returned for OnKeyExecute to show.
+    Status Dispatch(int16_t key, const std::string& text);
+    Status DigitEntry(char digit, const std::string& text);
+    Status ChangeSign(const std::string& text);
+    Status DecimalPoint(const std::string& text);
+    Status Backspace(const std::string& text);
+    void Clear();
+    Status ImmediateFunction(int16_t key, const std::string& text);
+    Status Equals(const std::string& text);
+
     Display& m_Display;
     CalculatorState m_State;
 };

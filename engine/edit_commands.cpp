@@ -1,0 +1,37 @@
+// Copy and Paste of the Edit menu. Neither tests the keypad lock.
+#include "engine/calculator.h"
+
+namespace tembrix {
+
+// The clipboard gets the number in normalized form («12.50» as typed copies
+// as «12.5», «0.» as «0»). A display that holds no number (an empty entry, a
+// failure description) leaves the clipboard as it was and reports the failure
+// like a key would; emptying the clipboard first would lose its content for
+// nothing.
+void Calculator::Copy(Clipboard& clipboard) {
+    DecimalResult d = ParseDecimal(ReadDisplay());
+    if (!d.ok()) {
+        ShowError(d.status);
+        return;
+    }
+    clipboard.SetText(ToText(d.value));
+}
+
+// The pasted number takes the place of the current operand and cancels a
+// pending new entry, so a digit typed next is appended to it. A text that is
+// not a number changes nothing; a number beyond the decimal range (1E30) is
+// reported as an overflow, because the user did paste a number.
+void Calculator::Paste(const Clipboard& clipboard) {
+    DecimalResult d = ParseDecimal(clipboard.GetText());
+    if (d.status == Status::ConversionFailure) return;
+    if (!d.ok()) {
+        ShowError(d.status);
+        return;
+    }
+    Value& slot = m_State.m_Operands[m_State.m_OperandIndex];
+    slot = d.value;
+    ShowValue(slot);
+    m_State.m_NewEntry = false;
+}
+
+}  // namespace tembrix
