@@ -1,0 +1,108 @@
+// bench/startup/startup_bench.cpp
+// Start-up cost of tembrix05 beside a bare Qt window with the same client
+// area, each launched afresh under one private Xvfb: the time from fork to
+// the MapNotify of the main window, the resident memory at that moment, and
+// how many OpenGL or QML libraries were mapped then.
+// Aims: tembrix05 within 1.15x of the bare window's time and 1.2x of its
+// memory, with no OpenGL or QML library mapped.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/x11/map_watch.h"
+
+namespace {
+
+constexpr double kLaunchTimeout = 20;
+
+mapwatch::XServer* Server(std::string* error) {
+    static std::unique_ptr<mapwatch::XServer> server = mapwatch::XServer::Start(error);
+    return server.get();
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+struct Tally {
+    std::vector<double> seconds;
+    double rssKiB = 0;
+    size_t heavy = 0;
+    void Add(const mapwatch::MapResult& r) {
+        seconds.push_back(r.seconds);
+        rssKiB += double(r.rssKiB);
+        heavy = std::max(heavy, r.heavyLibraries.size());
+    }
+    double MeanRssMiB() const { return seconds.empty() ? 0 : rssKiB / 1024 / double(seconds.size()); }
+};
+
+// One launch, or false with the benchmark marked failed.
+bool Launch(benchmark::State& state, const std::string& display, const char* program,
+            mapwatch::MapResult& result) {
+    result = mapwatch::LaunchUntilMapped(display, program, kLaunchTimeout);
+    if (!result.mapped) state.SkipWithError((std::string(program) + ": " + result.error).c_str());
+    return result.mapped;
+}
+
+void Report(benchmark::State& state, const Tally& tally) {
+    state.counters["map_ms_median"] = Median(tally.seconds) * 1000;
+    state.counters["rss_MiB"] = tally.MeanRssMiB();
+    state.counters["gl_qml_libs"] = double(tally.heavy);
+}
+
+void BM_Startup(benchmark::State& state, const char* program) {
+    std::string error;
+    mapwatch::XServer* server = Server(&error);
+    if (!server) return state.SkipWithError(error.c_str());
+    mapwatch::MapResult result;
+    if (!Launch(state, server->Display(), program, result)) return;   // warm the caches
+    Tally tally;
+    for (auto _ : state) {
+        if (!Launch(state, server->Display(), program, result)) return;
+        state.SetIterationTime(result.seconds);
+        tally.Add(result);
+    }
+    Report(state, tally);
+}
+
+// Alternates the two programs so that drift in the machine's load hits both
+// alike; the time is tembrix05's, the ratios are against the bare window.
+void BM_StartupVsBare(benchmark::State& state, const char* program, const char* bare) {
+    std::string error;
+    mapwatch::XServer* server = Server(&error);
+    if (!server) return state.SkipWithError(error.c_str());
+    mapwatch::MapResult result;
+    Tally ours, base;
+    for (auto _ : state) {
+        if (!Launch(state, server->Display(), bare, result)) return;
+        base.Add(result);
+        if (!Launch(state, server->Display(), program, result)) return;
+        ours.Add(result);
+        state.SetIterationTime(result.seconds);
+    }
+    Report(state, ours);
+    state.counters["time_ratio"] = Median(ours.seconds) / Median(base.seconds);
+    state.counters["rss_ratio"] = ours.MeanRssMiB() / base.MeanRssMiB();
+    state.SetLabel("aim: time_ratio <= 1.15, rss_ratio <= 1.2, gl_qml_libs 0");
+}
+
+const int kRegistered = [] {
+    const int iterations = 20;
+    benchmark::RegisterBenchmark("Startup/bare_window", BM_Startup, BARE_WINDOW)
+        ->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);
+    if (std::string_view(TEMBRIX_PROGRAM).empty()) return 0;
+    benchmark::RegisterBenchmark("Startup/tembrix05", BM_Startup, TEMBRIX_PROGRAM)
+        ->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Startup/tembrix05_vs_bare", BM_StartupVsBare, TEMBRIX_PROGRAM, BARE_WINDOW)
+        ->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);
+    return 0;
+}();
+
+}  // namespace
+
+BENCHMARK_MAIN();
