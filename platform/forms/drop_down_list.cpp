@@ -1,0 +1,32 @@
+#include "platform/forms/drop_down_list.h"
+
+#include <QKeyEvent>
+
+#include "platform/forms/key_codes.h"
+
+namespace forms {
+
+DropDownList::DropDownList(QWidget* parent, std::initializer_list<std::string_view> items) : QComboBox(parent) {
+    MarkFormsControl(*this);
+    setEditable(false);
+    for (std::string_view item : items)
+        addItem(QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size())));
+    // QComboBox selects its first item by itself; the list must start empty
+    // so that the first selection from code is a change and raises Click.
+    setCurrentIndex(-1);
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int) {
+        if (m_Click) m_Click();
+    });
+}
+
+void DropDownList::keyPressEvent(QKeyEvent* event) {
+    const auto code = KeyPressCode(*event);
+    if (!code) {
+        QComboBox::keyPressEvent(event);
+        return;
+    }
+    if ((m_KeyPress ? m_KeyPress(*code) : *code) != 0) QComboBox::keyPressEvent(event);
+    event->accept();
+}
+
+}  // namespace forms

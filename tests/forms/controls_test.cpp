@@ -1,0 +1,262 @@
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/forms/drop_down_list.h"
+#include "platform/forms/key_codes.h"
+#include "platform/forms/option_group.h"
+#include "platform/forms/static_controls.h"
+#include "platform/forms/text_box.h"
+
+namespace {
+
+struct KeyCase {
+    const char* name;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    const char* text;
+    int code;  // -1: no KeyPress
+};
+
+class KeyCodes : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(KeyCodes, MapsKeyToCharacterCode) {
+    const KeyCase& c = GetParam();
+    QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers, QString::fromLatin1(c.text));
+    const auto code = forms::KeyPressCode(event);
+    if (c.code < 0) {
+        EXPECT_FALSE(code.has_value());
+    } else {
+        ASSERT_TRUE(code.has_value());
+        EXPECT_EQ(*code, c.code);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyCodes,
+    ::testing::Values(KeyCase{"Digit", Qt::Key_7, Qt::NoModifier, "7", 55},
+                      KeyCase{"ShiftedPlus", Qt::Key_Plus, Qt::ShiftModifier, "+", 43},
+                      KeyCase{"UpperCaseLetter", Qt::Key_A, Qt::ShiftModifier, "A", 65},
+                      KeyCase{"Return", Qt::Key_Return, Qt::NoModifier, "\r", 13},
+                      KeyCase{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier, "\r", 13},
+                      KeyCase{"KeypadDigit", Qt::Key_3, Qt::KeypadModifier, "3", 51},
+                      KeyCase{"Backspace", Qt::Key_Backspace, Qt::NoModifier, "\b", 8},
+                      KeyCase{"TabMovesFocusOnly", Qt::Key_Tab, Qt::NoModifier, "\t", -1},
+                      KeyCase{"DeleteTypesNothing", Qt::Key_Delete, Qt::NoModifier, "\x7f", -1},
+                      KeyCase{"ArrowTypesNothing", Qt::Key_Left, Qt::NoModifier, "", -1},
+                      KeyCase{"FunctionKeyTypesNothing", Qt::Key_F1, Qt::NoModifier, "", -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A shown, active window with a container, so that focus changes are real.
+class FormFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = std::make_unique<QWidget>();
+        window->resize(300, 200);
+    }
+    void ShowAndActivate() {
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    std::unique_ptr<QWidget> window;
+};
+
+class OptionGroupTest : public FormFixture {
+protected:
+    void SetUp() override {
+        FormFixture::SetUp();
+        auto* left = new QWidget(window.get());
+        auto* right = new QWidget(window.get());
+        left->setGeometry(0, 0, 150, 200);
+        right->setGeometry(150, 0, 150, 200);
+        for (int16_t i = 0; i < 4; ++i) {
+            forms::OptionButton* b = group.Add(i, i < 2 ? left : right, "unit");
+            b->setGeometry(4, 4 + 30 * (i % 2), 100, 20);
+        }
+        group.OnClick([this](int16_t index) { clicks.push_back(index); });
+    }
+    forms::OptionGroup group;
+    std::vector<int> clicks;
+};
+
+TEST_F(OptionGroupTest, ClickOnlyWhenAButtonBecomesSelectedAcrossContainers) {
+    ShowAndActivate();
+    group.Select(0);
+    QTest::mouseClick(group.Button(3), Qt::LeftButton);  // other container
+    QTest::mouseClick(group.Button(3), Qt::LeftButton);  // already selected
+    group.Select(3);                                     // from code, already selected
+    group.Select(1);
+    EXPECT_EQ(clicks, (std::vector<int>{0, 3, 1}));
+    EXPECT_EQ(group.Selected(), 1);
+    EXPECT_FALSE(group.Button(3)->isChecked());
+}
+
+TEST_F(OptionGroupTest, KeyPressGetsTypedCodeAndZeroDropsTheKey) {
+    std::vector<std::pair<int, int>> seen;
+    group.OnKeyPress([&](int16_t index, int16_t key) {
+        seen.emplace_back(index, key);
+        return key == ' ' ? int16_t{0} : key;
+    });
+    ShowAndActivate();
+    group.Button(2)->setFocus();
+    QTest::keyClick(group.Button(2), Qt::Key_5);
+    QTest::keyClick(group.Button(2), Qt::Key_Plus, Qt::ShiftModifier);
+    QTest::keyClick(group.Button(2), Qt::Key_Space);  // dropped: would select the button
+    QTest::keyClick(group.Button(2), Qt::Key_Up);     // no character: no KeyPress
+    EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{2, '5'}, {2, '+'}, {2, ' '}}));
+    EXPECT_FALSE(group.Button(2)->isChecked());
+}
+
+class TextBoxTest : public FormFixture {
+protected:
+    void SetUp() override {
+        FormFixture::SetUp();
+        box = new forms::TextBox(0, window.get());
+        box->setGeometry(4, 4, 60, 24);
+        other = new forms::TextBox(1, window.get());
+        other->setGeometry(4, 40, 60, 24);
+        plain = new QPushButton("raw", window.get());
+        plain->setGeometry(100, 4, 60, 24);
+        box->OnGotFocus([this](int16_t i) { log += "G" + std::to_string(i); });
+        box->OnValidate([this](int16_t i, bool& cancel) {
+            log += "V" + std::to_string(i);
+            cancel = box->Text().empty();
+        });
+        box->OnLostFocus([this](int16_t i) { log += "L" + std::to_string(i); });
+    }
+    forms::TextBox* box = nullptr;
+    forms::TextBox* other = nullptr;
+    QPushButton* plain = nullptr;
+    std::string log;
+};
+
+TEST_F(TextBoxTest, ValidateCancelKeepsTheFocusWithoutFurtherEvents) {
+    ShowAndActivate();
+    box->setFocus();
+    box->SetText("");
+    other->setFocus();
+    EXPECT_EQ(log, "G0V0");
+    EXPECT_TRUE(box->hasFocus());
+    box->SetText("3");
+    QTest::mouseClick(other, Qt::LeftButton);
+    EXPECT_EQ(log, "G0V0V0L0");
+    EXPECT_TRUE(other->hasFocus());
+}
+
+TEST_F(TextBoxTest, FocusToANonFormWidgetRaisesOnlyLostFocus) {
+    ShowAndActivate();
+    box->setFocus();
+    box->SetText("");
+    plain->setFocus();
+    EXPECT_EQ(log, "G0L0");
+    EXPECT_TRUE(plain->hasFocus());
+}
+
+TEST_F(TextBoxTest, KeyPressFiltersTypedKeysAndMaxLengthLimitsThem) {
+    box->SetMaxLength(4);
+    std::vector<int> seen;
+    box->OnKeyPress([&](int16_t, int16_t key) {
+        seen.push_back(key);
+        if (key == 'x') return int16_t{'y'};
+        return (key >= '0' && key <= '9') || key == 8 ? key : int16_t{0};
+    });
+    ShowAndActivate();
+    box->setFocus();
+    QTest::keyClicks(box, "1a2x");
+    EXPECT_EQ(box->Text(), "12y");
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClick(box, Qt::Key_Left);  // no character: edits without KeyPress
+    QTest::keyClicks(box, "3456");
+    EXPECT_EQ(box->Text(), "1342");
+    EXPECT_EQ(seen, (std::vector<int>{'1', 'a', '2', 'x', 8, '3', '4', '5', '6'}));
+}
+
+TEST_F(TextBoxTest, SetTextFromCodeRaisesNothingAndWindowShortcutsWin) {
+    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_C), window.get());
+    int fired = 0;
+    QObject::connect(shortcut, &QShortcut::activated, [&] { ++fired; });
+    int keys = 0;
+    box->OnKeyPress([&](int16_t, int16_t key) { ++keys; return key; });
+    ShowAndActivate();
+    box->setFocus();
+    log.clear();
+    box->SetText("16");
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(keys, 0);
+    EXPECT_EQ(log, "");
+    EXPECT_EQ(box->Text(), "16");
+}
+
+class DropDownListTest : public FormFixture {};
+
+TEST_F(DropDownListTest, StartsEmptyAndClicksOnEveryIndexChange) {
+    forms::DropDownList list(window.get(), {"one", "two", "three"});
+    std::vector<int> clicks;
+    list.OnClick([&] { clicks.push_back(list.ListIndex()); });
+    EXPECT_EQ(list.ListIndex(), -1);
+    list.SetListIndex(0);
+    list.SetListIndex(0);
+    list.SetListIndex(2);
+    EXPECT_EQ(clicks, (std::vector<int>{0, 2}));
+}
+
+TEST_F(DropDownListTest, KeyPressSeesTheKeyAndTheListStillGetsIt) {
+    auto* list = new forms::DropDownList(window.get(), {"alpha", "beta"});
+    list->setGeometry(4, 4, 120, 21);
+    list->SetListIndex(0);
+    std::vector<int> keys;
+    list->OnKeyPress([&](int16_t key) { keys.push_back(key); return key; });
+    ShowAndActivate();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_B);
+    QTest::keyClick(list, Qt::Key_7);
+    EXPECT_EQ(keys, (std::vector<int>{'b', '7'}));
+    EXPECT_EQ(list->ListIndex(), 1);  // the list's own search saw "b"
+}
+
+class StaticControlsTest : public FormFixture {};
+
+struct ClickCounter : QWidget {
+    using QWidget::QWidget;
+    int presses = 0;
+    void mousePressEvent(QMouseEvent*) override { ++presses; }
+};
+
+TEST_F(StaticControlsTest, LabelTakesClicksAndFrameLetsThemThrough) {
+    auto* form = new ClickCounter(window.get());
+    form->setGeometry(0, 0, 300, 200);
+    auto* label = new forms::Label(form, 10, 10, "Number of bars");
+    auto* frame = new forms::Shape(form, QRect(5, 60, 100, 80), 0x808080);
+    ShowAndActivate();
+    EXPECT_EQ(label->pos(), QPoint(10, 10));
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance("Number of bars"));
+    QTest::mouseClick(label, Qt::LeftButton);
+    EXPECT_EQ(form->presses, 0);
+    QTest::mouseClick(form, Qt::LeftButton, {}, frame->geometry().center());
+    QTest::mouseClick(form, Qt::LeftButton, {}, frame->geometry().topLeft());
+    EXPECT_EQ(form->presses, 2);
+}
+
+TEST_F(StaticControlsTest, FrameDrawsItsOutlineOnly) {
+    window->setStyleSheet("background: white");
+    window->setAutoFillBackground(true);
+    auto* frame = new forms::Shape(window.get(), QRect(10, 10, 40, 30), 0x0000FF);  // red
+    ShowAndActivate();
+    const QImage image = frame->grab().toImage();
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(255, 0, 0));
+    EXPECT_EQ(image.pixelColor(39, 29), QColor(255, 0, 0));
+    EXPECT_EQ(image.pixelColor(20, 15), QColor(255, 255, 255));
+}
+
+}  // namespace
