@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "convert/panel_inputs.h"
+#include "fake_display.h"
+
+namespace tembrix {
+namespace {
+
+using testing::FakeDisplay;
+
+// A number box as the window drives it: typed keys go through the filter,
+// and a passed key edits the text within the box's four characters.
+struct Box {
+    int16_t index = 0;
+    TextBoxTexts texts{"1", "1"};
+
+    void Focus() { TxtValueGotFocus(texts, index); }
+    void Type(std::string_view keys) {
+        for (char k : keys) {
+            int16_t key = TxtValueKeyPress(texts, index, static_cast<int16_t>(k));
+            if (key == 8) {
+                if (!texts.text.empty()) texts.text.pop_back();
+            } else if (key != 0 && texts.text.size() < 4) {
+                texts.text += static_cast<char>(key);
+            }
+        }
+    }
+    void Leave() { TxtValueLostFocus(texts, index); }
+};
+
+TEST(BoxKeys, DigitsPointAndBackspacePassOthersAreDroppedAndSaveTheText) {
+    for (int16_t key : {int16_t{8}, int16_t{46}, int16_t{48}, int16_t{53}, int16_t{57}}) {
+        TextBoxTexts box{"12", "8"};
+        EXPECT_EQ(TxtValueKeyPress(box, 0, key), key);
+        EXPECT_EQ(box.tag, "8") << key;
+    }
+    for (int16_t key : {int16_t{'a'}, int16_t{'E'}, int16_t{'-'}, int16_t{'+'}, int16_t{' '}, int16_t{'/'}, int16_t{':'}, int16_t{13}, int16_t{7}}) {
+        TextBoxTexts box{"12", "8"};
+        EXPECT_EQ(TxtValueKeyPress(box, 1, key), 0) << key;
+        EXPECT_EQ(box.text, "12");
+        EXPECT_EQ(box.tag, "12") << key;
+    }
+}
+
+struct ContentCase {
+    const char* name;
+    int16_t index;
+    const char* text;
+    bool rejected;
+};
+
+class BoxContent : public ::testing::TestWithParam<ContentCase> {};
+
+TEST_P(BoxContent, KeepsANumberAboveZeroUpTo1024) {
+    const ContentCase& c = GetParam();
+    const std::string after = c.rejected ? "3" : c.text;
+
+    TextBoxTexts validated{c.text, "3"};
+    bool cancel = false;
+    TxtValueValidate(validated, c.index, cancel);
+    EXPECT_EQ(cancel, c.rejected);
+    EXPECT_EQ(validated.text, after);
+
+    TextBoxTexts left{c.text, "3"};
+    TxtValueLostFocus(left, c.index);
+    EXPECT_EQ(left.text, after);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, BoxContent, ::testing::Values(
+    ContentCase{"BarsAtLimit", 0, "1024", false},
+    ContentCase{"BeatsAtLimit", 1, "1024", false},
+    ContentCase{"BarsPastLimit", 0, "1025", true},
+    ContentCase{"BeatsPastLimit", 1, "1025", true},
+    ContentCase{"Zero", 0, "0", true},
+    ContentCase{"ZeroWithPoint", 1, "0.0", true},
+    ContentCase{"Empty", 0, "", true},
+    ContentCase{"LeadingPoint", 1, ".5", false},
+    ContentCase{"Fraction", 0, "0.25", false},
+    ContentCase{"Negative", 0, "-3", true},
+    // Texts that are not numbers are rejected like any other content.
+    ContentCase{"TwoPoints", 0, "1..2", true},
+    ContentCase{"LonePoint", 1, ".", true},
+    ContentCase{"PastedLetters", 0, "abc", true},
+    ContentCase{"PastRange", 1, "1E99", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BoxFocus, RejectedKeyMovesTheRestoreText) {
+    Box box;
+    box.texts = {"8", "1"};
+    box.Focus();
+    EXPECT_EQ(box.texts.tag, "8");
+    box.Type("\b12");
+    box.Type("x");  // dropped; 12 becomes the restore text
+    EXPECT_EQ(box.texts.text, "12");
+    box.Type("00");
+    EXPECT_EQ(box.texts.text, "1200");
+    box.Leave();
+    EXPECT_EQ(box.texts.text, "12");
+}
+
+TEST(BoxFocus, ValidContentStaysWhenLeaving) {
+    Box box;
+    box.index = 1;
+    box.Focus();
+    box.Type("\b.5");
+    box.Leave();
+    EXPECT_EQ(box.texts.text, ".5");
+}
+
+TEST(NoteList, ClickSetsTheNoteTypeAndLeavesTheDisplay) {
+    FakeDisplay display;
+    Calculator calc(display);
+    display.text = "120";
+    CmbConvClick(calc.state(), 2);
+    EXPECT_EQ(calc.state().m_NoteType, 2);
+    EXPECT_EQ(display.text, "120");
+}
+
+TEST(NoteList, TypedKeysGoToTheCalculatorAndToTheList) {
+    FakeDisplay display;
+    Calculator calc(display);
+    EXPECT_EQ(CmbConvKeyPress(calc, '4'), '4');
+    EXPECT_EQ(CmbConvKeyPress(calc, '2'), '2');
+    EXPECT_EQ(display.text, "42");
+}
+
+}  // namespace
+}  // namespace tembrix
