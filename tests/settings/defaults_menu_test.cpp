@@ -1,0 +1,92 @@
+#include "settings/defaults_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/settings/fake_menu_array.h"
+
+namespace {
+
+using Builder = void (*)(forms::MenuArray&, int16_t);
+using Strings = std::vector<std::string>;
+
+const Strings kRound{"Manual", "1", "2", "3", "4", "5", "6"};
+const Strings kEquals{"Normal", "Auto Round"};
+const Strings kAutoCheck{"Manual", "Daily", "Weekly", "Monthly"};
+
+struct BuildCase {
+    const char* name;
+    Builder build;
+    const Strings* captions;  // element 0 is the designed caption
+    int16_t value;
+    std::vector<int> checked;
+};
+
+class DefaultsMenuBuild : public ::testing::TestWithParam<BuildCase> {};
+
+TEST_P(DefaultsMenuBuild, AppendsElementsAndChecksTheCurrentValue) {
+    const BuildCase& c = GetParam();
+    FakeMenuArray menu(c.captions->front());
+    c.build(menu, c.value);
+    EXPECT_EQ(menu.Captions(), *c.captions);
+    EXPECT_EQ(menu.CheckedIndexes(), c.checked);
+    EXPECT_EQ(menu.faults, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menus, DefaultsMenuBuild,
+    ::testing::Values(BuildCase{"RoundDefault", tembrix::LoadRoundMenu, &kRound, 3, {3}},
+                      BuildCase{"RoundManual", tembrix::LoadRoundMenu, &kRound, 0, {0}},
+                      BuildCase{"RoundSix", tembrix::LoadRoundMenu, &kRound, 6, {6}},
+                      BuildCase{"RoundSevenNone", tembrix::LoadRoundMenu, &kRound, 7, {}},
+                      BuildCase{"EqualsNormal", tembrix::LoadEqualsMenu, &kEquals, 0, {0}},
+                      BuildCase{"EqualsAutoRound", tembrix::LoadEqualsMenu, &kEquals, 1, {1}},
+                      BuildCase{"AutoCheckManual", tembrix::LoadAutoCheckMenu, &kAutoCheck, 0, {0}},
+                      BuildCase{"AutoCheckWeekly", tembrix::LoadAutoCheckMenu, &kAutoCheck, 2, {2}},
+                      BuildCase{"AutoCheckMonthly", tembrix::LoadAutoCheckMenu, &kAutoCheck, 3, {3}},
+                      BuildCase{"AutoCheckFourNone", tembrix::LoadAutoCheckMenu, &kAutoCheck, 4, {}},
+                      BuildCase{"AutoCheckNegativeNone", tembrix::LoadAutoCheckMenu, &kAutoCheck, -1, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DefaultsMenuClick, MovesTheCheckMarkAndTheValue) {
+    FakeMenuArray menu("Manual");
+    int16_t roundDigits = 3;
+    tembrix::LoadRoundMenu(menu, roundDigits);
+
+    tembrix::DefaultsMenuClick(menu, roundDigits, 3);  // the checked item: nothing changes
+    EXPECT_EQ(roundDigits, 3);
+    EXPECT_EQ(menu.CheckedIndexes(), std::vector<int>{3});
+
+    tembrix::DefaultsMenuClick(menu, roundDigits, 5);
+    EXPECT_EQ(roundDigits, 5);
+    EXPECT_EQ(menu.CheckedIndexes(), std::vector<int>{5});
+
+    tembrix::DefaultsMenuClick(menu, roundDigits, 0);
+    EXPECT_EQ(roundDigits, 0);
+    EXPECT_EQ(menu.CheckedIndexes(), std::vector<int>{0});
+    EXPECT_EQ(menu.faults, 0);
+}
+
+TEST(DefaultsMenuClick, FromAValueWithoutElementChecksOnlyTheChoice) {
+    FakeMenuArray menu("Manual");
+    int16_t autoCheck = 9;  // no element: nothing to uncheck
+    tembrix::LoadAutoCheckMenu(menu, autoCheck);
+    tembrix::DefaultsMenuClick(menu, autoCheck, 1);
+    EXPECT_EQ(autoCheck, 1);
+    EXPECT_EQ(menu.CheckedIndexes(), std::vector<int>{1});
+    EXPECT_EQ(menu.faults, 0) << "a missing element was touched";
+}
+
+TEST(DefaultsMenuClick, IndexWithoutElementIsIgnored) {
+    FakeMenuArray menu("Normal");
+    int16_t equalsMode = 0;
+    tembrix::LoadEqualsMenu(menu, equalsMode);
+    tembrix::DefaultsMenuClick(menu, equalsMode, 2);
+    EXPECT_EQ(equalsMode, 0);
+    EXPECT_EQ(menu.CheckedIndexes(), std::vector<int>{0});
+    EXPECT_EQ(menu.faults, 0);
+}
+
+}  // namespace
