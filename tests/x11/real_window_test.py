@@ -1,0 +1,360 @@
+#!/usr/bin/env python3
+"""Drives tembrix05 in a real X window under a private Xvfb.
+
+Usage: real_window_test.py PROGRAM
+
+Clicks keypad keys and option buttons at their client coordinates, types
+keys, chooses menu items with the keyboard and reads the display back
+through Ctrl+C and the clipboard. Every wait is a poll with a deadline; on a
+timeout the step fails with what it waited for. Xvfb and the program are
+always killed at the end.
+
+To add a check, write a function taking a Session and append it to STEPS.
+"""
+
+import os
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import uuid
+
+# Keypad keys by caption: x, y, width, height in the client area.
+KEYS = {
+    "0": (220, 182, 32, 32), "+/-": (256, 182, 32, 32), ".": (292, 182, 32, 32),
+    "+": (328, 182, 32, 32), "=": (364, 182, 32, 32), "sqr": (400, 182, 32, 32),
+    "1": (220, 146, 32, 32), "2": (256, 146, 32, 32), "3": (292, 146, 32, 32),
+    "-": (328, 146, 32, 32), "ss": (364, 146, 32, 32), "btw": (400, 146, 32, 32),
+    "4": (220, 110, 32, 32), "5": (256, 110, 32, 32), "6": (292, 110, 32, 32),
+    "*": (328, 110, 32, 32), "rnd": (364, 110, 32, 32), "x^y": (400, 110, 32, 32),
+    "7": (220, 74, 32, 32), "8": (256, 74, 32, 32), "9": (292, 74, 32, 32),
+    "/": (328, 74, 32, 32), "\\": (364, 74, 32, 32), "int": (400, 74, 32, 32),
+    "backspace": (292, 34, 68, 32), "cls": (364, 34, 68, 32),
+}
+
+# Option buttons of both panels, by caption (the Sound ones where they
+# stand while their panel is shown).
+OPTIONS = {
+    "Bpm": (24, 120, 57, 17), "Seconds": (80, 120, 73, 17), "Hz": (152, 120, 41, 17),
+    "dBspl": (56, 72, 49, 17), "Pa": (128, 72, 49, 17),
+    "dBm": (56, 112, 49, 17), "Watts": (128, 112, 49, 17),
+    "dBu": (56, 152, 49, 17), "Vu": (128, 152, 49, 17),
+    "dBV": (56, 176, 49, 17), "V": (128, 176, 49, 17),
+}
+
+# Menu titles in menu-bar order, for choose_menu.
+MENUS = ["Edit", "Mode", "Defaults", "Constants", "Help"]
+
+CLIENT_WIDTH, CLIENT_HEIGHT = 441, 248
+WINDOW_TIMEOUT = 30.0     # a fresh launch takes about 0.3 s; ctest may run many at once
+CLIPBOARD_TIMEOUT = 5.0
+
+
+class Failure(Exception):
+    pass
+
+
+def poll(what, probe, timeout, interval=0.01):
+    """Calls probe until it returns something truthy; fails after timeout."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() >= deadline:
+            raise Failure(f"timed out after {timeout:g} s waiting for {what}")
+        time.sleep(interval)
+
+
+def centre(rect):
+    x, y, width, height = rect
+    return x + width // 2, y + height // 2
+
+
+class Session:
+    """One Xvfb with one running program and the tools that drive it."""
+
+    def __init__(self, program):
+        self.xvfb = None
+        self.app = None
+        self.home = tempfile.mkdtemp(prefix="tembrix-x11-")
+        self.app_log = open(os.path.join(self.home, "program.log"), "w+")
+        try:
+            self.display = self._start_xvfb()
+            self.tool_env = dict(os.environ, DISPLAY=self.display)
+            self.app = subprocess.Popen([program], env=self._program_env(),
+                                        stdout=self.app_log, stderr=subprocess.STDOUT)
+            self.window, self.origin_y = self._find_window()
+            self.xdotool("windowfocus", "--sync", self.window)
+        except BaseException:
+            self.close()
+            raise
+
+    def _start_xvfb(self):
+        read_end, write_end = os.pipe()
+        try:
+            self.xvfb = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+                 "-dpi", "96", "-nolisten", "tcp", "-noreset"],
+                pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        finally:
+            os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + WINDOW_TIMEOUT
+        with os.fdopen(read_end, "rb", buffering=0) as pipe:
+            while b"\n" not in number:
+                left = deadline - time.monotonic()
+                if left <= 0 or not select.select([pipe], [], [], left)[0]:
+                    raise Failure("timed out waiting for Xvfb to report its display")
+                chunk = pipe.read(16)
+                if not chunk:
+                    raise Failure("Xvfb exited without reporting a display")
+                number += chunk
+        return ":" + number.decode().strip()
+
+    def _program_env(self):
+        env = {k: v for k, v in os.environ.items() if k != "QT_SCALE_FACTOR"}
+        runtime = os.path.join(self.home, "run")
+        os.mkdir(runtime, 0o700)
+        env.update(DISPLAY=self.display, HOME=self.home,
+                   XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
+                   XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="xcb",
+                   QT_ENABLE_HIGHDPI_SCALING="0", QT_FONT_DPI="96")
+        return env
+
+    def _geometry(self, window):
+        out = self.xdotool("getwindowgeometry", "--shell", window, check=False)
+        fields = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
+        return int(fields.get("WIDTH", 0)), int(fields.get("HEIGHT", 0))
+
+    def _find_window(self):
+        """The program's main window and the y of its client area in it."""
+        def mapped_main_window():
+            if self.app.poll() is not None:
+                raise Failure(f"the program exited with {self.app.returncode} before showing a window")
+            found = self.xdotool("search", "--onlyvisible", "--pid", str(self.app.pid), check=False)
+            for window in found.split():
+                width, height = self._geometry(window)
+                if height >= CLIENT_HEIGHT:
+                    return window, width, height
+            return None
+        window, width, height = poll("the main window to be mapped", mapped_main_window, WINDOW_TIMEOUT)
+        if width != CLIENT_WIDTH:
+            raise Failure(f"main window is {width} wide, expected a client area {CLIENT_WIDTH} wide")
+        # The menu bar is drawn inside the top-level X window, above the client area.
+        return window, height - CLIENT_HEIGHT
+
+    def close(self):
+        for proc in (self.app, self.xvfb):
+            if proc and proc.poll() is None:
+                proc.send_signal(signal.SIGTERM)
+                try:
+                    proc.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    proc.kill()
+                    proc.wait()
+        self.app_log.close()
+        shutil.rmtree(self.home, ignore_errors=True)
+
+    def program_output(self):
+        self.app_log.flush()
+        self.app_log.seek(0)
+        return self.app_log.read()
+
+    # Tools -----------------------------------------------------------------
+
+    def run(self, *args, check=True, stdin=None):
+        result = subprocess.run(list(args), env=self.tool_env, input=stdin, text=True,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=30)
+        if check and result.returncode != 0:
+            raise Failure(f"{' '.join(args)} failed: {result.stderr.strip()}")
+        return result.stdout
+
+    def xdotool(self, *args, check=True):
+        return self.run("xdotool", *args, check=check)
+
+    # Mouse -----------------------------------------------------------------
+
+    def _click_args(self, x, y):
+        # mousemove without --sync: it hangs when the pointer is already there,
+        # and events of one connection stay in order anyway.
+        return ["mousemove", "--window", self.window, str(x), str(self.origin_y + y),
+                "mousedown", "1", "mouseup", "1"]
+
+    def click_client(self, x, y):
+        self.xdotool(*self._click_args(x, y))
+
+    def click_key(self, caption):
+        self.click_client(*centre(KEYS[caption]))
+
+    def click_option(self, caption):
+        self.click_client(*centre(OPTIONS[caption]))
+
+    def click_keys(self, captions, delay_ms=10):
+        """Clicks keypad keys in one run of xdotool, delay_ms apart."""
+        args = []
+        for caption in captions:
+            args += self._click_args(*centre(KEYS[caption])) + ["sleep", str(delay_ms / 1000)]
+        self.xdotool(*args)
+
+    # Keyboard ----------------------------------------------------------------
+
+    def press(self, *keys):
+        """Presses and releases each key in turn (X key names: Delete, Return, F1)."""
+        self.xdotool("key", *keys)
+
+    def chord(self, *keys):
+        """Holds keys down in order and lets go in reverse, as a person does:
+        xdotool key ctrl+c would release Ctrl before C."""
+        args = []
+        for key in keys:
+            args += ["keydown", key]
+        for key in reversed(keys):
+            args += ["keyup", key]
+        self.xdotool(*args)
+
+    def type_text(self, text, delay_ms=10):
+        self.xdotool("type", "--delay", str(delay_ms), text)
+
+    def choose_menu(self, menu, *items):
+        """Chooses a menu item by keyboard: menu is a title of MENUS, items the
+        0-based positions among the visible non-separator items, one per level
+        (a later one opens the submenu of the item before)."""
+        title_height = self.origin_y
+        self.xdotool("mousemove", "--window", self.window, "12", str(title_height // 2),
+                     "mousedown", "1", "mouseup", "1")
+        # Right moves to the next menu with its first item active; the first
+        # menu, opened by the click, has none active until Down.
+        steps = MENUS.index(menu)
+        keys = ["Right"] * steps if steps else ["Down"]
+        for level, position in enumerate(items):
+            if level:
+                keys.append("Right")
+            keys += ["Down"] * position
+        keys.append("Return")
+        self.press(*keys)
+
+    # Clipboard ---------------------------------------------------------------
+
+    def check_alive(self):
+        if self.app.poll() is not None:
+            raise Failure(f"the program exited with {self.app.returncode}")
+
+    def clipboard(self):
+        self.check_alive()
+        result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.tool_env,
+                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=10)
+        return result.stdout.decode(errors="replace") if result.returncode == 0 else None
+
+    def copy_display(self):
+        """The display text, copied with Ctrl+C. A fresh sentinel goes on the
+        clipboard first, so an earlier copy can never pass for this one."""
+        sentinel = "sentinel-" + uuid.uuid4().hex
+        # xclip keeps serving the selection from a child of its own; with no
+        # pipes of ours left open, run() does not wait for that child.
+        subprocess.run(["xclip", "-i", "-selection", "clipboard"], env=self.tool_env,
+                       input=sentinel.encode(), stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=10, check=True)
+        poll("the sentinel on the clipboard", lambda: self.clipboard() == sentinel, CLIPBOARD_TIMEOUT)
+        self.chord("ctrl", "c")
+        return poll("Ctrl+C to replace the sentinel on the clipboard",
+                    lambda: (lambda text: text if text not in (None, sentinel) else None)(self.clipboard()),
+                    CLIPBOARD_TIMEOUT)
+
+    def wait_for_window_named(self, name):
+        return poll(f'a window named "{name}"',
+                    lambda: self.xdotool("search", "--onlyvisible", "--name", f"^{name}$", check=False).split(),
+                    WINDOW_TIMEOUT)
+
+
+def expect(actual, expected, what):
+    if actual != expected:
+        raise Failure(f"{what}: expected {expected!r}, got {actual!r}")
+
+
+# Steps -----------------------------------------------------------------------
+
+def clicked_sum_is_copied(s):
+    s.click_keys(["2", "+", "3", "="])
+    expect(s.copy_display(), "5", "display after clicking 2 + 3 =")
+
+
+def clear_shortcut_then_typed_product(s):
+    # Delete is the Clear shortcut; a Delete that also reached the keypad as
+    # key code 46 would leave a "." behind and turn 7*6 into 0.7*6.
+    s.click_option("Bpm")
+    s.press("Delete")
+    s.type_text("7*6")
+    s.press("Return")
+    expect(s.copy_display(), "42", "display after Delete, typing 7*6 and Enter")
+
+
+def fast_typed_keys_all_arrive(s):
+    digits = "123456789012345678901234567"    # 27 digits: inside the entry limit
+    s.press("Delete")
+    s.type_text(digits, delay_ms=10)
+    expect(s.copy_display(), digits, "display after typing 27 digits 10 ms apart")
+
+
+def fast_clicked_keys_all_arrive(s):
+    # Repeated digits: two clicks on one key within 400 ms come as a double-click.
+    digits = "31415926535897932384626433"
+    s.click_keys(["cls"] + list(digits), delay_ms=10)
+    expect(s.copy_display(), digits, "display after clicking 26 digits 10 ms apart")
+
+
+def menu_clear_empties_the_display(s):
+    s.click_keys(["cls", "1", "2"])
+    s.choose_menu("Edit", 2)              # Copy, Paste, Clear
+    s.click_keys(["3"])
+    expect(s.copy_display(), "3", "display after 1 2, Edit > Clear, 3")
+
+
+def f1_opens_the_help_window(s):
+    s.xdotool("windowfocus", "--sync", s.window)
+    s.press("F1")
+    s.wait_for_window_named("tembrix05 Help")
+
+
+STEPS = [
+    clicked_sum_is_copied,
+    clear_shortcut_then_typed_product,
+    fast_typed_keys_all_arrive,
+    fast_clicked_keys_all_arrive,
+    menu_clear_empties_the_display,
+    f1_opens_the_help_window,
+]
+
+
+def main(argv):
+    if len(argv) != 2:
+        print(__doc__.strip().splitlines()[2], file=sys.stderr)
+        return 2
+    failures = 0
+    session = None
+    try:
+        session = Session(argv[1])
+        for step in STEPS:
+            try:
+                step(session)
+                print(f"ok   {step.__name__}")
+            except Failure as failure:
+                failures += 1
+                print(f"FAIL {step.__name__}: {failure}")
+    except Failure as failure:
+        failures += 1
+        print(f"FAIL start-up: {failure}")
+    finally:
+        if session:
+            output = session.program_output() if failures else ""
+            session.close()
+            if output.strip():
+                print("program output:\n" + output)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
