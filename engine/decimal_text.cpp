@@ -1,0 +1,156 @@
+// Text and double conversions of the decimal kind. Locale-free throughout:
+// digits are read and written by hand, doubles go through to_chars/from_chars.
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+#include "engine/decimal.h"
+#include "engine/decimal_round.h"
+#include "engine/decimal_wide.h"
+
+namespace tembrix {
+
+namespace {
+
+// Enough significant digits to hold every kept digit of a result (at most 29)
+// and the digit after it; the rest of a long mantissa only matters as sticky.
+constexpr int kKeptDigits = 30;
+
+// Beyond this exponent every nonzero mantissa overflows or rounds to zero,
+// so larger exponents are clamped instead of accumulated (no int overflow).
+constexpr int kExponentClamp = 100000;
+
+struct Mantissa {
+    uint128 digits = 0;   // the first kKeptDigits significant digits
+    int count = 0;        // how many of them
+    int exponent = 0;     // value = digits * 10^exponent (+ tail)
+    bool sticky = false;  // a nonzero digit beyond the kept ones
+    bool any = false;     // at least one digit seen
+};
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads digits with at most one point from text[i..]; stops at anything else.
+void ReadMantissa(std::string_view text, size_t& i, Mantissa& m) {
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '.') {
+            if (point) return;
+            point = true;
+            continue;
+        }
+        if (!IsDigit(c)) return;
+        m.any = true;
+        int d = c - '0';
+        if (m.count == 0 && d == 0) {
+            if (point) --m.exponent;  // a leading zero only shifts the point
+        } else if (m.count < kKeptDigits) {
+            m.digits = m.digits * 10 + d;
+            ++m.count;
+            if (point) --m.exponent;
+        } else {
+            m.sticky = m.sticky || d != 0;
+            if (!point) ++m.exponent;
+        }
+    }
+}
+
+// Reads an exponent part ("E" or "e", optional sign, digits) at text[i..].
+bool ReadExponent(std::string_view text, size_t& i, int& exponent) {
+    if (i >= text.size() || (text[i] != 'E' && text[i] != 'e')) return true;
+    ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    size_t start = i;
+    int value = 0;
+    for (; i < text.size() && IsDigit(text[i]); ++i) {
+        value = std::min(kExponentClamp, value * 10 + (text[i] - '0'));
+    }
+    if (i == start) return false;
+    exponent = negative ? -value : value;
+    return true;
+}
+
+DecimalResult FromMantissa(const Mantissa& m, bool negative) {
+    if (m.digits == 0) return {Decimal::FromParts(negative, 0, 0)};
+    long exponent = long(m.exponent);
+    // With a sticky tail the mantissa holds 30 digits (>= 10^29), so any
+    // exponent >= 0 is beyond the range, and a negative one drops digits.
+    if (exponent >= 0) {
+        if (m.sticky || exponent > 29) return {Decimal{}, Status::Overflow};
+        return decimal_detail::RoundToFit(wide::MulPow10(m.digits, int(exponent)), 0, false,
+                                          negative);
+    }
+    // Below 10^-(28 + 32) even 10^30 digits stay under half a unit at 28 places.
+    if (exponent < -(Decimal::kMaxScale + 32)) return {Decimal::FromParts(negative, 0, 0)};
+    return decimal_detail::RoundToFit(wide::U256::From(m.digits), int(-exponent), m.sticky,
+                                      negative);
+}
+
+// The digits of c, most significant first, into buf (which ends at end).
+char* WriteDigits(uint128 c, char* end) {
+    char* p = end;
+    do {
+        *--p = static_cast<char>('0' + static_cast<int>(c % 10));
+        c /= 10;
+    } while (c != 0);
+    return p;
+}
+
+}  // namespace
+
+DecimalResult ParseDecimal(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    Mantissa m;
+    ReadMantissa(text, i, m);
+    if (!m.any) return {Decimal{}, Status::ConversionFailure};
+    int exponent = 0;
+    if (!ReadExponent(text, i, exponent)) return {Decimal{}, Status::ConversionFailure};
+    while (i < text.size() && text[i] == ' ') ++i;
+    if (i != text.size()) return {Decimal{}, Status::ConversionFailure};
+    m.exponent += exponent;
+    return FromMantissa(m, negative);
+}
+
+std::string ToText(const Decimal& a) {
+    char buf[64];
+    char* end = buf + sizeof buf;
+    char* p = WriteDigits(a.coefficient(), end);
+    int scale = a.scale();
+    while (end - p <= scale) *--p = '0';  // at least one integer digit
+    char* fractionEnd = end;
+    while (fractionEnd > end - scale && fractionEnd[-1] == '0') --fractionEnd;
+    std::string out;
+    if (a.negative() && !a.IsZero()) out += '-';
+    char* fraction = end - scale;
+    out.append(p, fraction);
+    if (fractionEnd > fraction) {
+        out += '.';
+        out.append(fraction, fractionEnd);
+    }
+    return out;
+}
+
+DecimalResult FromDouble(double d) {
+    if (std::isnan(d)) return {Decimal{}, Status::InvalidArgument};
+    if (std::isinf(d)) return {Decimal{}, Status::Overflow};
+    char buf[40];
+    // Scientific with 14 digits after the point: the double correctly rounded
+    // to 15 significant digits, which is then taken exactly.
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific, 14);
+    if (ec != std::errc{}) return {Decimal{}, Status::InvalidArgument};
+    return ParseDecimal(std::string_view(buf, end - buf));
+}
+
+double ToDouble(const Decimal& a) {
+    std::string text = ToText(a);
+    double d = 0;
+    std::from_chars(text.data(), text.data() + text.size(), d);
+    return d;
+}
+
+}  // namespace tembrix
