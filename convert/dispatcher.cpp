@@ -79,8 +79,14 @@ bool MusicalPair(int current, int chosen, const Inputs& in, ValueResult& out) {
 ValueResult Convert(int current, int chosen, const Inputs& in) {
     ValueResult out;
     if (MusicalPair(current, chosen, in, out)) return out;
-    if (IsDecibel(current)) return IsLinear(chosen) ? FormulasOf(chosen).fromDecibels(in.value) : ValueResult{in.value};
-    if (IsDecibel(chosen)) return IsLinear(current) ? FormulasOf(current).towardDecibels(in.value) : ValueResult{in.value};
+    if (IsDecibel(current)) {
+        if (IsLinear(chosen)) return FormulasOf(chosen).fromDecibels(in.value);
+        return {in.value};
+    }
+    if (IsDecibel(chosen)) {
+        if (IsLinear(current)) return FormulasOf(current).towardDecibels(in.value);
+        return {in.value};
+    }
     if (IsLinear(chosen)) {
         // Linear to linear goes through decibels, even to the same unit; from a
         // musical unit the first stage is skipped and the formula sees empty (0).

@@ -31,14 +31,14 @@ struct Box {
 };
 
 TEST(BoxKeys, DigitsPointAndBackspacePassOthersAreDroppedAndSaveTheText) {
-    for (int16_t key : {int16_t{8}, int16_t{46}, int16_t{48}, int16_t{53}, int16_t{57}}) {
+    for (int key : {8, 46, 48, 53, 57}) {
         TextBoxTexts box{"12", "8"};
-        EXPECT_EQ(TxtValueKeyPress(box, 0, key), key);
+        EXPECT_EQ(TxtValueKeyPress(box, 0, static_cast<int16_t>(key)), key);
         EXPECT_EQ(box.tag, "8") << key;
     }
-    for (int16_t key : {int16_t{'a'}, int16_t{'E'}, int16_t{'-'}, int16_t{'+'}, int16_t{' '}, int16_t{'/'}, int16_t{':'}, int16_t{13}, int16_t{7}}) {
+    for (int key : {int{'a'}, int{'E'}, int{'-'}, int{'+'}, int{' '}, int{'/'}, int{':'}, 13, 7}) {
         TextBoxTexts box{"12", "8"};
-        EXPECT_EQ(TxtValueKeyPress(box, 1, key), 0) << key;
+        EXPECT_EQ(TxtValueKeyPress(box, 1, static_cast<int16_t>(key)), 0) << key;
         EXPECT_EQ(box.text, "12");
         EXPECT_EQ(box.tag, "12") << key;
     }
