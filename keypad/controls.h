@@ -60,5 +60,6 @@ extern w32::WNDPROC m_PrevFormProc;
 extern std::vector<w32::HWND> m_KeyHandles;   // creation order
 extern int32_t m_KeyCount;
 extern w32::HWND m_DisplayHandle;
+extern KeypadHost* m_KeypadHost;   // from CreateKeypad
 
 }  // namespace tembrix::controls
