@@ -191,8 +191,9 @@ TEST(Conversion, KeysTypedOnAUnitButtonReachTheCalculator) {
 // the up to nine decimal steps on the way rounds at 28 fraction digits or
 // 29 significant digits, and for these tempos and bar products every
 // intermediate keeps at least 25 significant digits, so the tempo comes back
-// within a relative 1E-24 (observed worst about 8E-26). Exact equality is
-// not promised: 1 Bpm as a double note comes back as 0.999999999999999999999999996.
+// within a relative 1E-24 (a sweep of tempos 1 to 1000 stayed below 8E-26,
+// these cases below 2E-26). Exact equality is not promised: 1 Bpm as a
+// double note comes back from Hz as 0.999999999999999999999999996.
 struct TripCase {
     const char* tempo;
     const char* bars;
