@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/calculator.h"
 #include "tests/settings/fake_menu_array.h"
 
 namespace {
@@ -87,6 +88,39 @@ TEST(DefaultsMenuClick, IndexWithoutElementIsIgnored) {
     EXPECT_EQ(equalsMode, 0);
     EXPECT_EQ(menu.CheckedIndexes(), std::vector<int>{0});
     EXPECT_EQ(menu.faults, 0);
+}
+
+struct FakeDisplay : tembrix::Display {
+    std::string text = "0";
+    std::string GetDisplayText() const override { return text.substr(0, 32); }
+    void SetDisplayText(std::string_view t) override { text = t; }
+    void Beep() override {}
+};
+
+// The menus work on the calculator's own fields, which the keys read on
+// every use: a choice shows from the very next key.
+TEST(DefaultsMenuClick, TheNextKeyUsesTheNewValue) {
+    FakeDisplay display;
+    tembrix::Calculator calc(display);
+    auto& state = calc.state();
+    FakeMenuArray round("Manual"), equals("Normal");
+    tembrix::LoadRoundMenu(round, state.m_RoundDigits);
+    tembrix::LoadEqualsMenu(equals, state.m_EqualsMode);
+    const auto keys = [&](std::string_view ks) {
+        for (char k : ks) calc.OnKeyExecute(k);
+    };
+
+    keys("1.23456r");
+    EXPECT_EQ(display.text, "1.235");
+    tembrix::DefaultsMenuClick(round, state.m_RoundDigits, 2);
+    keys("\x07" "1.23456r");
+    EXPECT_EQ(display.text, "1.23");
+
+    keys("\x07" "1.23456+1=");
+    EXPECT_EQ(display.text, "2.23456");
+    tembrix::DefaultsMenuClick(equals, state.m_EqualsMode, 1);
+    keys("\x07" "1.23456+1=");
+    EXPECT_EQ(display.text, "2.23") << "\"Auto Round\" rounds \"=\" to the places chosen";
 }
 
 }  // namespace
