@@ -1,0 +1,178 @@
+#include "app/constant_menus.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/constant_table.h"
+#include "tests/settings/fake_menu_array.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+struct FakeDisplay : tembrix::Display {
+    std::string text;
+    int beeps = 0;
+    std::string GetDisplayText() const override { return text.substr(0, 32); }
+    void SetDisplayText(std::string_view t) override { text = t; }
+    void Beep() override { ++beeps; }
+};
+
+QByteArray Resource(const char* name) {
+    QFile file(QString::fromLatin1(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+TEST(ConstantTables, AreStoredByteForByte) {
+    EXPECT_EQ(Resource(":/CONSTS_HERTZ"), QByteArray("A0,27.5;A1,55;A2,110;A3,220;A4,440;A5,880;A6,1760;A7,3520"));
+    EXPECT_EQ(Resource(":/CONSTS_MW"), QByteArray("One milliwatt, 0.001;One watt, 1000"));
+    EXPECT_EQ(Resource(":/CONSTS_HERTZ").size(), 57);
+    EXPECT_EQ(Resource(":/CONSTS_DB").size(), 269);
+    EXPECT_EQ(Resource(":/CONSTS_MW").size(), 35);
+}
+
+struct SplitCase {
+    const char* name;
+    const char* text;
+    Strings captions, tags;
+};
+
+class ConstantTableSplit : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(ConstantTableSplit, KeepsEveryPieceUntrimmed) {
+    const auto entries = tembrix::SplitConstantTable(GetParam().text);
+    Strings captions, tags;
+    for (const auto& e : entries) {
+        captions.push_back(e.caption);
+        tags.push_back(e.tag);
+    }
+    EXPECT_EQ(captions, GetParam().captions);
+    EXPECT_EQ(tags, GetParam().tags);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ConstantTableSplit,
+    ::testing::Values(SplitCase{"Blanks", " a b , 1 ;c,2", {" a b ", "c"}, {" 1 ", "2"}},
+                      SplitCase{"FurtherPartsIgnored", "a,1,2,3;b,4", {"a", "b"}, {"1", "4"}},
+                      SplitCase{"NoComma", "a;b,2", {"a", "b"}, {"", "2"}},
+                      SplitCase{"EmptyEntries", ";a,1;", {"", "a", ""}, {"", "1", ""}},
+                      SplitCase{"EmptyText", "", {""}, {""}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct MenuCase {
+    const char* name;
+    void (*load)(forms::MenuArray&);
+    const char* designCaption;
+    Strings captions, tags;
+};
+
+class ConstantMenu : public ::testing::TestWithParam<MenuCase> {};
+
+TEST_P(ConstantMenu, ListsTheTableInOrder) {
+    FakeMenuArray menu(GetParam().designCaption);
+    GetParam().load(menu);
+    EXPECT_EQ(menu.Captions(), GetParam().captions);
+    EXPECT_EQ(menu.Tags(), GetParam().tags);
+    EXPECT_EQ(menu.faults, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menus, ConstantMenu,
+    ::testing::Values(
+        MenuCase{"NoteLength", tembrix::LoadNoteMenu, "A0",
+                 {"A0", "A1", "A2", "A3", "A4", "A5", "A6", "A7"},
+                 {"27.5", "55", "110", "220", "440", "880", "1760", "3520"}},
+        MenuCase{"Distances", tembrix::LoadDistanceMenu, "",
+                 {"Jet takeoff (at 20m)", "Jet takeoff (at 100m)", "Close thunderclap", "Pneumatic drill",
+                  "Loud lorry", "Noisy street", "Factory noise", "Living room TV", "Office noise", "Conversation",
+                  "Bird calls", "Rural area", "Whispering", "Slight rustling of wind", "Silence"},
+                 {"140", "130", "120", "110", "100", "90", "80", "70", "60", "50", "40", "30", "20", "10", "0"}},
+        MenuCase{"Millwatts", tembrix::LoadPowerMenu, "", {"One milliwatt", "One watt"}, {" 0.001", " 1000"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The three menus as the window has them after load, and a calculator.
+class ChooseConstant : public ::testing::Test {
+protected:
+    ChooseConstant() {
+        tembrix::LoadNoteMenu(notes);
+        tembrix::LoadDistanceMenu(distances);
+        tembrix::LoadPowerMenu(power);
+        display.text = "0";
+    }
+    void Keys(std::string_view keys) {
+        for (char k : keys) calc.OnKeyExecute(k);
+    }
+    static std::string Text(const tembrix::Value& v) { return tembrix::TextOf(v); }
+
+    FakeMenuArray notes{"A0"}, distances, power;
+    FakeDisplay display;
+    tembrix::Calculator calc{display};
+};
+
+struct ChooseCase {
+    const char* name;
+    int menu;  // 0 notes, 1 distances, 2 power
+    int index;
+    const char* shown;
+};
+
+class ChooseConstantShows : public ChooseConstant, public ::testing::WithParamInterface<ChooseCase> {};
+
+TEST_P(ChooseConstantShows, TheValueAsADecimalInTheCurrentSlot) {
+    FakeMenuArray* menus[] = {&notes, &distances, &power};
+    tembrix::ChooseConstant(calc, *menus[GetParam().menu], GetParam().index);
+    EXPECT_EQ(display.text, GetParam().shown);
+    const tembrix::Value& slot = calc.state().m_Operands[calc.state().m_OperandIndex];
+    ASSERT_TRUE(std::holds_alternative<tembrix::Decimal>(slot));
+    EXPECT_EQ(Text(slot), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Constants, ChooseConstantShows,
+                         ::testing::Values(ChooseCase{"A0", 0, 0, "27.5"}, ChooseCase{"A4", 0, 4, "440"},
+                                           ChooseCase{"OneMilliwatt", 2, 0, "0.001"},
+                                           ChooseCase{"OneWatt", 2, 1, "1000"},
+                                           ChooseCase{"Silence", 1, 14, "0"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ChooseConstant, TakesThePlaceOfTheOperandAfterAnOperator) {
+    Keys("2+");
+    const auto before = calc.state();
+    tembrix::ChooseConstant(calc, distances, 4);  // "Loud lorry"
+    EXPECT_EQ(display.text, "100");
+    const auto& after = calc.state();
+    EXPECT_EQ(after.m_OperandIndex, before.m_OperandIndex);
+    EXPECT_EQ(after.m_Operator, before.m_Operator);
+    EXPECT_EQ(after.m_NewEntry, before.m_NewEntry);
+    EXPECT_EQ(after.m_HasPoint, before.m_HasPoint);
+    EXPECT_EQ(after.m_ErrorLock, before.m_ErrorLock);
+    EXPECT_EQ(after.g_SumConversion, before.g_SumConversion);
+    EXPECT_EQ(Text(after.m_Operands[0]), Text(before.m_Operands[0]));
+    Keys("=");
+    EXPECT_EQ(display.text, "102");
+}
+
+TEST_F(ChooseConstant, ReplacesAnErrorTextButKeepsTheLock) {
+    Keys("1/0=");
+    ASSERT_TRUE(calc.state().m_ErrorLock);
+    tembrix::ChooseConstant(calc, notes, 4);
+    EXPECT_EQ(display.text, "440");
+    EXPECT_TRUE(calc.state().m_ErrorLock);
+    Keys("5");
+    EXPECT_EQ(display.text, "440") << "the keypad stays locked until Clear";
+}
+
+TEST_F(ChooseConstant, ATagThatIsNoNumberShowsTheFailure) {
+    FakeMenuArray odd("odd");
+    odd.SetTag(0, "4 40");
+    Keys("7");
+    tembrix::ChooseConstant(calc, odd, 0);
+    EXPECT_EQ(display.text, tembrix::FailureText(tembrix::Status::ConversionFailure));
+    EXPECT_TRUE(calc.state().m_ErrorLock);
+    EXPECT_EQ(odd.faults, 0);
+}
+
+}  // namespace
