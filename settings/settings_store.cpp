@@ -103,8 +103,11 @@ void SaveSettings(const CalculatorState& state) {
         store.setValue(QString::fromLatin1(key.name), QString::fromStdString(DecimalText(state.*key.field)));
     store.setValue(QString::fromLatin1(kLastAutoCheck), QString::fromStdString(DateTimeToText(state.m_LastAutoCheck)));
     store.endGroup();
-    // QSettings writes through QSaveFile with atomic sync required (its
-    // default): a temporary file renamed over the old one.
+    // QSettings (Qt 6.4) writes through QSaveFile: a new file beside the old
+    // one, renamed over it once complete, so a run killed mid-save leaves the
+    // previous file whole. Requiring it (the default, stated here) forbids the
+    // fallback of writing in place when no new file can be made there.
+    store.setAtomicSyncRequired(true);
     store.sync();
 }
 
