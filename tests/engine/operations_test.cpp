@@ -1,0 +1,105 @@
+// The operator table on operand kinds that keys alone rarely produce (a
+// double or an integer as a): these reach Evaluate through "=" repeats and
+// through values written by the panels.
+#include "engine/operations.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "convert/math.h"
+#include "engine/calculator.h"
+
+namespace tembrix {
+namespace {
+
+enum KindIndex { kEmpty, kDecimal, kDouble, kInt16, kInt32 };
+
+Value D(int64_t coefficient, int scale = 0) {
+    return Value{Decimal::FromParts(coefficient < 0, uint128(coefficient < 0 ? -coefficient : coefficient), scale)};
+}
+
+struct OpCase {
+    const char* name;
+    int32_t op;
+    Value a;
+    Value b;
+    int kind;
+    const char* text;
+    Status status = Status::Ok;
+};
+
+class Operations : public ::testing::TestWithParam<OpCase> {};
+
+TEST_P(Operations, GiveKindAndText) {
+    const OpCase& c = GetParam();
+    ValueResult r = Operate(c.op, c.a, c.b);
+    ASSERT_EQ(r.status, c.status);
+    if (c.status != Status::Ok) return;
+    EXPECT_EQ(r.value.index(), static_cast<size_t>(c.kind));
+    EXPECT_EQ(TextOf(r.value), c.text);
+}
+
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Operations,
+    ::testing::Values(
+        OpCase{"IntDivDoubleOperandTiesToEven", keys::kIntDivide, Value{6.5}, D(2), kInt32, "3"},
+        OpCase{"IntDivDoubleBeyond32Bits", keys::kIntDivide, Value{3e9}, D(1), 0, "", Status::Overflow},
+        OpCase{"IntDivInt32", keys::kIntDivide, Value{int32_t{-7}}, D(2), kInt32, "-3"},
+        OpCase{"PowerOfInt32", keys::kPower, Value{int32_t{3}}, D(2), kDouble, "9"},
+        OpCase{"MeanInt32AndDecimal", keys::kMean, Value{int32_t{7}}, D(8), kDecimal, "7.5"},
+        OpCase{"MeanOfDoubles", keys::kMean, Value{1e308}, Value{1e308}, kDouble, "1E+308"},
+        OpCase{"IntKeepsDouble", keys::kInt, Value{-2.5}, Value{-2.5}, kDouble, "-3"},
+        OpCase{"IntKeepsInt32", keys::kInt, Value{int32_t{4}}, Value{int32_t{4}}, kInt32, "4"},
+        OpCase{"SqrOfInt32", keys::kSqrt, Value{int32_t{16}}, Value{int32_t{16}}, kDouble, "4"},
+        OpCase{"SqrOfNegativeDouble", keys::kSqrt, Value{-1e-300}, Value{}, 0, "", Status::InvalidArgument},
+        // A double rounds as the 15 digits shown: the binary 1.015 lies just
+        // below 1.015 but rounds like the text, ties to even, to 1.02.
+        OpCase{"RoundDoubleAsShown", keys::kRound, Value{1.015}, Value{int16_t{2}}, kDouble, "1.02"},
+        OpCase{"RoundDoubleTieDown", keys::kRound, Value{1.025}, Value{int16_t{2}}, kDouble, "1.02"},
+        OpCase{"RoundWholeDoubleUnchanged", keys::kRound, Value{1e300}, Value{int16_t{0}}, kDouble, "1E+300"},
+        OpCase{"RoundKeepsInt32", keys::kRound, Value{int32_t{3}}, Value{int16_t{2}}, kInt32, "3"},
+        OpCase{"RoundPlacesBeyond32Bits", keys::kRound, D(1), D(3000000000), 0, "", Status::Overflow},
+        OpCase{"UnknownOperator", 0, D(1), D(1), 0, "", Status::InvalidArgument}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// a / 2^(b / -12), the factor converted at 15 digits when a is a decimal.
+struct ShiftCase {
+    const char* name;
+    Value a;
+    Value b;
+    int kind;
+    const char* text;
+    Status status = Status::Ok;
+};
+
+class Semitones : public ::testing::TestWithParam<ShiftCase> {};
+
+TEST_P(Semitones, Shift) {
+    const ShiftCase& c = GetParam();
+    ValueResult r = Math::SemitoneShift(c.a, c.b);
+    ASSERT_EQ(r.status, c.status);
+    if (c.status != Status::Ok) return;
+    EXPECT_EQ(r.value.index(), static_cast<size_t>(c.kind));
+    EXPECT_EQ(TextOf(r.value), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SemitoneShift, Semitones,
+    ::testing::Values(
+        ShiftCase{"OctaveUp", D(440), D(12), kDecimal, "880"},
+        ShiftCase{"OctaveDown", D(440), D(-12), kDecimal, "220"},
+        // f = 2^(-1/12) = 0.943874312681693 (15 digits); 440 / f exactly at 28 digits.
+        ShiftCase{"OneSemitone", D(440), D(1), kDecimal, "466.16376151808966780704948562"},
+        ShiftCase{"DoubleStaysDouble", Value{440.0}, D(1), kDouble, "466.16376151809"},
+        ShiftCase{"Int32GivesDouble", Value{int32_t{440}}, D(-24), kDouble, "110"},
+        ShiftCase{"FactorBeyondDecimalRange", D(1), D(-1200), 0, "", Status::Overflow},  // f = 2^100
+        ShiftCase{"FactorBeyondDoubles", Value{1.0}, D(-13000), 0, "", Status::Overflow},
+        ShiftCase{"FactorUnderflows", Value{1.0}, D(13000), 0, "", Status::Overflow}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tembrix

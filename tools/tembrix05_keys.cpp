@@ -1,0 +1,268 @@
+// tembrix05-keys: runs key events through the calculator engine without a
+// window and prints what the display shows.
+//
+//   tembrix05-keys [options] [--] EVENTS...
+//
+// Every character of an EVENTS argument is one key, its character code the
+// key code, except brace tokens (see kTokens). Options come before the first
+// EVENTS argument; "--" ends them, so events may start with "-".
+// Output: with --trace one line per event (the display after it); then the
+// final display text on a line of its own; with --state one line of JSON
+// with the calculator's state after that. A malformed token or option prints
+// a message on stderr, nothing on stdout, and exits with 2.
+#include <charconv>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/calculator.h"
+
+namespace {
+
+using namespace tembrix;
+
+class StringDisplay : public Display {
+public:
+    std::string text = "0";  // the window is created showing "0"
+    std::string GetDisplayText() const override { return text.substr(0, 32); }
+    void SetDisplayText(std::string_view t) override { text = t; }
+    void Beep() override {}
+};
+
+class StringClipboard : public Clipboard {
+public:
+    std::string text;
+    std::string GetText() const override { return text; }
+    void SetText(std::string_view t) override { text = t; }
+};
+
+struct Options {
+    int16_t roundDigits = 3;  // m_RoundDigits
+    int16_t equalsMode = 0;   // m_EqualsMode
+    bool trace = false;
+    bool state = false;
+};
+
+struct Session {
+    StringDisplay display;
+    StringClipboard clipboard;
+    Calculator calc{display};
+};
+
+using Event = std::function<void(Session&)>;
+
+// A parse step gives a value or a message for stderr.
+template <class T>
+struct Parsed {
+    std::optional<T> value;
+    std::string error;
+};
+
+std::optional<long> ParseInteger(std::string_view text, long min, long max) {
+    long v = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc{} || ptr != text.data() + text.size() || v < min || v > max) return std::nullopt;
+    return v;
+}
+
+Event Key(int16_t code) {
+    return [code](Session& s) { s.calc.OnKeyExecute(code); };
+}
+
+// ---- brace tokens: {NAME} or {NAME argument} ----
+
+enum class Arg { None, Required, Optional };
+
+struct TokenSpec {
+    std::string_view name;
+    Arg arg;
+    std::function<Parsed<Event>(std::string_view arg)> make;
+};
+
+Parsed<Event> Fixed(Event e) { return {std::move(e), ""}; }
+
+const std::vector<TokenSpec> kTokens = {
+    {"BS", Arg::None, [](std::string_view) { return Fixed(Key(keys::kBackspace)); }},
+    {"CLS", Arg::None, [](std::string_view) { return Fixed(Key(keys::kClear)); }},
+    {"ENTER", Arg::None, [](std::string_view) { return Fixed(Key(keys::kEnter)); }},
+    {"KEY", Arg::Required,
+     [](std::string_view arg) -> Parsed<Event> {
+         auto code = ParseInteger(arg, -32768, 32767);
+         if (!code) return {std::nullopt, "{KEY n} needs a key code from -32768 to 32767, got \"" + std::string(arg) + "\""};
+         return Fixed(Key(static_cast<int16_t>(*code)));
+     }},
+    {"COPY", Arg::None, [](std::string_view) { return Fixed([](Session& s) { s.calc.Copy(s.clipboard); }); }},
+    // The text is everything up to the closing brace, spaces and "{" included.
+    {"PASTE", Arg::Optional,
+     [](std::string_view arg) {
+         return Fixed([text = std::string(arg)](Session& s) {
+             s.clipboard.text = text;
+             s.calc.Paste(s.clipboard);
+         });
+     }},
+};
+
+// Parses the token that starts at events[pos] == '{'; pos moves past it.
+Parsed<Event> ParseToken(std::string_view events, size_t& pos) {
+    size_t close = events.find('}', pos);
+    if (close == std::string_view::npos) return {std::nullopt, "unterminated token in \"" + std::string(events) + "\""};
+    std::string_view body = events.substr(pos + 1, close - pos - 1);
+    pos = close + 1;
+    size_t space = body.find(' ');
+    std::string_view name = body.substr(0, space);
+    std::optional<std::string_view> arg;
+    if (space != std::string_view::npos) arg = body.substr(space + 1);
+    for (const TokenSpec& spec : kTokens) {
+        if (spec.name != name) continue;
+        if (arg && spec.arg == Arg::None) return {std::nullopt, "{" + std::string(name) + "} takes no argument"};
+        if (!arg && spec.arg == Arg::Required) return {std::nullopt, "{" + std::string(name) + "} needs an argument"};
+        return spec.make(arg.value_or(""));
+    }
+    return {std::nullopt, "unknown token {" + std::string(body) + "}"};
+}
+
+std::string AppendEvents(std::string_view events, std::vector<Event>& out) {
+    for (size_t pos = 0; pos < events.size();) {
+        if (events[pos] == '{') {
+            Parsed<Event> token = ParseToken(events, pos);
+            if (!token.value) return token.error;
+            out.push_back(std::move(*token.value));
+        } else {
+            out.push_back(Key(static_cast<unsigned char>(events[pos])));
+            ++pos;
+        }
+    }
+    return "";
+}
+
+// ---- options: --name [value] ----
+
+struct OptionSpec {
+    std::string_view name;
+    bool takesValue;
+    std::function<std::string(Options&, std::string_view value)> apply;  // "" or a message
+};
+
+const std::vector<OptionSpec> kOptions = {
+    {"--round", true,
+     [](Options& o, std::string_view v) -> std::string {
+         auto n = ParseInteger(v, 0, 6);
+         if (!n) return "--round needs 0 (manual) to 6 places, got \"" + std::string(v) + "\"";
+         o.roundDigits = static_cast<int16_t>(*n);
+         return "";
+     }},
+    {"--equals", true,
+     [](Options& o, std::string_view v) -> std::string {
+         auto n = ParseInteger(v, 0, 1);
+         if (!n) return "--equals needs 0 (normal) or 1 (Auto Round), got \"" + std::string(v) + "\"";
+         o.equalsMode = static_cast<int16_t>(*n);
+         return "";
+     }},
+    {"--trace", false, [](Options& o, std::string_view) { o.trace = true; return std::string(); }},
+    {"--state", false, [](Options& o, std::string_view) { o.state = true; return std::string(); }},
+};
+
+struct CommandLine {
+    Options options;
+    std::vector<Event> events;
+};
+
+Parsed<CommandLine> ParseCommandLine(int argc, char** argv) {
+    CommandLine cl;
+    int i = 1;
+    for (; i < argc; ++i) {
+        std::string_view a = argv[i];
+        if (a == "--") { ++i; break; }
+        if (!a.starts_with("--")) break;
+        const OptionSpec* spec = nullptr;
+        for (const OptionSpec& s : kOptions)
+            if (s.name == a) spec = &s;
+        if (!spec) return {std::nullopt, "unknown option " + std::string(a)};
+        std::string_view value;
+        if (spec->takesValue) {
+            if (i + 1 >= argc) return {std::nullopt, std::string(a) + " needs a value"};
+            value = argv[++i];
+        }
+        if (std::string err = spec->apply(cl.options, value); !err.empty()) return {std::nullopt, err};
+    }
+    for (; i < argc; ++i)
+        if (std::string err = AppendEvents(argv[i], cl.events); !err.empty()) return {std::nullopt, err};
+    return {std::move(cl), ""};
+}
+
+// ---- output ----
+
+std::string JsonString(std::string_view s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            static constexpr char hex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += hex[(c >> 4) & 0xF];
+            out += hex[c & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string Number(long v) {
+    char buf[24];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+const char* KindName(const Value& v) {
+    static constexpr const char* names[] = {"empty", "decimal", "double", "int16", "int32"};
+    return names[v.index()];
+}
+
+std::string StateJson(const Session& s) {
+    const CalculatorState& st = s.calc.state();
+    auto flag = [](bool b) { return b ? "true" : "false"; };
+    std::string out = "{\"m_Operands\":[";
+    for (size_t i = 0; i < st.m_Operands.size(); ++i) {
+        if (i) out += ",";
+        out += std::string("{\"kind\":\"") + KindName(st.m_Operands[i]) + "\",\"text\":" +
+               JsonString(TextOf(st.m_Operands[i])) + "}";
+    }
+    out += "],\"m_OperandIndex\":" + Number(st.m_OperandIndex);
+    out += ",\"m_Operator\":" + Number(st.m_Operator);
+    out += std::string(",\"m_HasPoint\":") + flag(st.m_HasPoint);
+    out += std::string(",\"m_NewEntry\":") + flag(st.m_NewEntry);
+    out += std::string(",\"m_ErrorLock\":") + flag(st.m_ErrorLock);
+    out += ",\"clipboard\":" + JsonString(s.clipboard.text) + "}";
+    return out;
+}
+
+void PrintLine(const std::string& line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Parsed<CommandLine> cl = ParseCommandLine(argc, argv);
+    if (!cl.value) {
+        std::fprintf(stderr, "tembrix05-keys: %s\n", cl.error.c_str());
+        std::fprintf(stderr, "usage: tembrix05-keys [--round N] [--equals N] [--trace] [--state] [--] EVENTS...\n");
+        return 2;
+    }
+    Session session;
+    session.calc.state().m_RoundDigits = cl.value->options.roundDigits;
+    session.calc.state().m_EqualsMode = cl.value->options.equalsMode;
+    for (const Event& e : cl.value->events) {
+        e(session);
+        if (cl.value->options.trace) PrintLine(session.display.text);
+    }
+    PrintLine(session.display.text);
+    if (cl.value->options.state) PrintLine(StateJson(session));
+    return 0;
+}
