@@ -11,7 +11,7 @@ constexpr int64_t kSecondsPerDay = 86400;
 
 // Days from 1970-01-01 in the proleptic Gregorian calendar; month 1..12.
 // Eras of 400 years make every step exact integer arithmetic, also before 1970.
-int64_t DaysFromCivil(int64_t y, int m, int d) {
+constexpr int64_t DaysFromCivil(int64_t y, int m, int d) {
     y -= m <= 2;
     const int64_t era = (y >= 0 ? y : y - 399) / 400;
     const int64_t yoe = y - era * 400;
@@ -34,14 +34,15 @@ Civil CivilFromDays(int64_t z) {
     return {yoe + era * 400 + (m <= 2), m, d};
 }
 
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+constexpr int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
-const int64_t kOriginDays = DaysFromCivil(1899, 12, 30);
+// Constant-initialised, so the base date of another file may use them at start-up.
+constexpr int64_t kOriginDays = DaysFromCivil(1899, 12, 30);
 
 // The serial's text form and its parts cover years 1..9999; anything beyond
 // (and NaN) is pinned into that span rather than overflowing the integer maths.
-const double kMinSerial = static_cast<double>(DaysFromCivil(1, 1, 1) - kOriginDays);
-const double kMaxSerial = static_cast<double>(DaysFromCivil(10000, 1, 1) - kOriginDays);
+constexpr double kMinSerial = static_cast<double>(DaysFromCivil(1, 1, 1) - kOriginDays);
+constexpr double kMaxSerial = static_cast<double>(DaysFromCivil(10000, 1, 1) - kOriginDays);
 
 // A serial before the origin keeps its time of day as a positive fraction
 // counted forward from its whole day: -1.25 is 29 December 1899 06:00, not

@@ -1,0 +1,71 @@
+// platform/inet/inet.h
+// A small HTTP client layer in the shape of the calls the update download
+// makes (open, open an address, ask for Content-Length, read, close), built
+// on libcurl's easy interface. Not a general Internet API: GET of one
+// address, direct connection only, anything the download does not need is
+// deliberately missing.
+//
+// Unlike the classic desktop defaults, every transfer is bounded: in time
+// (connect and whole-transfer time-outs, settings of the Internet handle) and
+// in memory (a body past kMaxBodyBytes aborts the transfer, and a response
+// announcing more is refused before anything is allocated), so a silent,
+// trickling or lying server cannot freeze the window or exhaust memory.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace inet {
+
+struct Handle;             // an Internet handle or a request handle
+using HINTERNET = Handle*;  // nullptr: the call failed
+
+inline constexpr unsigned long INTERNET_OPEN_TYPE_DIRECT = 1;
+inline constexpr unsigned long HTTP_QUERY_CONTENT_LENGTH = 5;
+
+inline constexpr std::size_t kMaxBodyBytes = 64 * 1024;
+
+struct Timeouts {
+    std::chrono::milliseconds connect{5000};
+    std::chrono::milliseconds transfer{15000};  // the whole request, redirects included
+};
+
+// An Internet handle for the agent name. Only INTERNET_OPEN_TYPE_DIRECT is
+// offered: no proxy name, no bypass list, and the environment's proxy
+// variables are ignored too. Flags must be 0.
+HINTERNET InternetOpenA(const char* agent, unsigned long accessType, const char* proxy,
+                        const char* proxyBypass, unsigned long flags);
+
+// Time-outs of the requests opened on an Internet handle from then on.
+bool InternetSetTimeouts(HINTERNET internet, const Timeouts& timeouts);
+Timeouts InternetQueryTimeouts(HINTERNET internet);  // defaults for a fresh handle
+
+// GETs an http or https address and returns a request handle once the
+// response's headers have arrived; the HTTP status is not examined.
+// Redirects are followed, at most five, only to http or https. The body is
+// fetched here, up to its announced length; a body cut short by the server
+// (closed or stalled) still gives a handle, its missing bytes never read.
+// Headers must be null with length 0; flags and context are unused.
+HINTERNET InternetOpenUrlA(HINTERNET internet, const char* url, const char* headers,
+                           unsigned long headersLength, unsigned long flags, std::uintptr_t context);
+
+// Only HTTP_QUERY_CONTENT_LENGTH: the header's value as text with a NUL
+// after it; *bufferLength is the buffer's size in, the text's length out.
+// Fails when the response has no Content-Length or the buffer is too small.
+bool HttpQueryInfoA(HINTERNET request, unsigned long infoLevel, void* buffer,
+                    unsigned long* bufferLength, unsigned long* index);
+
+// Copies the next bytes of the body; *bytesRead 0 at its end.
+bool InternetReadFile(HINTERNET request, void* buffer, unsigned long bytesToRead,
+                      unsigned long* bytesRead);
+
+bool InternetCloseHandle(HINTERNET handle);
+
+struct HandleCloser {
+    void operator()(Handle* handle) const { InternetCloseHandle(handle); }
+};
+using UniqueHandle = std::unique_ptr<Handle, HandleCloser>;
+
+}  // namespace inet

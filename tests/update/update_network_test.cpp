@@ -1,0 +1,253 @@
+// The update check end to end over HTTP, against tests/update/update_server.py
+// on 127.0.0.1, started here. Time-outs are shortened so that the silent and
+// trickling servers end the test in seconds.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/inet/inet.h"
+#include "settings/auto_update.h"
+#include "settings/update_check.h"
+#include "tests/update/update_server.h"
+
+namespace tembrix {
+namespace {
+
+using testing::FakeUpdateUi;
+using testing::UpdateServer;
+
+const inet::Timeouts kShort{std::chrono::milliseconds(1000), std::chrono::milliseconds(2000)};
+// Every case must end by the transfer time-out plus this much slack.
+constexpr auto kSlack = std::chrono::milliseconds(1500);
+
+constexpr const char* kDefaultAddress = "http://127.0.0.1/download/tembrix.zip";
+
+class Network : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { server_ = std::make_unique<UpdateServer>(Startup::g_BaseDate); }
+    static void TearDownTestSuite() { server_.reset(); }
+    void SetUp() override {
+        if (server_->port() == 0) GTEST_SKIP() << "the test server did not start";
+    }
+    static std::string Url(std::string_view route) { return server_->Url(route); }
+    static std::string Log() {
+        std::vector<uint8_t> bytes;
+        AutoUpdate::DownloadFile(Url("/log"), bytes, kShort);
+        return std::string(bytes.begin(), bytes.end());
+    }
+    static inline std::unique_ptr<UpdateServer> server_;
+};
+
+struct CheckCase {
+    const char* name;
+    const char* route;     // "refused": a port nothing listens on
+    const char* launched;  // nullptr: nothing offered; "": offered, nothing launched
+};
+
+class CheckOverHttp : public Network, public ::testing::WithParamInterface<CheckCase> {};
+
+TEST_P(CheckOverHttp, EndsInItsOutcome) {
+    const CheckCase& c = GetParam();
+    const std::string address = std::strcmp(c.route, "refused") == 0
+        ? testing::ClosedUrl("/record")
+        : Url(c.route);
+    FakeUpdateUi ui;
+    const auto start = std::chrono::steady_clock::now();
+    const bool offered = Startup::CheckForUpdate(ui, address, kShort);
+    const auto took = std::chrono::steady_clock::now() - start;
+
+    std::vector<std::string> expected;
+    if (c.launched) expected.push_back("ask");
+    if (c.launched && *c.launched) expected.push_back(std::string("open ") + c.launched);
+    EXPECT_EQ(offered, c.launched != nullptr);
+    EXPECT_EQ(ui.events, expected);
+    EXPECT_LT(took, kShort.transfer + kSlack);
+}
+
+INSTANTIATE_TEST_SUITE_P(Update, CheckOverHttp, ::testing::Values(
+    CheckCase{"ValidRecord", "/record", kDefaultAddress},
+    CheckCase{"StatusNotExamined", "/record?status=404", kDefaultAddress},
+    CheckCase{"Size523", "/record?size=523", nullptr},
+    CheckCase{"Size525", "/record?size=525", nullptr},
+    CheckCase{"LowerCaseSignature", "/record?sig=upd%20", nullptr},
+    CheckCase{"SignatureWithNul", "/record?sig=UPD%00", nullptr},
+    CheckCase{"StampEqualToBase", "/record?stamp=0", nullptr},
+    CheckCase{"StampBelowBase", "/record?stamp=-1", nullptr},
+    CheckCase{"StampNotANumber", "/record?stamp=nan", nullptr},
+    CheckCase{"ChunkedWithoutLength", "/record?chunked=1", nullptr},
+    CheckCase{"LengthShorterThanBody", "/record?size=600&length=524", kDefaultAddress},
+    CheckCase{"LengthLongerThanBody", "/record?length=524&send=40", "http://127.0.0.1/download/te"},
+    CheckCase{"BodyEndsInsideTheStamp", "/record?length=524&send=10", nullptr},
+    CheckCase{"LengthNotANumber", "/record?length=5x4", nullptr},
+    CheckCase{"HtmlErrorPage", "/html404", nullptr},
+    CheckCase{"RedirectToRecord", "/redirect?to=/record", kDefaultAddress},
+    CheckCase{"FiveRedirects", "/hops/5", kDefaultAddress},
+    CheckCase{"SixRedirects", "/hops/6", nullptr},
+    CheckCase{"RedirectLoop", "/loop", nullptr},
+    CheckCase{"RedirectToFile", "/redirect?to=file:///etc/passwd", nullptr},
+    CheckCase{"SilentServer", "/silent", nullptr},
+    CheckCase{"TricklingServer", "/trickle", nullptr},
+    CheckCase{"ConnectionReset", "/reset", nullptr},
+    CheckCase{"ConnectionRefused", "refused", nullptr},
+    CheckCase{"FileAddressNotLaunched", "/record?addr=file:///etc/passwd", ""},
+    CheckCase{"ProgramNotLaunched", "/record?addr=calc.exe", ""},
+    CheckCase{"ScriptNotLaunched", "/record?addr=javascript:alert(1)", ""},
+    CheckCase{"CommandLineNotLaunched", "/record?addr=http://h/%20%26%20calc.exe", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Network, RedirectToALocalFileIsNotFollowed) {
+    // A valid record on disk: following the redirect would offer it.
+    const std::string path = ::testing::TempDir() + "tembrix_update_record.bin";
+    std::string record(524, '\0');
+    const double stamp = Startup::g_BaseDate + 1;
+    record.replace(0, 4, "UPD ");
+    std::memcpy(record.data() + 4, &stamp, 8);
+    record.replace(12, 10, "http://h/x");
+    std::ofstream(path, std::ios::binary) << record;
+    FakeUpdateUi ui;
+    EXPECT_FALSE(Startup::CheckForUpdate(ui, Url("/redirect?to=file://" + path), kShort));
+    EXPECT_TRUE(ui.events.empty());
+    std::remove(path.c_str());
+}
+
+TEST_F(Network, HugeLengthIsRefusedAtOnce) {
+    // With the default time-outs: the refusal must not wait for the transfer
+    // to time out, nor allocate what was announced.
+    std::vector<uint8_t> bytes;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(AutoUpdate::DownloadFile(Url("/huge"), bytes));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, inet::Timeouts{}.connect);
+    EXPECT_TRUE(bytes.empty());
+}
+
+TEST_F(Network, ProductionPathAndAgentReachTheServerUnchanged) {
+    std::string address = Startup::UpdateAddress();
+    ASSERT_EQ(address.rfind("http://", 0), 0u);
+    const auto pathStart = address.find('/', 7);
+    ASSERT_NE(pathStart, std::string::npos);
+    EXPECT_GT(pathStart, 7u) << "a host";
+    FakeUpdateUi ui;
+    EXPECT_TRUE(Startup::CheckForUpdate(ui, Url(address.substr(pathStart)), kShort));
+    EXPECT_EQ(ui.events, (std::vector<std::string>{"ask", "open http://127.0.0.1/update-path"}));
+    EXPECT_NE(Log().find("/tembrix//software/tembrix04/support/update.txt\tTembrix 2005\n"), std::string::npos);
+}
+
+TEST_F(Network, ProxyFromTheEnvironmentIsIgnored) {
+    const std::string proxy = testing::ClosedUrl("");
+    setenv("http_proxy", proxy.c_str(), 1);
+    setenv("ALL_PROXY", proxy.c_str(), 1);
+    FakeUpdateUi ui;
+    const bool offered = Startup::CheckForUpdate(ui, Url("/record"), kShort);
+    unsetenv("http_proxy");
+    unsetenv("ALL_PROXY");
+    EXPECT_TRUE(offered);
+}
+
+TEST_F(Network, AnsweringNoLaunchesNothing) {
+    FakeUpdateUi ui;
+    ui.answer = false;
+    EXPECT_TRUE(Startup::CheckForUpdate(ui, Url("/record"), kShort));
+    EXPECT_EQ(ui.events, std::vector<std::string>{"ask"});
+}
+
+TEST_F(Network, ManualCommandOverTheNetwork) {
+    struct Case { const char* name; bool answer; std::string address; std::vector<std::string> events; };
+    const std::string refused = testing::ClosedUrl("/record");
+    const std::vector<Case> cases = {
+        {"Refused", true, refused, {"wait", "no update", "arrow"}},
+        {"AnsweredNo", false, Url("/record"), {"wait", "ask", "arrow"}},
+        {"AnsweredYes", true, Url("/record"), {"wait", "ask", std::string("open ") + kDefaultAddress, "arrow"}},
+    };
+    for (const Case& c : cases) {
+        CalculatorState state;
+        state.m_LastAutoCheck = Startup::g_BaseDate;
+        FakeUpdateUi ui;
+        ui.answer = c.answer;
+        const DateTime before = Now();
+        MnuCheckUpdateClick(state, ui, [&] { return Startup::CheckForUpdate(ui, c.address, kShort); });
+        EXPECT_EQ(ui.events, c.events) << c.name;
+        EXPECT_GE(state.m_LastAutoCheck, before) << c.name;
+        EXPECT_LE(state.m_LastAutoCheck, Now()) << c.name;
+    }
+}
+
+struct DownloadCase {
+    const char* name;
+    const char* route;
+    bool fetched;
+    size_t size;
+    size_t zeroFrom;  // bytes from here on are 0
+};
+
+class Download : public Network, public ::testing::WithParamInterface<DownloadCase> {};
+
+TEST_P(Download, FillsExactlyTheAnnouncedLength) {
+    const DownloadCase& c = GetParam();
+    std::vector<uint8_t> bytes{1, 2, 3};
+    EXPECT_EQ(AutoUpdate::DownloadFile(Url(c.route), bytes, kShort), c.fetched);
+    ASSERT_EQ(bytes.size(), c.size);
+    for (size_t i = c.zeroFrom; i < bytes.size(); ++i) ASSERT_EQ(bytes[i], 0) << i;
+    if (c.zeroFrom > 0) {
+        EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "UPD ");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AutoUpdate, Download, ::testing::Values(
+    DownloadCase{"WholeBody", "/record", true, 524, 524},
+    DownloadCase{"ShortBodyLeavesZeros", "/record?length=524&send=100", true, 524, 100},
+    DownloadCase{"OtherLength", "/record?size=1000", true, 1000, 1000},
+    DownloadCase{"ZeroLength", "/record?length=0&send=0", false, 0, 0},
+    DownloadCase{"NegativeLength", "/record?length=-524&send=0", false, 0, 0},
+    DownloadCase{"FractionalLength", "/record?length=524.0", false, 0, 0},
+    DownloadCase{"NoLength", "/record?chunked=1", false, 0, 0},
+    DownloadCase{"NoResponse", "/reset", false, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Network, LayerAnswersLengthAndReadsTheBodyInPieces) {
+    const inet::UniqueHandle internet(
+        inet::InternetOpenA("Tembrix 2005", inet::INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
+    ASSERT_TRUE(internet);
+    const inet::UniqueHandle request(inet::InternetOpenUrlA(internet.get(), Url("/record").c_str(), nullptr, 0, 0, 0));
+    ASSERT_TRUE(request);
+    char text[4];
+    unsigned long size = 3;  // "524" needs a fourth byte for its NUL
+    EXPECT_FALSE(inet::HttpQueryInfoA(request.get(), inet::HTTP_QUERY_CONTENT_LENGTH, text, &size, nullptr));
+    size = 4;
+    ASSERT_TRUE(inet::HttpQueryInfoA(request.get(), inet::HTTP_QUERY_CONTENT_LENGTH, text, &size, nullptr));
+    EXPECT_STREQ(text, "524");
+    EXPECT_EQ(size, 3u);
+    std::vector<char> body(600);
+    unsigned long read = 0;
+    ASSERT_TRUE(inet::InternetReadFile(request.get(), body.data(), 500, &read));
+    EXPECT_EQ(read, 500u);
+    ASSERT_TRUE(inet::InternetReadFile(request.get(), body.data() + 500, 100, &read));
+    EXPECT_EQ(read, 24u);
+    ASSERT_TRUE(inet::InternetReadFile(request.get(), body.data(), 100, &read));
+    EXPECT_EQ(read, 0u);
+}
+
+TEST(InternetHandle, DefaultTimeoutsAreFiveAndFifteenSeconds) {
+    const inet::UniqueHandle internet(
+        inet::InternetOpenA("Tembrix 2005", inet::INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
+    ASSERT_TRUE(internet);
+    const inet::Timeouts t = inet::InternetQueryTimeouts(internet.get());
+    EXPECT_EQ(t.connect, std::chrono::seconds(5));
+    EXPECT_EQ(t.transfer, std::chrono::seconds(15));
+    EXPECT_TRUE(inet::InternetSetTimeouts(internet.get(), kShort));
+    EXPECT_EQ(inet::InternetQueryTimeouts(internet.get()).transfer, kShort.transfer);
+    EXPECT_FALSE(inet::InternetSetTimeouts(internet.get(), {std::chrono::milliseconds(0), kShort.transfer}));
+}
+
+TEST(InternetHandle, OnlyADirectConnectionIsOffered) {
+    EXPECT_EQ(inet::InternetOpenA("Tembrix 2005", 0, nullptr, nullptr, 0), nullptr);
+    EXPECT_EQ(inet::InternetOpenA("Tembrix 2005", inet::INTERNET_OPEN_TYPE_DIRECT, "proxy:8080", nullptr, 0), nullptr);
+}
+
+}  // namespace
+}  // namespace tembrix

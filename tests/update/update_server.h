@@ -1,0 +1,47 @@
+// Starts tests/update/update_server.py on 127.0.0.1 for one test suite and
+// stops it again; the fake desktop the update check talks to.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "settings/update_ui.h"
+
+namespace tembrix::testing {
+
+class UpdateServer {
+public:
+    // Starts the server; port() is 0 when it could not be started.
+    explicit UpdateServer(double baseDate);
+    ~UpdateServer();
+    UpdateServer(const UpdateServer&) = delete;
+    UpdateServer& operator=(const UpdateServer&) = delete;
+
+    int port() const { return port_; }
+    std::string Url(std::string_view pathAndQuery) const;  // "http://127.0.0.1:port" + it
+
+private:
+    int pid_ = -1;
+    int toServer_ = -1;  // closing it tells the server to exit
+    int port_ = 0;
+};
+
+// An address on 127.0.0.1 at a port that nothing listens on.
+std::string ClosedUrl(std::string_view path);
+
+// Records every call in order; answers the "Update Found" box with `answer`.
+struct FakeUpdateUi : UpdateUi {
+    bool answer = true;
+    std::vector<std::string> events;
+
+    bool AskUpdateFound() override {
+        events.push_back("ask");
+        return answer;
+    }
+    void ShowNoUpdate() override { events.push_back("no update"); }
+    void SetWaitCursor(bool wait) override { events.push_back(wait ? "wait" : "arrow"); }
+    void OpenUrl(std::string_view url) override { events.push_back("open " + std::string(url)); }
+};
+
+}  // namespace tembrix::testing
