@@ -243,6 +243,11 @@ TEST_F(SettingsStore, UnreadableStoreStartsOnDefaultsAndSavingDoesNotFail) {
     ExpectFields(Loaded(), Defaults());
     SaveSettings(Loaded());
     EXPECT_TRUE(QFileInfo(StorePath()).isDir());
+    // Qt keeps the values it could not write in its per-process cache of the
+    // file and writes them with the next QSettings on that name: flush them
+    // here so the next test starts with nothing stored.
+    QDir(StorePath()).removeRecursively();
+    QSettings(StorePath(), QSettings::IniFormat).sync();
 }
 
 TEST_F(SettingsStore, SaveReplacesTheFileInOneStep) {
