@@ -1,0 +1,118 @@
+// Runs the real tembrix05-keys binary and checks what it prints.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct DriverRun {
+    std::string out;
+    int exitCode = -1;
+};
+
+std::string ShellQuoted(const std::string& arg) {
+    std::string q = "'";
+    for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// stderr is dropped: the tests check that nothing reaches stdout on errors.
+DriverRun Keys(const std::vector<std::string>& args) {
+    std::string cmd = ShellQuoted(TEMBRIX_KEYS);
+    for (const std::string& a : args) cmd += " " + ShellQuoted(a);
+    cmd += " 2>/dev/null";
+    DriverRun run;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) return run;
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) run.out.append(buf, n);
+    int status = pclose(pipe);
+    if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+    return run;
+}
+
+struct DriverCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* out;
+};
+
+class KeysDriver : public ::testing::TestWithParam<DriverCase> {};
+
+TEST_P(KeysDriver, PrintsFinalDisplay) {
+    DriverRun run = Keys(GetParam().args);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, GetParam().out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, KeysDriver,
+    ::testing::Values(
+        DriverCase{"Divide", {"1/3="}, "0.3333333333333333333333333333\n"},
+        DriverCase{"Power", {"2p0.5="}, "1.4142135623731\n"},
+        DriverCase{"SquareRootRepeat", {"9q="}, "1.73205080756888\n"},
+        DriverCase{"IntegerDivision", {"7.5\\2="}, "4\n"},
+        DriverCase{"ManualRound", {"--round", "0", "2.545r2="}, "2.54\n"},
+        DriverCase{"AutoRound", {"--equals", "1", "1/3="}, "0.333\n"},
+        DriverCase{"ArgumentsJoin", {"2+", "3="}, "5\n"},
+        DriverCase{"NoEvents", {}, "0\n"},
+        DriverCase{"EmptyDisplay", {"2+x"}, "\n"},
+        DriverCase{"BraceKeys", {"12{BS}{BS}{CLS}4+4{ENTER}"}, "8\n"},
+        DriverCase{"KeyCode", {"9{KEY 113}"}, "3\n"},
+        DriverCase{"PasteWithSpaces", {"2+{PASTE  3 }="}, "5\n"},
+        DriverCase{"CopyThenPaste", {"1.50{COPY}+{PASTE 2}="}, "3.5\n"},
+        DriverCase{"EmptyPasteChangesNothing", {"1.50{PASTE}"}, "1.50\n"},
+        // Keys, not an option: 0 "-", then "-" on the emptied entry fails.
+        DriverCase{"EventsAfterDoubleDash", {"--", "--5"}, "Not a number\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KeysDriverOutput, TracePrintsEveryEventThenFinal) {
+    DriverRun run = Keys({"--trace", "2+3{ENTER}"});
+    EXPECT_EQ(run.exitCode, 0);
+    // The operator leaves "2" shown until the next key empties the display.
+    EXPECT_EQ(run.out, "2\n2\n3\n5\n5\n");
+}
+
+TEST(KeysDriverOutput, StateIsOneJsonLine) {
+    DriverRun run = Keys({"--state", "9q{COPY}+{PASTE a\"b}"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out,
+              "3\n"
+              "{\"m_Operands\":[{\"kind\":\"decimal\",\"text\":\"3\"},{\"kind\":\"decimal\",\"text\":\"9\"}],"
+              "\"m_OperandIndex\":1,\"m_Operator\":43,\"m_HasPoint\":false,\"m_NewEntry\":true,"
+              "\"m_ErrorLock\":false,\"clipboard\":\"a\\\"b\"}\n");
+}
+
+TEST(KeysDriverOutput, StateShowsIntegerKindAndLock) {
+    DriverRun run = Keys({"--state", "7\\2="});
+    EXPECT_EQ(run.out,
+              "3\n"
+              "{\"m_Operands\":[{\"kind\":\"int32\",\"text\":\"3\"},{\"kind\":\"decimal\",\"text\":\"2\"}],"
+              "\"m_OperandIndex\":0,\"m_Operator\":92,\"m_HasPoint\":false,\"m_NewEntry\":false,"
+              "\"m_ErrorLock\":false,\"clipboard\":\"\"}\n");
+    run = Keys({"--state", "5/0="});
+    EXPECT_NE(run.out.find("\"m_NewEntry\":true,\"m_ErrorLock\":true"), std::string::npos) << run.out;
+}
+
+TEST(KeysDriverOutput, PasteTextRunsToClosingBrace) {
+    DriverRun run = Keys({"--state", "{PASTE {1 2}"});
+    EXPECT_NE(run.out.find("\"clipboard\":\"{1 2\"}"), std::string::npos) << run.out;
+}
+
+TEST(KeysDriverErrors, MalformedInputExitsWith2AndPrintsNothing) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"{NOPE}"},      {"2+{BS"},         {"{KEY}"},           {"{KEY 32768}"}, {"{KEY 1x}"},
+        {"{BS 1}"},      {"--round"},       {"--round", "7"},    {"--equals", "2"}, {"--bogus", "1"},
+        {"1+1=", "{CLS"},
+    };
+    for (const auto& args : bad) {
+        DriverRun run = Keys(args);
+        EXPECT_EQ(run.exitCode, 2) << args.front();
+        EXPECT_EQ(run.out, "") << args.front();
+    }
+}
+
+}  // namespace
