@@ -20,7 +20,7 @@ namespace {
 // ~/.config/Tembrix 2005.conf): the title goes in as the organization with no
 // application name, because the store is keyed by the application alone and
 // a folder named after it would only ever hold this one file.
-constexpr char kAppTitle[] = "Tembrix 2005";
+constexpr char kApplicationName[] = "Tembrix 2005";
 constexpr char kSection[] = "Default";
 
 // The three small whole-number values, in the order load and save walk them;
@@ -81,7 +81,7 @@ void OpenStore(QSettings& store) {
 
 void LoadSettings(CalculatorState& state, const std::function<void(CalculatorState&)>& runScheduledCheck) {
     {
-        QSettings store(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kAppTitle));
+        QSettings store(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kApplicationName));
         OpenStore(store);
         // An unreadable or garbled file simply yields no texts, hence defaults.
         for (const NumberKey& key : kNumberKeys) {
@@ -97,7 +97,7 @@ void LoadSettings(CalculatorState& state, const std::function<void(CalculatorSta
 }
 
 void SaveSettings(const CalculatorState& state) {
-    QSettings store(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kAppTitle));
+    QSettings store(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kApplicationName));
     OpenStore(store);
     for (const NumberKey& key : kNumberKeys)
         store.setValue(QString::fromLatin1(key.name), QString::fromStdString(DecimalText(state.*key.field)));
