@@ -1,0 +1,42 @@
+#include "app/update_ui_qt.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMessageBox>
+#include <QWidget>
+
+namespace tembrix {
+
+UpdateUiQt::UpdateUiQt(QWidget* parent, shell::UrlOpener& opener) : m_Parent(parent), m_Opener(opener) {}
+
+UpdateUiQt::~UpdateUiQt() { SetWaitCursor(false); }
+
+bool UpdateUiQt::AskUpdateFound() {
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Update Found"),
+                    QStringLiteral("There is a new update for this product. Do you want to download this update now?"),
+                    QMessageBox::Yes | QMessageBox::No, m_Parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void UpdateUiQt::ShowNoUpdate() {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("No Update"),
+                    QStringLiteral("There is no current update. Please try again later."), QMessageBox::Ok,
+                    m_Parent);
+    box.exec();
+}
+
+// The override cursor is a stack: pushing it twice would need two restores,
+// so only a change of state touches it.
+void UpdateUiQt::SetWaitCursor(bool wait) {
+    if (wait == m_Waiting) return;
+    m_Waiting = wait;
+    if (wait)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void UpdateUiQt::OpenUrl(std::string_view url) { m_Opener.Open(url); }  // a failed launch is not reported
+
+}  // namespace tembrix

@@ -1,0 +1,31 @@
+// The update check's desktop on Qt: its two message boxes over the main
+// window, the wait cursor, and the desktop's URL opener.
+#pragma once
+
+#include <string_view>
+
+#include "platform/shell/url_opener.h"
+#include "settings/update_ui.h"
+
+class QWidget;
+
+namespace tembrix {
+
+class UpdateUiQt final : public UpdateUi {
+public:
+    // parent may still be hidden (the scheduled check runs before the window shows).
+    explicit UpdateUiQt(QWidget* parent, shell::UrlOpener& opener = shell::DesktopUrlOpener());
+    ~UpdateUiQt() override;
+
+    bool AskUpdateFound() override;
+    void ShowNoUpdate() override;
+    void SetWaitCursor(bool wait) override;
+    void OpenUrl(std::string_view url) override;
+
+private:
+    QWidget* m_Parent;
+    shell::UrlOpener& m_Opener;
+    bool m_Waiting = false;  // the override cursor is ours to restore
+};
+
+}  // namespace tembrix
