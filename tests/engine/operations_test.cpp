@@ -46,7 +46,8 @@ TEST_P(Operations, GiveKindAndText) {
 INSTANTIATE_TEST_SUITE_P(
     Table, Operations,
     ::testing::Values(
-        OpCase{"IntDivDoubleOperandTiesToEven", keys::kIntDivide, Value{6.5}, D(2), kInt32, "3"},
+        OpCase{"IntDivDoubleOperandRounds", keys::kIntDivide, Value{7.5}, D(2), kInt32, "4"},
+        OpCase{"IntDivDoubleOperandTiesToEven", keys::kIntDivide, Value{6.5}, D(1), kInt32, "6"},
         OpCase{"IntDivDoubleBeyond32Bits", keys::kIntDivide, Value{3e9}, D(1), 0, "", Status::Overflow},
         OpCase{"IntDivInt32", keys::kIntDivide, Value{int32_t{-7}}, D(2), kInt32, "-3"},
         OpCase{"PowerOfInt32", keys::kPower, Value{int32_t{3}}, D(2), kDouble, "9"},
