@@ -1,6 +1,7 @@
 #include "engine/decimal.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/decimal_round.h"
 #include "engine/decimal_wide.h"
@@ -8,106 +9,172 @@
 namespace tembrix {
 
 using decimal_detail::Dropped;
+using decimal_detail::Finish;
 using decimal_detail::RoundToFit;
 using decimal_detail::RoundUp;
+using wide::kPow10;
 using wide::U256;
 
 namespace decimal_detail {
 
 namespace {
-constexpr uint64_t kPow10_64[20] = {
-    1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull,
-    100000000ull, 1000000000ull, 10000000000ull, 100000000000ull, 1000000000000ull,
-    10000000000000ull, 100000000000000ull, 1000000000000000ull, 10000000000000000ull,
-    100000000000000000ull, 1000000000000000000ull, 10000000000000000000ull};
+
+// Drops the j lowest digits of w: 19 at a time while w is wide, then by
+// reciprocal.
+void DropDigitsWide(U256& w, int j, Dropped& d) {
+    while (j > 0 && (!w.FitsU128() || j > 38)) {
+        int k = std::min(j, 19);
+        Fold(d, wide::DivSmall(w, wide::kPow10_64[k]), k);
+        j -= k;
+    }
+    if (j > 0) w = U256::From(DropDigits(w.Low128(), j, d));
+}
+
 }  // namespace
 
-void DropDigits(U256& w, int n, Dropped& d) {
-    while (n > 0) {
-        int k = std::min(n, 19);
-        uint64_t rem = wide::DivSmall(w, kPow10_64[k]);
-        uint64_t below = kPow10_64[k - 1];
-        // The digit dropped before now lies below the new highest dropped digit.
-        d.sticky = d.sticky || d.digit != 0 || rem % below != 0;
-        d.digit = static_cast<int>(rem / below);
-        n -= k;
+uint128 DropDigits(uint128 q, int j, Dropped& d) {
+    uint128 quotient = wide::DivPow10(q, j);
+    Fold(d, q - quotient * kPow10[j], j);
+    return quotient;
+}
+
+DecimalResult Finish(uint128 q, int scale, Dropped d, bool negative) {
+    int drop = std::max(scale - Decimal::kMaxScale, wide::Digits(q) - 29);
+    if (drop > 0) {
+        if (drop > scale) return {Decimal{}, Status::Overflow};  // 30 or more whole digits
+        q = DropDigits(q, drop, d);
+        scale -= drop;
+    }
+    for (;;) {
+        // Rounding up can carry past the limit, so the test is on the rounded value.
+        uint128 rounded = q + (RoundUp(q & 1, d) ? 1 : 0);
+        if (rounded <= Decimal::kMaxCoefficient) {
+            return {Decimal::FromParts(negative, rounded, scale)};
+        }
+        if (scale == 0) return {Decimal{}, Status::Overflow};
+        q = DropDigits(q, 1, d);
+        --scale;
     }
 }
 
 DecimalResult RoundToFit(U256 w, int scale, bool sticky, bool negative) {
     Dropped d{0, sticky};
-    if (scale > Decimal::kMaxScale) {
-        DropDigits(w, scale - Decimal::kMaxScale, d);
-        scale = Decimal::kMaxScale;
+    if (!w.FitsU128()) {
+        int drop = std::max(scale - Decimal::kMaxScale, wide::Digits(w) - 29);
+        if (drop > scale) return {Decimal{}, Status::Overflow};
+        DropDigitsWide(w, drop, d);
+        scale -= drop;
     }
-    while (!w.FitsU128()) {
-        if (scale == 0) return {Decimal{}, Status::Overflow};
-        DropDigits(w, 1, d);
-        --scale;
-    }
-    uint128 q = w.Low128();
-    for (;;) {
-        // Rounding up can carry past the limit, so the test is on the rounded value.
-        uint128 rounded = q + (RoundUp(q & 1, d) ? 1 : 0);
-        if (rounded <= Decimal::kMaxCoefficient) return {Decimal::FromParts(negative, rounded, scale)};
-        if (scale == 0) return {Decimal{}, Status::Overflow};
-        d.sticky = d.sticky || d.digit != 0;
-        d.digit = static_cast<int>(q % 10);
-        q /= 10;
-        --scale;
-    }
+    return Finish(w.Low128(), scale, d, negative);
 }
 
 }  // namespace decimal_detail
 
 namespace {
 
-// a + b, with b's sign given separately so that Subtract needs no copy.
-DecimalResult AddSigned(const Decimal& a, const Decimal& b, bool bNegative) {
+constexpr uint128 kMax = Decimal::kMaxCoefficient;
+
+// Exact alignment in 256 bits, then one rounding: the general path of Add.
+DecimalResult AddWide(const Decimal& a, bool aNegative, const Decimal& b, bool bNegative) {
     int scale = std::max(a.scale(), b.scale());
     U256 x = wide::MulPow10(a.coefficient(), scale - a.scale());
     U256 y = wide::MulPow10(b.coefficient(), scale - b.scale());
-    if (a.negative() == bNegative) return RoundToFit(wide::Add(x, y), scale, false, bNegative);
+    if (aNegative == bNegative) return RoundToFit(wide::Add(x, y), scale, false, aNegative);
     int c = wide::Compare(x, y);
     if (c == 0) return {Decimal::FromParts(false, 0, scale)};
-    if (c > 0) return RoundToFit(wide::Sub(x, y), scale, false, a.negative());
+    if (c > 0) return RoundToFit(wide::Sub(x, y), scale, false, aNegative);
     return RoundToFit(wide::Sub(y, x), scale, false, bNegative);
+}
+
+// x + y or x - y by sign, both at one scale and at most kMax.
+DecimalResult SameScale(uint128 x, bool xNegative, uint128 y, bool yNegative, int scale) {
+    if (xNegative == yNegative) return Finish(x + y, scale, {}, xNegative);
+    if (x >= y) return {Decimal::FromParts(xNegative && x != y, x - y, scale)};
+    return {Decimal::FromParts(yNegative, y - x, scale)};
+}
+
+// The largest t with c * 10^t <= kMax, for 0 < c <= kMax.
+int MaxShift(uint128 c) {
+    int t = 29 - wide::Digits(c);
+    return c * kPow10[t] > kMax ? t - 1 : t;
+}
+
+// a + b (signs given apart, so that Subtract needs no copy). With a the
+// operand of fewer places, shifted as far as it fits (x = a * 10^t), the
+// result keeps x's scale: x > kMax / 10, so one more place cannot fit. Only
+// b's low j places need dividing away, in 128 bits; a difference that loses
+// a digit to cancellation could keep more places and takes the wide path.
+DecimalResult AddSigned(const Decimal& first, const Decimal& second, bool secondNegative) {
+    const Decimal* a = &first;
+    const Decimal* b = &second;
+    bool aNeg = first.negative(), bNeg = secondNegative;
+    if (a->scale() > b->scale()) {
+        std::swap(a, b);
+        std::swap(aNeg, bNeg);
+    }
+    const uint128 ca = a->coefficient(), cb = b->coefficient();
+    const int k = b->scale() - a->scale();
+    if (k == 0) return SameScale(ca, aNeg, cb, bNeg, a->scale());
+    if (ca == 0) return {Decimal::FromParts(bNeg, cb, b->scale())};
+    if (cb == 0) return {Decimal::FromParts(aNeg, ca, a->scale())};
+    const int t = std::min(k, MaxShift(ca));
+    const uint128 x = ca * kPow10[t];
+    if (t == k) return SameScale(x, aNeg, cb, bNeg, b->scale());
+    const int j = k - t;
+    uint128 quotient = wide::DivPow10(cb, j);
+    uint128 rem = cb - quotient * kPow10[j];
+    uint128 sum;
+    if (aNeg == bNeg) {
+        sum = x + quotient;
+    } else {
+        sum = x - quotient;  // x > kMax / 10 >= b / 10^j
+        if (rem != 0) {
+            --sum;
+            rem = kPow10[j] - rem;
+        }
+        if (sum <= kMax / 10) return AddWide(*a, aNeg, *b, bNeg);
+    }
+    Dropped d;
+    decimal_detail::Fold(d, rem, j);
+    return Finish(sum, a->scale() + t, d, aNeg);
 }
 
 int SignOf(const Decimal& a) { return a.IsZero() ? 0 : (a.negative() ? -1 : 1); }
 
 }  // namespace
 
-DecimalResult Add(const Decimal& a, const Decimal& b) { return AddSigned(a, b, b.negative()); }
-
-DecimalResult Subtract(const Decimal& a, const Decimal& b) { return AddSigned(a, b, !b.negative()); }
-
-DecimalResult Multiply(const Decimal& a, const Decimal& b) {
-    return RoundToFit(wide::Mul(a.coefficient(), b.coefficient()), a.scale() + b.scale(), false,
-                      a.negative() != b.negative());
+DecimalResult Add(const Decimal& a, const Decimal& b) {
+    return AddSigned(a, b, b.negative());
 }
 
-// Long division on the coefficients: the quotient gains one digit per step
-// until it has a digit beyond 28 places, or enough digits that fewer places
-// will be kept anyway (2^100 > 10 * kMaxCoefficient), or it is exact. The
-// remainder, if any, becomes the sticky tail, so the quotient rounds once.
+DecimalResult Subtract(const Decimal& a, const Decimal& b) {
+    return AddSigned(a, b, !b.negative());
+}
+
+DecimalResult Multiply(const Decimal& a, const Decimal& b) {
+    bool negative = a.negative() != b.negative();
+    int scale = a.scale() + b.scale();
+    uint128 x = a.coefficient(), y = b.coefficient();
+    if (((x | y) >> 64) == 0) return Finish(x * y, scale, {}, negative);
+    return RoundToFit(wide::Mul(x, y), scale, false, negative);
+}
+
+// The quotient is computed in one long division, a * 10^m / b, with m chosen
+// so that it carries one digit beyond what can be kept: at least 30 digits
+// (a >= 10^(da-1) and b < 10^db make it exceed 10^29), or 29 places. The
+// remainder is the sticky tail, so the quotient rounds exactly once.
 DecimalResult Divide(const Decimal& a, const Decimal& b) {
     if (b.IsZero()) return {Decimal{}, Status::DivisionByZero};
     bool negative = a.negative() != b.negative();
     if (a.IsZero()) return {Decimal::FromParts(negative, 0, 0)};
-    const uint128 divisor = b.coefficient();
-    uint128 q = a.coefficient() / divisor;
-    uint128 r = a.coefficient() % divisor;
-    int scale = a.scale() - b.scale();
-    constexpr uint128 kEnough = uint128(1) << 100;
-    while (scale <= Decimal::kMaxScale && q < kEnough && (r != 0 || scale < 0)) {
-        r *= 10;
-        q = q * 10 + r / divisor;
-        r %= divisor;
-        ++scale;
-    }
-    if (scale < 0) return {Decimal{}, Status::Overflow};
-    return RoundToFit(U256::From(q), scale, r != 0, negative);
+    const uint128 x = a.coefficient(), y = b.coefficient();
+    int m = std::min(Decimal::kMaxScale + 1 - a.scale() + b.scale(),
+                     30 - wide::Digits(x) + wide::Digits(y));
+    int scale = a.scale() - b.scale() + m;
+    if (scale < 0) return {Decimal{}, Status::Overflow};  // 30 digits before the point
+    bool inexact = false;
+    uint128 q = wide::DivWide(wide::MulPow10(x, m), y, inexact);
+    return Finish(q, scale, {0, inexact}, negative);
 }
 
 Decimal Negate(const Decimal& a) {
@@ -118,19 +185,22 @@ int Compare(const Decimal& a, const Decimal& b) {
     int sa = SignOf(a), sb = SignOf(b);
     if (sa != sb) return sa < sb ? -1 : 1;
     if (sa == 0) return 0;
-    int scale = std::max(a.scale(), b.scale());
-    int c = wide::Compare(wide::MulPow10(a.coefficient(), scale - a.scale()),
+    int c;
+    if (a.scale() == b.scale()) {
+        c = a.coefficient() < b.coefficient() ? -1 : (a.coefficient() > b.coefficient() ? 1 : 0);
+    } else {
+        int scale = std::max(a.scale(), b.scale());
+        c = wide::Compare(wide::MulPow10(a.coefficient(), scale - a.scale()),
                           wide::MulPow10(b.coefficient(), scale - b.scale()));
+    }
     return sa < 0 ? -c : c;
 }
 
 DecimalResult RoundPlaces(const Decimal& a, int32_t places) {
     if (places < 0) return {Decimal{}, Status::InvalidArgument};
     if (places >= a.scale()) return {a};
-    U256 w = U256::From(a.coefficient());
     Dropped d;
-    decimal_detail::DropDigits(w, a.scale() - places, d);
-    uint128 q = w.Low128();
+    uint128 q = decimal_detail::DropDigits(a.coefficient(), a.scale() - places, d);
     // Cannot pass the limit: the result is at most the ceiling of a smaller value.
     q += RoundUp(q & 1, d) ? 1 : 0;
     return {Decimal::FromParts(a.negative(), q, places)};
@@ -138,9 +208,8 @@ DecimalResult RoundPlaces(const Decimal& a, int32_t places) {
 
 Decimal Floor(const Decimal& a) {
     if (a.scale() == 0) return a;
-    uint128 p = wide::Pow10(a.scale());
-    uint128 q = a.coefficient() / p;
-    if (a.negative() && a.coefficient() % p != 0) ++q;
+    uint128 q = wide::DivPow10(a.coefficient(), a.scale());
+    if (a.negative() && q * kPow10[a.scale()] != a.coefficient()) ++q;
     return Decimal::FromParts(a.negative(), q, 0);
 }
 

@@ -1,19 +1,77 @@
-// A 256-bit unsigned integer, just wide enough for exact decimal
-// intermediates (a 96x96-bit product, a sum aligned to 28 places, a
-// coefficient times 10^28). Private to the decimal kind.
+// Unsigned integers wider than 64 bits for exact decimal intermediates: a
+// 256-bit type (a 96x96-bit product, a sum aligned to 28 places, a
+// coefficient times 10^57) and fast divisions by powers of ten. Private to
+// the decimal kind.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace tembrix::wide {
 
 using uint128 = unsigned __int128;
 
-// 10^0 .. 10^38; 10^38 is the largest power of ten below 2^128.
-inline constexpr uint128 Pow10(int n) {
-    uint128 p = 1;
-    for (int i = 0; i < n; ++i) p *= 10;
+inline constexpr std::array<uint128, 39> kPow10 = [] {
+    std::array<uint128, 39> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;  // 10^38 < 2^128
     return p;
+}();
+
+inline constexpr std::array<uint64_t, 20> kPow10_64 = [] {
+    std::array<uint64_t, 20> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+    return p;
+}();
+
+constexpr uint128 Pow10(int n) { return kPow10[n]; }
+
+// (hi:lo) / d with hi < d, so that the quotient fits 64 bits: one hardware
+// division, where the compiler would call its generic 128-bit routine.
+inline uint64_t Div2By1(uint64_t hi, uint64_t lo, uint64_t d, uint64_t& rem) {
+#if defined(__x86_64__)
+    uint64_t q, r;
+    asm("divq %4" : "=a"(q), "=d"(r) : "a"(lo), "d"(hi), "rm"(d) : "cc");
+    rem = r;
+    return q;
+#else
+    uint128 n = (uint128(hi) << 64) | lo;
+    rem = static_cast<uint64_t>(n % d);
+    return static_cast<uint64_t>(n / d);
+#endif
+}
+
+// n / d for a 64-bit d, with the remainder.
+inline uint128 DivRem(uint128 n, uint64_t d, uint64_t& rem) {
+    uint64_t hi = static_cast<uint64_t>(n >> 64);
+    uint64_t qh = hi / d;
+    uint64_t ql = Div2By1(hi % d, static_cast<uint64_t>(n), d, rem);
+    return (uint128(qh) << 64) | ql;
+}
+
+inline int BitLength(uint128 v) {
+    uint64_t hi = static_cast<uint64_t>(v >> 64);
+    if (hi != 0) return 128 - __builtin_clzll(hi);
+    uint64_t lo = static_cast<uint64_t>(v);
+    return lo == 0 ? 0 : 64 - __builtin_clzll(lo);
+}
+
+// Number of decimal digits of v (0 for 0).
+inline int Digits(uint128 v) {
+    int t = (BitLength(v) * 1233) >> 12;  // 1233 / 4096 just above log10(2)
+    return t + (v >= kPow10[t] ? 1 : 0);
+}
+
+// The high 128 bits of the 256-bit product a * b.
+inline uint128 MulHigh(uint128 a, uint128 b) {
+    uint64_t a0 = static_cast<uint64_t>(a), a1 = static_cast<uint64_t>(a >> 64);
+    uint64_t b0 = static_cast<uint64_t>(b), b1 = static_cast<uint64_t>(b >> 64);
+    uint128 p00 = uint128(a0) * b0, p01 = uint128(a0) * b1;
+    uint128 p10 = uint128(a1) * b0, p11 = uint128(a1) * b1;
+    uint128 mid = (p00 >> 64) + static_cast<uint64_t>(p01) + static_cast<uint64_t>(p10);
+    return p11 + (p01 >> 64) + (p10 >> 64) + (mid >> 64);
 }
 
 struct U256 {
@@ -27,11 +85,11 @@ struct U256 {
     }
     constexpr bool FitsU128() const { return (limb[2] | limb[3]) == 0; }
     constexpr uint128 Low128() const { return (uint128(limb[1]) << 64) | limb[0]; }
-    constexpr bool IsZero() const { return (limb[0] | limb[1] | limb[2] | limb[3]) == 0; }
+    constexpr uint128 High128() const { return (uint128(limb[3]) << 64) | limb[2]; }
 };
 
 // w * m in place; the caller guarantees the product fits 256 bits.
-inline void MulSmall(U256& w, uint64_t m) {
+constexpr void MulSmall(U256& w, uint64_t m) {
     uint128 carry = 0;
     for (auto& l : w.limb) {
         uint128 t = uint128(l) * m + carry;
@@ -42,13 +100,11 @@ inline void MulSmall(U256& w, uint64_t m) {
 
 // w / d in place, returns w % d; d must be nonzero.
 inline uint64_t DivSmall(U256& w, uint64_t d) {
-    uint128 rem = 0;
-    for (int i = 3; i >= 0; --i) {
-        uint128 cur = (rem << 64) | w.limb[i];
-        w.limb[i] = static_cast<uint64_t>(cur / d);
-        rem = cur % d;
-    }
-    return static_cast<uint64_t>(rem);
+    uint64_t rem = 0;
+    int i = 3;
+    while (i > 0 && w.limb[i] == 0) --i;
+    for (; i >= 0; --i) w.limb[i] = Div2By1(rem, w.limb[i], d, rem);
+    return rem;
 }
 
 inline U256 Mul(uint128 a, uint128 b) {
@@ -90,14 +146,53 @@ inline U256 Sub(const U256& a, const U256& b) {
     return r;
 }
 
-inline int Compare(const U256& a, const U256& b) {
+constexpr int Compare(const U256& a, const U256& b) {
     for (int i = 3; i >= 0; --i) {
         if (a.limb[i] != b.limb[i]) return a.limb[i] < b.limb[i] ? -1 : 1;
     }
     return 0;
 }
 
-// c * 10^n for n <= 38 (fits: c < 2^96 and 10^38 < 2^127).
-inline U256 MulPow10(uint128 c, int n) { return Mul(c, Pow10(n)); }
+// c * 10^n for c < 2^128 and n <= 57 (the product must fit 256 bits).
+inline U256 MulPow10(uint128 c, int n) {
+    if (n <= 38) return Mul(c, kPow10[n]);
+    U256 w = Mul(c, kPow10[38]);
+    MulSmall(w, kPow10_64[n - 38]);
+    return w;
+}
+
+inline constexpr std::array<U256, 78> kPow10Wide = [] {
+    std::array<U256, 78> p{};
+    p[0].limb[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i) {
+        p[i] = p[i - 1];
+        MulSmall(p[i], 10);  // 10^77 < 2^256
+    }
+    return p;
+}();
+
+inline int BitLength(const U256& w) {
+    for (int i = 3; i > 0; --i) {
+        if (w.limb[i] != 0) return 64 * i + 64 - __builtin_clzll(w.limb[i]);
+    }
+    return w.limb[0] == 0 ? 0 : 64 - __builtin_clzll(w.limb[0]);
+}
+
+// Number of decimal digits of w (0 for 0).
+inline int Digits(const U256& w) {
+    int t = (BitLength(w) * 1233) >> 12;
+    return t + (Compare(w, kPow10Wide[t]) >= 0 ? 1 : 0);
+}
+
+// floor(n / d) for d > 0 and a quotient below 2^128, with whether anything
+// remained.
+uint128 DivWide(const U256& n, uint128 d, bool& inexact);
+
+}  // namespace tembrix::wide
+
+namespace tembrix::wide {
+
+// floor(x / 10^j) for 1 <= j <= 38, by a multiplication instead of a division.
+uint128 DivPow10(uint128 x, int j);
 
 }  // namespace tembrix::wide
