@@ -25,6 +25,8 @@ void Label::SetCaption(std::string_view caption) {
 
 void Label::mousePressEvent(QMouseEvent* event) { event->accept(); }
 
+void Label::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+
 Shape::Shape(QWidget* parent, const QRect& bounds, uint32_t borderColor)
     : QWidget(parent), m_BorderColor(borderColor) {
     setGeometry(bounds);

@@ -22,6 +22,7 @@ public:
 protected:
     // A label takes the click: the form's background does not see it.
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
 class Shape : public QWidget {

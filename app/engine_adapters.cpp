@@ -1,0 +1,25 @@
+#include "app/engine_adapters.h"
+
+#include <QApplication>
+#include <QClipboard>
+
+#include "keypad/controls.h"
+
+namespace tembrix {
+
+std::string KeypadDisplay::GetDisplayText() const { return controls::GetDisplayText(); }
+
+void KeypadDisplay::SetDisplayText(std::string_view text) { controls::SetDisplayText(text); }
+
+void KeypadDisplay::Beep() { QApplication::beep(); }
+
+std::string QtClipboard::GetText() const {
+    return QGuiApplication::clipboard()->text(QClipboard::Clipboard).toStdString();
+}
+
+void QtClipboard::SetText(std::string_view text) {
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
+                                          QClipboard::Clipboard);
+}
+
+}  // namespace tembrix

@@ -1,0 +1,27 @@
+// What the engine needs of the desktop, on the keypad's display window and
+// Qt's clipboard.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/calculator.h"
+
+namespace tembrix {
+
+// The display window's text is the number; the beep is the system's.
+class KeypadDisplay : public Display {
+public:
+    std::string GetDisplayText() const override;
+    void SetDisplayText(std::string_view text) override;
+    void Beep() override;
+};
+
+// The system clipboard in its plain-text format.
+class QtClipboard : public Clipboard {
+public:
+    std::string GetText() const override;
+    void SetText(std::string_view text) override;
+};
+
+}  // namespace tembrix

@@ -1,0 +1,167 @@
+#include "app/frm_calculator.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLayout>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QShortcut>
+
+#include <string>
+
+#include "app/help_window.h"
+#include "app/startup.h"
+#include "convert/dispatcher.h"
+#include "convert/panel_inputs.h"
+#include "keypad/controls.h"
+#include "platform/win32/form_qt.h"
+
+namespace tembrix {
+
+FrmCalculator::FrmCalculator() {
+    setWindowIcon(QIcon(":/tembrix05.xpm"));
+    // A fixed single border: a minimize box and a close box, no maximize box.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    m_Client = new QWidget(this);
+    m_Client->setFixedSize(kClientWidth, kClientHeight);
+    setCentralWidget(m_Client);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    m_Client->installEventFilter(this);
+    m_Form = w32::AttachForm(m_Client);
+    BuildControls();
+    BuildMenus();
+    ConnectEvents();
+}
+
+FrmCalculator::~FrmCalculator() { FormUnload(); }
+
+void FrmCalculator::ConnectEvents() {
+    m_OptConv.OnClick([this](int16_t index) {
+        OptConvClick(m_Calc, index, TxtValue(0)->Text(), TxtValue(1)->Text());
+    });
+    m_OptConv.OnKeyPress([this](int16_t index, int16_t key) { return OptConvKeyPress(m_Calc, index, key); });
+    for (forms::TextBox* box : m_TxtValue) {
+        box->OnGotFocus([this](int16_t i) { WithBoxTexts(i, [i](TextBoxTexts& t) { TxtValueGotFocus(t, i); }); });
+        box->OnKeyPress([this](int16_t i, int16_t key) {
+            int16_t passed = key;
+            WithBoxTexts(i, [&](TextBoxTexts& t) { passed = TxtValueKeyPress(t, i, key); });
+            return passed;
+        });
+        box->OnValidate([this](int16_t i, bool& cancel) {
+            WithBoxTexts(i, [&](TextBoxTexts& t) { TxtValueValidate(t, i, cancel); });
+        });
+        box->OnLostFocus([this](int16_t i) { WithBoxTexts(i, [i](TextBoxTexts& t) { TxtValueLostFocus(t, i); }); });
+    }
+    m_CmbConv->OnClick([this] { CmbConvClick(m_Calc.state(), m_CmbConv->ListIndex()); });
+    m_CmbConv->OnKeyPress([this](int16_t key) { return CmbConvKeyPress(m_Calc, key); });
+
+    connect(m_MnuCopy, &QAction::triggered, this, [this] { MnuCopyClick(); });
+    connect(m_MnuPaste, &QAction::triggered, this, [this] { MnuPasteClick(); });
+    connect(m_MnuClear, &QAction::triggered, this, [this] { OnKeyExecute(keys::kClear); });
+    for (const auto& [keyCode, item] : m_MnuHotkey)
+        connect(item, &QAction::triggered, this, [this, keyCode = keyCode] { OnKeyExecute(keyCode); });
+    forms::OnMenuClick(*m_MnuViewMusical, [this] { MnuViewMusicalClick(); });
+    forms::OnMenuClick(*m_MnuViewSound, [this] { MnuViewSoundClick(); });
+    m_MnuBarSig->OnClick([this](int index) { MnuBarSigClick(index); });
+
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, [this] { ShowHelp(this); });
+}
+
+template <typename Handler>
+void FrmCalculator::WithBoxTexts(int16_t index, Handler handler) {
+    forms::TextBox* box = TxtValue(index);
+    TextBoxTexts texts{box->Text(), box->Tag()};
+    handler(texts);
+    // Writing an unchanged text back would move the caret to the end.
+    if (texts.text != box->Text()) box->SetText(texts.text);
+    box->SetTag(texts.tag);
+}
+
+void FrmCalculator::Show() {
+    if (!m_Loaded) FormLoad();
+    // Size the window with its menu bar before placing it.
+    adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect bounds = frameGeometry();
+        bounds.moveCenter(screen->availableGeometry().center());
+        move(bounds.topLeft());
+    }
+    show();
+}
+
+// The order matters: the window procedure is replaced before the first key
+// window exists, and every menu is complete before the user can reach one.
+void FrmCalculator::FormLoad() {
+    m_Loaded = true;
+    // Step 1, the stored defaults (LoadSettings), is not built yet.
+    setWindowTitle(QString::fromStdString(GetAppTitle()));
+    m_MnuAbout->setText(m_MnuAbout->text() + " " + kAppTitle);
+    // Steps 4 and 5, the Defaults menus and the three constant menus, are not built yet.
+    LoadSignatureMenu();
+    m_CmbConv->SetListIndex(0);
+    controls::HookForm(m_Form);
+    controls::CreateKeypad(m_Form, 0, 0, Host());
+    controls::CreateDisplay(m_Form, 0, 0);
+}
+
+void FrmCalculator::FormUnload() {
+    if (!m_Loaded || m_Unloaded) return;
+    m_Unloaded = true;
+    controls::DestroyKeys();
+    controls::DestroyDisplay();
+    controls::UnhookForm(m_Form);
+    // The last step, saving the defaults (SaveSettings), is not built yet.
+}
+
+void FrmCalculator::closeEvent(QCloseEvent* event) {
+    FormUnload();
+    event->accept();
+}
+
+bool FrmCalculator::eventFilter(QObject* watched, QEvent* event) {
+    // A click that no control takes lands on the client area itself (the
+    // frames let clicks through): the window's background.
+    if (watched == m_Client && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && m_Client->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
+        FormClick();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void FrmCalculator::FormClick() { FocusCurrentUnit(); }
+
+void FrmCalculator::OnKeyExecute(int16_t key) { m_Calc.OnKeyExecute(key); }
+
+void FrmCalculator::MnuCopyClick() { m_Calc.Copy(m_Clipboard); }
+
+void FrmCalculator::MnuPasteClick() { m_Calc.Paste(m_Clipboard); }
+
+void FrmCalculator::SetTextSig(int16_t index) { m_Calc.state().g_TextSig = index; }
+
+void FrmCalculator::PopupSignatureMenu(int x, int y) { forms::PopupMenu(*m_Client, *m_MnuConstSign, x, y); }
+
+void FrmCalculator::FocusCurrentUnit() {
+    if (forms::OptionButton* button = OptConv(static_cast<int16_t>(m_Calc.state().g_SumConversion)))
+        button->setFocus(Qt::OtherFocusReason);
+}
+
+// Entry i is 2^i, as caption and as tag.
+void FrmCalculator::LoadSignatureMenu() {
+    for (int i = 0; i <= 7; ++i) {
+        if (i > 0) m_MnuBarSig->Load(i);
+        const std::string text = std::to_string(1 << i);
+        m_MnuBarSig->SetCaption(i, text);
+        m_MnuBarSig->SetTag(i, text);
+    }
+}
+
+// Sets the box from code: none of the box's handlers runs and its Tag stays.
+void FrmCalculator::MnuBarSigClick(int index) {
+    const int16_t box = m_Calc.state().g_TextSig;
+    if (box == 0 || box == 1) TxtValue(box)->SetText(m_MnuBarSig->Tag(index));
+}
+
+}  // namespace tembrix

@@ -1,0 +1,154 @@
+// FrmCalculator: the main window. This class is the shell: it builds the
+// controls and the menu bar, runs the load and unload sequences and forwards
+// each event to the folder that owns the behaviour (conversions to convert/,
+// keys and painting to keypad/, calculator keys and the clipboard to the
+// engine). The controls table, the menu bar and the view switch live in
+// frm_calculator_layout.cpp, frm_calculator_menus.cpp and view_switch.cpp.
+#pragma once
+
+#include <QMainWindow>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string_view>
+
+#include "app/engine_adapters.h"
+#include "engine/calculator.h"
+#include "keypad/keypad_host.h"
+#include "platform/forms/drop_down_list.h"
+#include "platform/forms/menu_array_qt.h"
+#include "platform/forms/option_group.h"
+#include "platform/forms/static_controls.h"
+#include "platform/forms/text_box.h"
+#include "platform/win32/windows.h"
+
+class QAction;
+class QMenu;
+
+namespace tembrix {
+
+class FrmCalculator : public QMainWindow, private KeypadHost {
+    Q_OBJECT
+public:
+    static constexpr int kClientWidth = 441, kClientHeight = 248;
+    static constexpr int kUnitCount = 11;
+
+    FrmCalculator();
+    ~FrmCalculator() override;
+
+    // Loads the window (the load sequence, once), centres it and shows it.
+    void Show();
+
+    void OnKeyExecute(int16_t key) override;
+    void OnSetDisplayText(std::string_view text) { m_Display.SetDisplayText(text); }
+    void OnShowMusicView(bool show);
+    void OnShowSoundView(bool show);
+
+    Calculator& Calc() { return m_Calc; }
+    KeypadHost& Host() { return *this; }
+    w32::HWND FormHandle() const { return m_Form; }
+
+    // The controls, for the handlers that live elsewhere and for tests.
+    QWidget* ClientArea() const { return m_Client; }
+    forms::OptionButton* OptConv(int16_t index) const { return m_OptConv.Button(index); }
+    forms::OptionGroup& OptConvGroup() { return m_OptConv; }
+    forms::TextBox* TxtValue(int16_t index) const { return m_TxtValue.at(static_cast<size_t>(index)); }
+    forms::DropDownList* CmbConv() const { return m_CmbConv; }
+    forms::Label* Lbl(int16_t index) const { return m_Lbl.at(static_cast<size_t>(index)); }
+    forms::Shape* shpMusical() const { return m_shpMusical; }
+    forms::Shape* shpSnd() const { return m_shpSnd; }
+
+    // The menu-item arrays the Defaults, constants and signature builders fill.
+    forms::QtMenuArray& MnuDefEqu() { return *m_MnuDefEqu; }
+    forms::QtMenuArray& MnuDefRound() { return *m_MnuDefRound; }
+    forms::QtMenuArray& MnuDefAutoChk() { return *m_MnuDefAutoChk; }
+    forms::QtMenuArray& MnuBarSig() { return *m_MnuBarSig; }
+    forms::QtMenuArray& MnuNoteHz() { return *m_MnuNoteHz; }
+    forms::QtMenuArray& MnudBDist() { return *m_MnudBDist; }
+    forms::QtMenuArray& MnuWatt() { return *m_MnuWatt; }
+    // The plain items; their triggered() signal is their Click.
+    QAction* MnuCopy() const { return m_MnuCopy; }
+    QAction* MnuPaste() const { return m_MnuPaste; }
+    QAction* MnuClear() const { return m_MnuClear; }
+    QAction* MnuHotkey(int16_t keyCode) const;
+    QAction* MnuViewMusical() const { return m_MnuViewMusical; }
+    QAction* MnuViewSound() const { return m_MnuViewSound; }
+    QMenu* MnuConstSign() const { return m_MnuConstSign; }
+    QAction* MnuCheckUpdate() const { return m_MnuCheckUpdate; }
+    QAction* MnuSupportEmail() const { return m_MnuSupportEmail; }
+    QAction* MnuWebsite() const { return m_MnuWebsite; }
+    QAction* MnuAbout() const { return m_MnuAbout; }
+
+    void LoadSignatureMenu();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // KeypadHost
+    void SetTextSig(int16_t index) override;
+    void PopupSignatureMenu(int x, int y) override;
+    void FocusCurrentUnit() override;
+
+    void BuildControls();     // frm_calculator_layout.cpp
+    void BuildMusicalPanel();
+    void BuildSoundPanel();
+    void BuildMenus();        // frm_calculator_menus.cpp
+    void BuildEditMenu();
+    void BuildModeMenu();
+    void BuildDefaultsMenu();
+    void BuildConstantsMenu();
+    void BuildHelpMenu();
+    void ConnectEvents();
+
+    void FormLoad();
+    void FormUnload();
+    void FormClick();
+    void MnuViewMusicalClick();  // view_switch.cpp
+    void MnuViewSoundClick();
+    void MnuBarSigClick(int index);
+    void MnuCopyClick();
+    void MnuPasteClick();
+
+    // Runs a box handler on the box's Text and Tag and writes both back.
+    template <typename Handler>
+    void WithBoxTexts(int16_t index, Handler handler);
+
+    KeypadDisplay m_Display;
+    QtClipboard m_Clipboard;
+    Calculator m_Calc{m_Display};
+    bool m_Loaded = false;
+    bool m_Unloaded = false;
+
+    QWidget* m_Client = nullptr;
+    w32::HWND m_Form = nullptr;
+    forms::OptionGroup m_OptConv;
+    std::array<forms::TextBox*, 2> m_TxtValue{};
+    std::array<forms::Label*, 6> m_Lbl{};
+    forms::DropDownList* m_CmbConv = nullptr;
+    forms::Shape* m_shpMusical = nullptr;
+    forms::Shape* m_shpSnd = nullptr;
+
+    QAction* m_MnuCopy = nullptr;
+    QAction* m_MnuPaste = nullptr;
+    QAction* m_MnuClear = nullptr;
+    std::map<int16_t, QAction*> m_MnuHotkey;
+    QAction* m_MnuViewMusical = nullptr;
+    QAction* m_MnuViewSound = nullptr;
+    QMenu* m_MnuConstSign = nullptr;
+    QAction* m_MnuCheckUpdate = nullptr;
+    QAction* m_MnuSupportEmail = nullptr;
+    QAction* m_MnuWebsite = nullptr;
+    QAction* m_MnuAbout = nullptr;
+    forms::QtMenuArray* m_MnuDefEqu = nullptr;
+    forms::QtMenuArray* m_MnuDefRound = nullptr;
+    forms::QtMenuArray* m_MnuDefAutoChk = nullptr;
+    forms::QtMenuArray* m_MnuBarSig = nullptr;
+    forms::QtMenuArray* m_MnuNoteHz = nullptr;
+    forms::QtMenuArray* m_MnudBDist = nullptr;
+    forms::QtMenuArray* m_MnuWatt = nullptr;
+};
+
+}  // namespace tembrix

@@ -1,0 +1,26 @@
+// Module Startup: the program's identity and its start procedure.
+#pragma once
+
+#include <string>
+
+namespace tembrix {
+
+class FrmCalculator;
+
+// The application title: base of the caption, end of the About entry.
+inline constexpr char kAppTitle[] = "Tembrix 2005";
+// The edition this build is, shown in the caption.
+inline constexpr char kEditionText[] = "Studio Edition";
+
+// "Tembrix 2005 (Studio Edition)".
+std::string GetAppTitle();
+
+// Shows the loaded window, lets pending events be processed once so that it
+// and its children are painted, then puts "0" on the display.
+void StartMainWindow(FrmCalculator& window);
+
+// The process entry: builds the application, shows FrmCalculator and runs
+// the event loop until the window has been closed.
+int Main(int argc, char** argv);
+
+}  // namespace tembrix

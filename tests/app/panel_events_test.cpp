@@ -1,0 +1,119 @@
+#include <QMenu>
+#include <QTimer>
+
+#include "main_window_fixture.h"
+#include "platform/win32/form_qt.h"
+
+namespace tembrix::testing {
+namespace {
+
+class PanelEvents : public MainWindowTest {};
+
+// Bpm 120 with one bar of four beats lasts 0.5 seconds.
+TEST_F(PanelEvents, UnitClickConvertsOnlyWhenTheButtonBecomesSelected) {
+    window->TxtValue(1)->SetText("4");
+    Keys("120");
+    QTest::mouseClick(window->OptConv(1), Qt::LeftButton);
+    EXPECT_EQ(Display(), "0.5");
+    EXPECT_EQ(State().g_SumConversion, 1);
+    Keys("5");  // the result is the entry: the next digit extends it
+    EXPECT_EQ(Display(), "0.55");
+    QTest::mouseClick(window->OptConv(1), Qt::LeftButton);  // already selected
+    EXPECT_EQ(Display(), "0.55");
+    EXPECT_FALSE(window->OptConv(0)->isChecked());
+}
+
+TEST_F(PanelEvents, OneGroupAcrossBothPanels) {
+    window->MnuViewSound()->trigger();
+    QTest::mouseClick(window->OptConv(4), Qt::LeftButton);
+    EXPECT_EQ(window->OptConvGroup().Selected(), 4);
+    EXPECT_FALSE(window->OptConv(0)->isChecked());
+    EXPECT_EQ(State().g_SumConversion, 4);
+}
+
+TEST_F(PanelEvents, RejectedBoxContentIsRestoredAndValidateKeepsTheFocus) {
+    forms::TextBox* box = window->TxtValue(0);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, "1025");
+    window->TxtValue(1)->setFocus();  // another control of the form: Validate
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_EQ(box->Text(), "1");
+
+    box->selectAll();
+    QTest::keyClicks(box, "12x");  // the letter is dropped and 12 becomes the restore text
+    EXPECT_EQ(box->Text(), "12");
+    QTest::keyClicks(box, "00");
+    // A keypad key is no control of the form: only LostFocus, which restores.
+    QWidget* key = KeyWidget(0);
+    key->setFocus();
+    EXPECT_TRUE(key->hasFocus());
+    EXPECT_EQ(box->Text(), "12");
+    EXPECT_EQ(box->Tag(), "12");
+}
+
+TEST_F(PanelEvents, KeysTypedOnAUnitButtonOrTheNoteListReachTheCalculator) {
+    window->OptConv(0)->setFocus();
+    QTest::keyClicks(window->OptConv(0), "7+");
+    window->CmbConv()->setFocus();
+    QTest::keyClicks(window->CmbConv(), "5");
+    QTest::keyClick(window->CmbConv(), Qt::Key_Return);
+    EXPECT_EQ(Display(), "12");
+    EXPECT_EQ(window->CmbConv()->ListIndex(), 0);
+}
+
+TEST_F(PanelEvents, ChoosingANoteTypeSetsItAtOnce) {
+    window->CmbConv()->SetListIndex(2);
+    EXPECT_EQ(State().m_NoteType, 2);
+}
+
+TEST_F(PanelEvents, BackgroundAndFrameClicksFocusTheCurrentUnit) {
+    window->OptConvGroup().Select(2);
+    ASSERT_EQ(State().g_SumConversion, 2);
+    window->TxtValue(1)->setFocus();
+    ClickClient({100, 190});  // inside the Musical frame, on no control
+    EXPECT_TRUE(window->OptConv(2)->hasFocus());
+    window->TxtValue(1)->setFocus();
+    ClickClient({214, 240});  // bare background
+    EXPECT_TRUE(window->OptConv(2)->hasFocus());
+    window->TxtValue(1)->setFocus();
+    QTest::mouseClick(window->Lbl(0), Qt::LeftButton);  // a label takes its click
+    EXPECT_TRUE(window->TxtValue(1)->hasFocus());
+}
+
+// Chooses the entry captioned `caption` of the pop-up open once the event
+// loop runs; records where the pop-up opened.
+void ChooseInPopup(const QString& caption, QPoint* at) {
+    QTimer::singleShot(0, [caption, at] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(popup, nullptr);
+        *at = popup->pos();
+        for (QAction* a : popup->actions())
+            if (a->text() == caption) popup->setActiveAction(a);
+        QTest::keyClick(popup, Qt::Key_Return);
+    });
+}
+
+TEST_F(PanelEvents, SignaturePopupFillsTheBoxBesideItsButton) {
+    struct Row {
+        w32::HWND button;
+        int16_t box;
+    };
+    for (const Row& row : {Row{controls::g_SigButton0, 0}, Row{controls::g_SigButton1, 1}}) {
+        QWidget* button = w32::WidgetOf(row.button);
+        ASSERT_NE(button, nullptr);
+        QPoint at;
+        ChooseInPopup("16", &at);
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(window->TxtValue(row.box)->Text(), "16");
+        EXPECT_EQ(window->TxtValue(row.box)->Tag(), "1");  // set from code: no handler ran
+        EXPECT_EQ(State().g_TextSig, row.box);
+        EXPECT_EQ(at, button->mapToGlobal(QPoint(0, button->height())));
+        // The offscreen platform leaves no window active after a pop-up; the
+        // window's focus child is what gets the keys once it is active again.
+        EXPECT_EQ(window->focusWidget(), window->OptConv(0));
+    }
+}
+
+}  // namespace
+}  // namespace tembrix::testing

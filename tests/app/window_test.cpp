@@ -1,0 +1,174 @@
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+#include <functional>
+
+#include "main_window_fixture.h"
+#include "platform/win32/form_qt.h"
+
+namespace tembrix::testing {
+namespace {
+
+struct ControlCase {
+    const char* name;
+    std::function<QWidget*(const FrmCalculator&)> control;
+    QRect geometry;
+    const char* text;  // nullptr: none to check
+    bool visible;
+    bool sizedToText;  // labels: only the place is fixed, the size follows the caption
+};
+
+QString TextOf(QWidget* w) {
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) return button->text();
+    if (auto* label = qobject_cast<QLabel*>(w)) return label->text();
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text();
+    if (auto* list = qobject_cast<QComboBox*>(w)) {
+        QStringList items;
+        for (int i = 0; i < list->count(); ++i) items << list->itemText(i);
+        return items.join("|");
+    }
+    return {};
+}
+
+class Layout : public MainWindowTest, public ::testing::WithParamInterface<ControlCase> {};
+
+TEST_P(Layout, ControlSitsAtItsPlaceWithItsText) {
+    const ControlCase& c = GetParam();
+    QWidget* w = c.control(*window);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->parentWidget(), window->ClientArea());
+    if (c.sizedToText) {
+        EXPECT_EQ(w->pos(), c.geometry.topLeft());
+        EXPECT_GE(w->width(), w->fontMetrics().horizontalAdvance(TextOf(w)));
+        EXPECT_LE(w->x() + w->width(), FrmCalculator::kClientWidth) << "caption runs off the window";
+    } else {
+        EXPECT_EQ(w->geometry(), c.geometry);
+        if (auto* button = qobject_cast<QRadioButton*>(w)) {
+            QStyleOptionButton option;
+            option.initFrom(button);
+            const QRect text = button->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, button);
+            EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), text.width()) << "caption clipped";
+        }
+    }
+    if (c.text) EXPECT_EQ(TextOf(w), QString::fromUtf8(c.text));
+    EXPECT_EQ(w->isVisible(), c.visible);
+}
+
+const FrmCalculator* W(const FrmCalculator& f) { return &f; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, Layout,
+    ::testing::Values(
+        ControlCase{"shpMusical", [](auto& f) { return W(f)->shpMusical(); }, {8, 40, 201, 177}, nullptr, true, false},
+        ControlCase{"Lbl0", [](auto& f) { return W(f)->Lbl(0); }, {24, 64, 72, 13}, "Number of bars", true, true},
+        ControlCase{"Lbl1", [](auto& f) { return W(f)->Lbl(1); }, {112, 64, 63, 13}, "Beats per bar", true, true},
+        ControlCase{"TxtValue0", [](auto& f) { return W(f)->TxtValue(0); }, {24, 80, 61, 24}, "1", true, false},
+        ControlCase{"TxtValue1", [](auto& f) { return W(f)->TxtValue(1); }, {112, 80, 61, 24}, "1", true, false},
+        ControlCase{"OptConv0", [](auto& f) { return W(f)->OptConv(0); }, {24, 120, 57, 17}, "Bpm", true, false},
+        ControlCase{"OptConv1", [](auto& f) { return W(f)->OptConv(1); }, {80, 120, 73, 17}, "Seconds", true, false},
+        ControlCase{"OptConv2", [](auto& f) { return W(f)->OptConv(2); }, {152, 120, 41, 17}, "Hz", true, false},
+        ControlCase{"CmbConv", [](auto& f) { return W(f)->CmbConv(); }, {24, 144, 169, 21},
+                    "Normal note|Double note|Triplet note", true, false},
+        ControlCase{"shpSnd", [](auto& f) { return W(f)->shpSnd(); }, {8, 200, 201, 177}, nullptr, false, false},
+        ControlCase{"Lbl2", [](auto& f) { return W(f)->Lbl(2); }, {24, 216, 129, 13}, "Sound pressure conversion", false, true},
+        ControlCase{"OptConv3", [](auto& f) { return W(f)->OptConv(3); }, {56, 232, 49, 17}, "dBspl", false, false},
+        ControlCase{"OptConv4", [](auto& f) { return W(f)->OptConv(4); }, {128, 232, 49, 17}, "Pa", false, false},
+        ControlCase{"Lbl3", [](auto& f) { return W(f)->Lbl(3); }, {24, 256, 92, 13}, "Milliwatt conversion", false, true},
+        ControlCase{"OptConv5", [](auto& f) { return W(f)->OptConv(5); }, {56, 272, 49, 17}, "dBm", false, false},
+        ControlCase{"OptConv6", [](auto& f) { return W(f)->OptConv(6); }, {128, 272, 49, 17}, "Watts", false, false},
+        ControlCase{"Lbl4", [](auto& f) { return W(f)->Lbl(4); }, {24, 296, 91, 13}, "Voltage conversion", false, true},
+        ControlCase{"OptConv7", [](auto& f) { return W(f)->OptConv(7); }, {56, 312, 49, 17}, "dBu", false, false},
+        ControlCase{"OptConv8", [](auto& f) { return W(f)->OptConv(8); }, {128, 312, 49, 17}, "Vu", false, false},
+        ControlCase{"OptConv9", [](auto& f) { return W(f)->OptConv(9); }, {56, 336, 49, 17}, "dBV", false, false},
+        ControlCase{"OptConv10", [](auto& f) { return W(f)->OptConv(10); }, {128, 336, 49, 17}, "V", false, false},
+        ControlCase{"Lbl5", [](auto& f) { return W(f)->Lbl(5); }, {320, 224, 112, 13}, "For help topics press F1", true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowTest, StartsFixedSizedWithItsCaptionAndMusicalState) {
+    EXPECT_EQ(window->ClientArea()->size(), QSize(441, 248));
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_EQ(window->windowTitle(), "Tembrix 2005 (Studio Edition)");
+    EXPECT_FALSE(window->windowIcon().isNull());
+    EXPECT_EQ(Display(), "0");
+    EXPECT_TRUE(window->MnuViewMusical()->isChecked());
+    EXPECT_FALSE(window->MnuViewSound()->isChecked());
+    EXPECT_EQ(window->OptConvGroup().Selected(), 0);
+    EXPECT_EQ(window->CmbConv()->ListIndex(), 0);
+    EXPECT_EQ(State().m_NoteType, 0);
+    EXPECT_EQ(window->OptConv(3)->toolTip(), "dB units");
+    EXPECT_EQ(window->OptConv(6)->toolTip(), "Milliwatt units");
+    EXPECT_TRUE(window->OptConv(0)->toolTip().isEmpty());
+}
+
+QStringList VisibleTexts(const QMenu& menu) {
+    QStringList texts;
+    for (const QAction* a : menu.actions())
+        if (a->isVisible()) texts << (a->isSeparator() ? "-" : a->text());
+    return texts;
+}
+
+QMenu* Submenu(const QMenu& menu, const QString& text) {
+    for (QAction* a : menu.actions())
+        if (a->text() == text) return a->menu();
+    return nullptr;
+}
+
+TEST_F(MainWindowTest, MenuBarAsDesignedWithHiddenItemsAndLoadedEntries) {
+    QStringList titles;
+    QList<QMenu*> menus;
+    for (QAction* a : window->menuBar()->actions()) {
+        titles << a->text();
+        menus << a->menu();
+    }
+    ASSERT_EQ(titles, (QStringList{"Edit", "Mode", "Defaults", "Constants", "Help"}));
+    EXPECT_EQ(VisibleTexts(*menus[0]), (QStringList{"Copy", "Paste", "-", "Clear"}));
+    EXPECT_EQ(window->MnuCopy()->shortcut(), QKeySequence("Ctrl+C"));
+    EXPECT_EQ(window->MnuPaste()->shortcut(), QKeySequence("Ctrl+V"));
+    EXPECT_EQ(window->MnuClear()->shortcut(), QKeySequence(Qt::Key_Delete));
+    EXPECT_EQ(VisibleTexts(*menus[1]), (QStringList{"Musical Measurement", "Sound Measurement"}));
+    EXPECT_EQ(VisibleTexts(*menus[2]), (QStringList{"Functions", "-", "Auto update"}));
+    EXPECT_EQ(VisibleTexts(*Submenu(*menus[2], "Functions")), (QStringList{"=", "Rnd"}));
+    EXPECT_EQ(window->MnuDefEqu().Caption(0), "Normal");
+    EXPECT_EQ(window->MnuDefRound().Caption(0), "Manual");
+    EXPECT_EQ(window->MnuDefAutoChk().Caption(0), "Manual");
+    EXPECT_EQ(VisibleTexts(*menus[3]), (QStringList{"Hertz", "Decibel", "Power"}));
+    EXPECT_EQ(window->MnuNoteHz().Caption(0), "A0");
+    EXPECT_EQ(VisibleTexts(*menus[4]), (QStringList{"Product Support", "-", "About Tembrix 2005"}));
+    EXPECT_EQ(VisibleTexts(*Submenu(*menus[4], "Product Support")),
+              (QStringList{"Check for updates", "-", "Email the support team", "-", "Website"}));
+    // The signature pop-up, filled at load: 2^i as caption and tag.
+    forms::QtMenuArray& sig = window->MnuBarSig();
+    ASSERT_EQ(sig.Count(), 8);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(sig.Caption(i), std::to_string(1 << i));
+        EXPECT_EQ(sig.Tag(i), std::to_string(1 << i));
+    }
+    EXPECT_FALSE(window->MnuConstSign()->menuAction()->isVisible());
+}
+
+TEST(MainWindowLifecycle, LoadBuildsKeypadAndDisplayAndCloseTearsThemDown) {
+    auto window = std::make_unique<FrmCalculator>();
+    const int32_t keysBefore = controls::m_KeyCount;
+    StartMainWindow(*window);
+    EXPECT_EQ(controls::m_KeyCount, keysBefore + 28);
+    EXPECT_TRUE(w32::IsWindow(controls::m_DisplayHandle));
+    EXPECT_TRUE(w32::IsWindowVisible(controls::g_SigButton0));
+    EXPECT_EQ(w32::GetWindowLongA(window->FormHandle(), w32::GWL_WNDPROC),
+              reinterpret_cast<w32::LONG_PTR>(&controls::FormWindowProc));
+    const w32::HWND display = controls::m_DisplayHandle;
+    const w32::HWND firstKey = controls::m_KeyHandles.at(static_cast<size_t>(keysBefore));
+    window->close();
+    EXPECT_FALSE(w32::IsWindow(display));
+    EXPECT_FALSE(w32::IsWindow(firstKey));
+    EXPECT_NE(w32::GetWindowLongA(window->FormHandle(), w32::GWL_WNDPROC),
+              reinterpret_cast<w32::LONG_PTR>(&controls::FormWindowProc));
+}
+
+}  // namespace
+}  // namespace tembrix::testing
