@@ -46,10 +46,19 @@ struct Options {
     bool state = false;
 };
 
+// What an event acts on. The options are here too, so that an event may
+// read them (panel inputs for a conversion, say) when it runs.
 struct Session {
+    Options options;
     StringDisplay display;
     StringClipboard clipboard;
     Calculator calc{display};
+
+    explicit Session(const Options& o) : options(o) {
+        calc.state().m_RoundDigits = o.roundDigits;
+        calc.state().m_EqualsMode = o.equalsMode;
+    }
+    Session(const Session&) = delete;  // calc refers to this display
 };
 
 using Event = std::function<void(Session&)>;
@@ -73,6 +82,8 @@ Event Key(int16_t code) {
 }
 
 // ---- brace tokens: {NAME} or {NAME argument} ----
+// A new token is one more row: its name, whether it takes an argument, and
+// a function that checks the argument and makes the event.
 
 enum class Arg { None, Required, Optional };
 
@@ -139,6 +150,7 @@ std::string AppendEvents(std::string_view events, std::vector<Event>& out) {
 }
 
 // ---- options: --name [value] ----
+// A new option is one more row and, if it carries a setting, a field of Options.
 
 struct OptionSpec {
     std::string_view name;
@@ -255,14 +267,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: tembrix05-keys [--round N] [--equals N] [--trace] [--state] [--] EVENTS...\n");
         return 2;
     }
-    Session session;
-    session.calc.state().m_RoundDigits = cl.value->options.roundDigits;
-    session.calc.state().m_EqualsMode = cl.value->options.equalsMode;
+    Session session(cl.value->options);
     for (const Event& e : cl.value->events) {
         e(session);
-        if (cl.value->options.trace) PrintLine(session.display.text);
+        if (session.options.trace) PrintLine(session.display.text);
     }
     PrintLine(session.display.text);
-    if (cl.value->options.state) PrintLine(StateJson(session));
+    if (session.options.state) PrintLine(StateJson(session));
     return 0;
 }
