@@ -166,9 +166,12 @@ class Session:
 
     # Tools -----------------------------------------------------------------
 
-    def run(self, *args, check=True, stdin=None):
-        result = subprocess.run(list(args), env=self.tool_env, input=stdin, text=True,
-                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=30)
+    def run(self, *args, check=True):
+        try:
+            result = subprocess.run(list(args), env=self.tool_env, text=True,
+                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=30)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"{' '.join(args)} did not finish within 30 s") from None
         if check and result.returncode != 0:
             raise Failure(f"{' '.join(args)} failed: {result.stderr.strip()}")
         return result.stdout
@@ -245,8 +248,11 @@ class Session:
 
     def clipboard(self):
         self.check_alive()
-        result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.tool_env,
-                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=10)
+        try:
+            result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.tool_env,
+                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=10)
+        except subprocess.TimeoutExpired:
+            raise Failure("the clipboard owner did not answer xclip within 10 s") from None
         return result.stdout.decode(errors="replace") if result.returncode == 0 else None
 
     def copy_display(self):
