@@ -292,8 +292,11 @@ HWND CreateWindowExA(DWORD, const char* className, const char* windowName, DWORD
 
 BOOL DestroyWindow(HWND hwnd) {
     if (!Alive(hwnd)) return 0;
-    for (const auto& record : Records()) {
-        if (record->parent == hwnd && record->alive) DestroyWindow(record.get());
+    // By index: a procedure answering WM_DESTROY may create windows, which
+    // grows the list under the loop.
+    for (size_t i = 0; i < Records().size(); ++i) {
+        const HWND child = Records()[i].get();
+        if (child->parent == hwnd && child->alive) DestroyWindow(child);
     }
     SendMessageA(hwnd, WM_DESTROY, 0, 0);
     hwnd->alive = false;
