@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,8 @@ struct CheckCase {
     const char* route;     // "refused": a port nothing listens on
     const char* launched;  // nullptr: nothing offered; "": offered, nothing launched
 };
+
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.route; }
 
 class CheckOverHttp : public Network, public ::testing::WithParamInterface<CheckCase> {};
 
@@ -184,6 +187,8 @@ struct DownloadCase {
     size_t size;
     size_t zeroFrom;  // bytes from here on are 0
 };
+
+void PrintTo(const DownloadCase& c, std::ostream* os) { *os << c.route; }
 
 class Download : public Network, public ::testing::WithParamInterface<DownloadCase> {};
 
