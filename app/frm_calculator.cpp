@@ -115,6 +115,7 @@ void FrmCalculator::FormUnload() {
     controls::DestroyDisplay();
     controls::UnhookForm(m_Form);
     // The last step, saving the defaults (SaveSettings), is not built yet.
+    emit Unloaded();
 }
 
 void FrmCalculator::closeEvent(QCloseEvent* event) {

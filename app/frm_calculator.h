@@ -82,6 +82,11 @@ public:
 
     void LoadSignatureMenu();
 
+signals:
+    // The unload sequence has run: the program ends here, whatever other
+    // window of ours (the help) may still be open.
+    void Unloaded();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -17,6 +17,7 @@ void StartMainWindow(FrmCalculator& window) {
 int Main(int argc, char** argv) {
     QApplication app(argc, argv);
     FrmCalculator window;
+    QObject::connect(&window, &FrmCalculator::Unloaded, &app, &QCoreApplication::quit);
     StartMainWindow(window);
     return app.exec();
 }

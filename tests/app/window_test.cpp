@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QMenu>
+#include <QImage>
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QStyle>
@@ -94,7 +95,10 @@ TEST_F(MainWindowTest, StartsFixedSizedWithItsCaptionAndMusicalState) {
     EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_EQ(window->windowTitle(), "Tembrix 2005 (Studio Edition)");
-    EXPECT_FALSE(window->windowIcon().isNull());
+    const QImage icon(":/tembrix05.xpm");
+    EXPECT_EQ(icon.size(), QSize(16, 16));
+    EXPECT_LE(icon.colorCount(), 16);
+    EXPECT_EQ(window->windowIcon().availableSizes(), QList<QSize>{QSize(16, 16)});
     EXPECT_EQ(Display(), "0");
     EXPECT_TRUE(window->MnuViewMusical()->isChecked());
     EXPECT_FALSE(window->MnuViewSound()->isChecked());
@@ -150,6 +154,13 @@ TEST_F(MainWindowTest, MenuBarAsDesignedWithHiddenItemsAndLoadedEntries) {
         EXPECT_EQ(sig.Tag(i), std::to_string(1 << i));
     }
     EXPECT_FALSE(window->MnuConstSign()->menuAction()->isVisible());
+}
+
+TEST_F(MainWindowTest, F1OpensTheHelpWindow) {
+    QTest::keyClick(window.get(), Qt::Key_F1);
+    auto* help = window->findChild<QWidget*>("HelpWindow");
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
 }
 
 TEST(MainWindowLifecycle, LoadBuildsKeypadAndDisplayAndCloseTearsThemDown) {
