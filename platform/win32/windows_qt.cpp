@@ -162,8 +162,15 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override { Press(event); }
-    // A fast second click is a second press, not a lost one.
-    void mouseDoubleClickEvent(QMouseEvent* event) override { Press(event); }
+    // A fast second click is a second press, not a lost one; when Qt sends the
+    // double-click after a press of the same click, that press was it.
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        if (m_LeftDown) {
+            event->accept();
+        } else {
+            Press(event);
+        }
+    }
     void mouseMoveEvent(QMouseEvent* event) override {
         event->accept();
         const WPARAM keys = event->buttons().testFlag(Qt::LeftButton) ? MK_LBUTTON : 0;
@@ -171,8 +178,9 @@ protected:
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
         event->accept();
-        if (event->button() == Qt::LeftButton)
-            Send(WM_LBUTTONUP, 0, PointParam(event->position().toPoint()));
+        if (event->button() != Qt::LeftButton) return;
+        m_LeftDown = false;
+        Send(WM_LBUTTONUP, 0, PointParam(event->position().toPoint()));
     }
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -181,8 +189,9 @@ protected:
 private:
     void Press(QMouseEvent* event) {
         event->accept();
-        if (event->button() == Qt::LeftButton)
-            Send(WM_LBUTTONDOWN, MK_LBUTTON, PointParam(event->position().toPoint()));
+        if (event->button() != Qt::LeftButton) return;
+        m_LeftDown = true;
+        Send(WM_LBUTTONDOWN, MK_LBUTTON, PointParam(event->position().toPoint()));
     }
     void Send(UINT message, WPARAM wParam, LPARAM lParam) {
         HandlerScope scope(m_Hwnd);
@@ -190,6 +199,7 @@ private:
     }
 
     HWND m_Hwnd;
+    bool m_LeftDown = false;
 };
 
 void ChildWidget::keyPressEvent(QKeyEvent* event) {

@@ -144,15 +144,22 @@ TEST_F(WindowLayer, ButtonLooksPressedOnlyWhileThePointerIsOverItDuringCapture) 
     EXPECT_EQ(PaintNow(button).action, w32::ODA_DRAWENTIRE) << "no capture after the release";
 }
 
-TEST_F(WindowLayer, FastSecondClickIsASecondPress) {
-    const w32::HWND button = Button();
-    Subclass(button, &InnerProc, &g_Inner);
-    QWidget* widget = w32::WidgetOf(button);
-    Press(widget, {5, 5});
-    Release(widget, {5, 5});
-    SendMouse(widget, QEvent::MouseButtonDblClick, {5, 5});
-    Release(widget, {5, 5});
-    EXPECT_EQ(g_Log, (std::vector<std::string>{"inner down", "inner up", "inner down", "inner up"}));
+TEST_F(WindowLayer, FastSecondClickIsOneSecondPress) {
+    // Qt may deliver the second press as a double-click alone or as a press
+    // followed by a double-click: either way one WM_LBUTTONDOWN.
+    for (bool withPress : {false, true}) {
+        const w32::HWND button = Button();
+        Subclass(button, &InnerProc, &g_Inner);
+        g_Log.clear();
+        QWidget* widget = w32::WidgetOf(button);
+        Press(widget, {5, 5});
+        Release(widget, {5, 5});
+        if (withPress) Press(widget, {5, 5});
+        SendMouse(widget, QEvent::MouseButtonDblClick, {5, 5});
+        Release(widget, {5, 5});
+        EXPECT_EQ(g_Log, (std::vector<std::string>{"inner down", "inner up", "inner down", "inner up"}))
+            << (withPress ? "press and double-click" : "double-click alone");
+    }
 }
 
 w32::LPARAM g_LastUp = 0;
