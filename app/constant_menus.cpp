@@ -34,14 +34,7 @@ void LoadPowerMenu(forms::MenuArray& mnuWatt) { LoadConstantMenu(mnuWatt, ":/CON
 
 void ChooseConstant(Calculator& calc, const forms::MenuArray& array, int index) {
     if (index < 0 || index >= array.Count()) return;
-    const DecimalResult parsed = ParseDecimal(array.Tag(index));
-    if (!parsed.ok()) {
-        calc.ShowError(parsed.status);
-        return;
-    }
-    CalculatorState& state = calc.state();
-    state.m_Operands[state.m_OperandIndex] = parsed.value;
-    calc.display().SetDisplayText(TextOf(state.m_Operands[state.m_OperandIndex]));
+    calc.LoadConstant(array.Tag(index));
 }
 
 }  // namespace tembrix

@@ -66,6 +66,10 @@ public:
     void Copy(Clipboard& clipboard);
     void Paste(const Clipboard& clipboard);
 
+    // A reference constant chosen from a menu: its value text goes into the
+    // current operand and onto the display; flags, lock and operator stay.
+    void LoadConstant(std::string_view valueText);
+
     CalculatorState& state() { return m_State; }
     const CalculatorState& state() const { return m_State; }
     Display& display() { return m_Display; }

@@ -34,4 +34,19 @@ void Calculator::Paste(const Clipboard& clipboard) {
     m_State.m_NewEntry = false;
 }
 
+// Unlike Paste, a constant leaves a pending new entry pending: after "2 +"
+// the constant fills the second operand and "=" uses it, while a digit
+// starts a new entry that replaces it. Our tables always convert; a text
+// that does not is reported rather than ignored.
+void Calculator::LoadConstant(std::string_view valueText) {
+    DecimalResult d = ParseDecimal(valueText);
+    if (!d.ok()) {
+        ShowError(d.status);
+        return;
+    }
+    Value& slot = m_State.m_Operands[m_State.m_OperandIndex];
+    slot = d.value;
+    ShowValue(slot);
+}
+
 }  // namespace tembrix

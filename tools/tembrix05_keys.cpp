@@ -4,7 +4,9 @@
 //   tembrix05-keys [options] [--] EVENTS...
 //
 // Every character of an EVENTS argument is one key, its character code the
-// key code, except brace tokens (see kTokens). Options come before the first
+// key code, except brace tokens (see kTokens: {UNIT n} selects unit button
+// n with the panel inputs of --bars, --beats and --note; {CONST caption}
+// chooses a reference constant). Options come before the first
 // EVENTS argument; "--" ends them, so events may start with "-".
 // Output: with --trace one line per event (the display after it); then the
 // final display text on a line of its own; with --state one line of JSON
@@ -18,6 +20,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/constant_table.h"
+#include "constant_tables.h"
+#include "convert/dispatcher.h"
 #include "engine/calculator.h"
 
 namespace {
@@ -42,6 +47,10 @@ public:
 struct Options {
     int16_t roundDigits = 3;  // m_RoundDigits
     int16_t equalsMode = 0;   // m_EqualsMode
+    std::string bars = "1";   // text of TxtValue(0)
+    std::string beats = "1";  // text of TxtValue(1)
+    int32_t noteType = 0;     // m_NoteType
+    int32_t unit = 0;         // starting g_SumConversion
     bool trace = false;
     bool state = false;
 };
@@ -57,6 +66,8 @@ struct Session {
     explicit Session(const Options& o) : options(o) {
         calc.state().m_RoundDigits = o.roundDigits;
         calc.state().m_EqualsMode = o.equalsMode;
+        calc.state().m_NoteType = o.noteType;
+        calc.state().g_SumConversion = o.unit;
     }
     Session(const Session&) = delete;  // calc refers to this display
 };
@@ -95,6 +106,15 @@ struct TokenSpec {
 
 Parsed<Event> Fixed(Event e) { return {std::move(e), ""}; }
 
+// The value text of the constant with this caption, from the three menus'
+// tables; nullopt when no menu has it.
+std::optional<std::string> ConstantTag(std::string_view caption) {
+    for (std::string_view table : {tables::kConstsHertz, tables::kConstsDb, tables::kConstsMw})
+        for (const ConstantEntry& e : SplitConstantTable(table))
+            if (e.caption == caption) return e.tag;
+    return std::nullopt;
+}
+
 const std::vector<TokenSpec> kTokens = {
     {"BS", Arg::None, [](std::string_view) { return Fixed(Key(keys::kBackspace)); }},
     {"CLS", Arg::None, [](std::string_view) { return Fixed(Key(keys::kClear)); }},
@@ -113,6 +133,21 @@ const std::vector<TokenSpec> kTokens = {
              s.clipboard.text = text;
              s.calc.Paste(s.clipboard);
          });
+     }},
+    // A unit option button becoming selected, with the panel inputs of the options.
+    {"UNIT", Arg::Required,
+     [](std::string_view arg) -> Parsed<Event> {
+         auto index = ParseInteger(arg, 0, 10);
+         if (!index) return {std::nullopt, "{UNIT n} needs a unit index from 0 to 10, got \"" + std::string(arg) + "\""};
+         return Fixed([index = static_cast<int16_t>(*index)](Session& s) {
+             OptConvClick(s.calc, index, s.options.bars, s.options.beats);
+         });
+     }},
+    {"CONST", Arg::Required,
+     [](std::string_view arg) -> Parsed<Event> {
+         auto tag = ConstantTag(arg);
+         if (!tag) return {std::nullopt, "{CONST caption}: no constant is captioned \"" + std::string(arg) + "\""};
+         return Fixed([tag = *tag](Session& s) { s.calc.LoadConstant(tag); });
      }},
 };
 
@@ -173,6 +208,22 @@ const std::vector<OptionSpec> kOptions = {
          o.equalsMode = static_cast<int16_t>(*n);
          return "";
      }},
+    {"--bars", true, [](Options& o, std::string_view v) { o.bars = v; return std::string(); }},
+    {"--beats", true, [](Options& o, std::string_view v) { o.beats = v; return std::string(); }},
+    {"--note", true,
+     [](Options& o, std::string_view v) -> std::string {
+         auto n = ParseInteger(v, 0, 2);
+         if (!n) return "--note needs 0 (normal), 1 (double) or 2 (triplet), got \"" + std::string(v) + "\"";
+         o.noteType = static_cast<int32_t>(*n);
+         return "";
+     }},
+    {"--unit", true,
+     [](Options& o, std::string_view v) -> std::string {
+         auto n = ParseInteger(v, 0, 10);
+         if (!n) return "--unit needs a unit index from 0 to 10, got \"" + std::string(v) + "\"";
+         o.unit = static_cast<int32_t>(*n);
+         return "";
+     }},
     {"--trace", false, [](Options& o, std::string_view) { o.trace = true; return std::string(); }},
     {"--state", false, [](Options& o, std::string_view) { o.state = true; return std::string(); }},
 };
@@ -200,8 +251,19 @@ Parsed<CommandLine> ParseCommandLine(int argc, char** argv) {
         }
         if (std::string err = spec->apply(cl.options, value); !err.empty()) return {std::nullopt, err};
     }
-    for (; i < argc; ++i)
-        if (std::string err = AppendEvents(argv[i], cl.events); !err.empty()) return {std::nullopt, err};
+    // A shell splits "120{UNIT 1}" into "120{UNIT" and "1}": an argument that
+    // leaves a token open continues in the next one, joined by the blank.
+    std::string events;
+    for (; i < argc; ++i) {
+        events += argv[i];
+        if (events.rfind('{') != std::string::npos &&
+            (events.rfind('}') == std::string::npos || events.rfind('}') < events.rfind('{')) && i + 1 < argc) {
+            events += ' ';
+            continue;
+        }
+        if (std::string err = AppendEvents(events, cl.events); !err.empty()) return {std::nullopt, err};
+        events.clear();
+    }
     return {std::move(cl), ""};
 }
 
@@ -249,6 +311,8 @@ std::string StateJson(const Session& s) {
     out += std::string(",\"m_HasPoint\":") + flag(st.m_HasPoint);
     out += std::string(",\"m_NewEntry\":") + flag(st.m_NewEntry);
     out += std::string(",\"m_ErrorLock\":") + flag(st.m_ErrorLock);
+    out += ",\"m_NoteType\":" + Number(st.m_NoteType);
+    out += ",\"g_SumConversion\":" + Number(st.g_SumConversion);
     out += ",\"clipboard\":" + JsonString(s.clipboard.text) + "}";
     return out;
 }
@@ -264,7 +328,8 @@ int main(int argc, char** argv) {
     Parsed<CommandLine> cl = ParseCommandLine(argc, argv);
     if (!cl.value) {
         std::fprintf(stderr, "tembrix05-keys: %s\n", cl.error.c_str());
-        std::fprintf(stderr, "usage: tembrix05-keys [--round N] [--equals N] [--trace] [--state] [--] EVENTS...\n");
+        std::fprintf(stderr, "usage: tembrix05-keys [--round N] [--equals N] [--bars TEXT] [--beats TEXT] [--note N] [--unit N]\n"
+                             "                      [--trace] [--state] [--] EVENTS...\n");
         return 2;
     }
     Session session(cl.value->options);

@@ -69,6 +69,26 @@ INSTANTIATE_TEST_SUITE_P(
         DriverCase{"EventsAfterDoubleDash", {"--", "--5"}, "Not a number\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Unit buttons and constants. The shell splits "120{UNIT 1}" at the blank;
+// the driver joins a token left open across arguments.
+INSTANTIATE_TEST_SUITE_P(
+    UnitsAndConstants, KeysDriver,
+    ::testing::Values(
+        DriverCase{"BpmToSeconds", {"--beats", "4", "120{UNIT", "1}"}, "0.5\n"},
+        DriverCase{"DigitExtendsConversion", {"--beats", "4", "120{UNIT 1}5"}, "0.55\n"},
+        // 180 Bpm as a triplet and back: 120 up to decimal rounding.
+        DriverCase{"TripletRoundTrip", {"--beats", "4", "--note", "2", "120{UNIT 1}{UNIT 0}"},
+                   "120.00000000000000000000000002\n"},
+        DriverCase{"DbmToPascalUsesDbSpl", {"--unit", "5", "20{UNIT 4}"}, "0.000200000000000001\n"},
+        DriverCase{"PascalToPascal", {"--unit", "4", "0.0002{UNIT 4}"}, "0.000200000000000001\n"},
+        DriverCase{"ZeroDbSplIsZeroPascal", {"--unit", "3", "0{UNIT 4}"}, "0\n"},
+        DriverCase{"ZeroDbmIsOneMilliwatt", {"--unit", "5", "0{UNIT 6}"}, "1\n"},
+        DriverCase{"BoxNotANumber", {"--bars", "1..2", "120{UNIT 1}"}, "Not a number\n"},
+        DriverCase{"ConstantAsSecondOperand", {"2+{CONST Loud lorry}="}, "102\n"},
+        DriverCase{"ConstantLeadingBlank", {"{CONST One milliwatt}"}, "0.001\n"},
+        DriverCase{"ConstantWithParentheses", {"{CONST Jet takeoff (at 20m)}"}, "140\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(KeysDriverOutput, TracePrintsEveryEventThenFinal) {
     DriverRun run = Keys({"--trace", "2+3{ENTER}"});
     EXPECT_EQ(run.exitCode, 0);
@@ -83,7 +103,7 @@ TEST(KeysDriverOutput, StateIsOneJsonLine) {
               "3\n"
               "{\"m_Operands\":[{\"kind\":\"decimal\",\"text\":\"3\"},{\"kind\":\"decimal\",\"text\":\"9\"}],"
               "\"m_OperandIndex\":1,\"m_Operator\":43,\"m_HasPoint\":false,\"m_NewEntry\":true,"
-              "\"m_ErrorLock\":false,\"clipboard\":\"a\\\"b\"}\n");
+              "\"m_ErrorLock\":false,\"m_NoteType\":0,\"g_SumConversion\":0,\"clipboard\":\"a\\\"b\"}\n");
 }
 
 TEST(KeysDriverOutput, StateShowsIntegerKindAndLock) {
@@ -92,7 +112,7 @@ TEST(KeysDriverOutput, StateShowsIntegerKindAndLock) {
               "3\n"
               "{\"m_Operands\":[{\"kind\":\"int32\",\"text\":\"3\"},{\"kind\":\"decimal\",\"text\":\"2\"}],"
               "\"m_OperandIndex\":0,\"m_Operator\":92,\"m_HasPoint\":false,\"m_NewEntry\":false,"
-              "\"m_ErrorLock\":false,\"clipboard\":\"\"}\n");
+              "\"m_ErrorLock\":false,\"m_NoteType\":0,\"g_SumConversion\":0,\"clipboard\":\"\"}\n");
     run = Keys({"--state", "5/0="});
     EXPECT_NE(run.out.find("\"m_NewEntry\":true,\"m_ErrorLock\":true"), std::string::npos) << run.out;
 }
@@ -116,3 +136,20 @@ TEST(KeysDriverErrors, MalformedInputExitsWith2AndPrintsNothing) {
 }
 
 }  // namespace
+
+TEST(KeysDriverOutput, FailedConversionKeepsUnit) {
+    DriverRun run = Keys({"--state", "--unit", "6", "1s{UNIT 5}"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.out.find("Invalid argument\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"g_SumConversion\":6"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"m_NoteType\":0"), std::string::npos) << run.out;
+}
+
+TEST(KeysDriverOutput, BadUnitTokensAndOptionsExitTwo) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"{UNIT 11}"}, {"{CONST Nothing}"}, {"--note", "3", "1"}, {"--unit", "x", "1"}}) {
+        DriverRun run = Keys(args);
+        EXPECT_EQ(run.exitCode, 2) << args[0];
+        EXPECT_EQ(run.out, "") << args[0];
+    }
+}
