@@ -15,60 +15,6 @@ using decimal_detail::RoundUp;
 using wide::kPow10;
 using wide::U256;
 
-namespace decimal_detail {
-
-namespace {
-
-// Drops the j lowest digits of w: 19 at a time while w is wide, then by
-// reciprocal.
-void DropDigitsWide(U256& w, int j, Dropped& d) {
-    while (j > 0 && (!w.FitsU128() || j > 38)) {
-        int k = std::min(j, 19);
-        Fold(d, wide::DivSmall(w, wide::kPow10_64[k]), k);
-        j -= k;
-    }
-    if (j > 0) w = U256::From(DropDigits(w.Low128(), j, d));
-}
-
-}  // namespace
-
-uint128 DropDigits(uint128 q, int j, Dropped& d) {
-    uint128 quotient = wide::DivPow10(q, j);
-    Fold(d, q - quotient * kPow10[j], j);
-    return quotient;
-}
-
-DecimalResult Finish(uint128 q, int scale, Dropped d, bool negative) {
-    int drop = std::max(scale - Decimal::kMaxScale, wide::Digits(q) - 29);
-    if (drop > 0) {
-        if (drop > scale) return {Decimal{}, Status::Overflow};  // 30 or more whole digits
-        q = DropDigits(q, drop, d);
-        scale -= drop;
-    }
-    for (;;) {
-        // Rounding up can carry past the limit, so the test is on the rounded value.
-        uint128 rounded = q + (RoundUp(q & 1, d) ? 1 : 0);
-        if (rounded <= Decimal::kMaxCoefficient) {
-            return {Decimal::FromParts(negative, rounded, scale)};
-        }
-        if (scale == 0) return {Decimal{}, Status::Overflow};
-        q = DropDigits(q, 1, d);
-        --scale;
-    }
-}
-
-DecimalResult RoundToFit(U256 w, int scale, bool sticky, bool negative) {
-    Dropped d{0, sticky};
-    if (!w.FitsU128()) {
-        int drop = std::max(scale - Decimal::kMaxScale, wide::Digits(w) - 29);
-        if (drop > scale) return {Decimal{}, Status::Overflow};
-        DropDigitsWide(w, drop, d);
-        scale -= drop;
-    }
-    return Finish(w.Low128(), scale, d, negative);
-}
-
-}  // namespace decimal_detail
 
 namespace {
 

@@ -2,6 +2,8 @@
 // goes through RoundToFit or Finish, and RoundUp alone decides ties (to even).
 #pragma once
 
+#include <algorithm>
+
 #include "engine/decimal.h"
 #include "engine/decimal_wide.h"
 
@@ -30,7 +32,23 @@ inline void Fold(Dropped& d, uint128 rem, int j) {
 }
 
 // q / 10^j (1 <= j <= 38); the dropped digits join d above what it held.
-uint128 DropDigits(uint128 q, int j, Dropped& d);
+[[gnu::always_inline]] inline uint128 DropDigits(uint128 q, int j, Dropped& d) {
+    uint128 quotient = wide::DivPow10(q, j);
+    Fold(d, q - quotient * wide::kPow10[j], j);
+    return quotient;
+}
+
+// Drops the j lowest digits of w (below 2^192): 19 at a time while w is
+// wide, then in one step.
+[[gnu::always_inline]] inline void DropDigitsWide(wide::U256& w, int j, Dropped& d) {
+    while (j > 0 && (!w.FitsU128() || j > 38)) {
+        int k = std::min(j, 19);
+        Fold(d, w.limb[3] == 0 ? wide::DivPow10Small(w, k) : wide::DivSmall(w, wide::kPow10_64[k]),
+             k);
+        j -= k;
+    }
+    if (j > 0) w = wide::U256::From(DropDigits(w.Low128(), j, d));
+}
 
 // The exact value q / 10^scale (plus what `d` says lies below its last
 // digit) as the Decimal at the largest scale <= 28 whose rounded coefficient
@@ -38,9 +56,37 @@ uint128 DropDigits(uint128 q, int j, Dropped& d);
 // q must hold every digit that can be kept: with a nonzero `d`, q has more
 // than 29 digits, or scale > 28, or q * 10 is beyond the limit. At most 38
 // digits may need dropping (scale <= 66).
-DecimalResult Finish(uint128 q, int scale, Dropped d, bool negative);
+[[gnu::always_inline]] inline DecimalResult Finish(uint128 q, int scale, Dropped d, bool negative) {
+    int drop = std::max(scale - Decimal::kMaxScale, wide::Digits(q) - 29);
+    if (drop > 0) {
+        if (drop > scale) return {Decimal{}, Status::Overflow};  // 30 or more whole digits
+        q = DropDigits(q, drop, d);
+        scale -= drop;
+    }
+    for (;;) {
+        // Rounding up can carry past the limit, so the test is on the rounded value.
+        uint128 rounded = q + (RoundUp(q & 1, d) ? 1 : 0);
+        if (rounded <= Decimal::kMaxCoefficient) {
+            return {Decimal::FromParts(negative, rounded, scale)};
+        }
+        if (scale == 0) return {Decimal{}, Status::Overflow};
+        q = DropDigits(q, 1, d);
+        --scale;
+    }
+}
 
-// The same for a wide value w / 10^scale, scale up to 57.
-DecimalResult RoundToFit(wide::U256 w, int scale, bool sticky, bool negative);
+// The same for a wide value w / 10^scale (w < 2^192), scale up to 57.
+[[gnu::always_inline]] inline DecimalResult RoundToFit(const wide::U256& value, int scale, bool sticky,
+                                                            bool negative) {
+    Dropped d{0, sticky};
+    wide::U256 w = value;
+    if (!w.FitsU128()) {
+        int drop = std::max(scale - Decimal::kMaxScale, wide::Digits(w) - 29);
+        if (drop > scale) return {Decimal{}, Status::Overflow};
+        DropDigitsWide(w, drop, d);
+        scale -= drop;
+    }
+    return Finish(w.Low128(), scale, d, negative);
+}
 
 }  // namespace tembrix::decimal_detail

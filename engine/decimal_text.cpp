@@ -31,29 +31,44 @@ struct Mantissa {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Reads digits with at most one point from text[i..]; stops at anything else.
+// Kept digits gather in 64 bits, 19 at a time, and join the 128-bit total
+// once per group rather than once per digit.
 void ReadMantissa(std::string_view text, size_t& i, Mantissa& m) {
-    bool point = false;
+    bool point = false, any = false, sticky = false;
+    int count = 0, exponent = 0, group = 0;
+    uint64_t groupValue = 0;
+    uint128 digits = 0;
     for (; i < text.size(); ++i) {
         char c = text[i];
         if (c == '.') {
-            if (point) return;
+            if (point) break;
             point = true;
             continue;
         }
-        if (!IsDigit(c)) return;
-        m.any = true;
+        if (!IsDigit(c)) break;
+        any = true;
         int d = c - '0';
-        if (m.count == 0 && d == 0) {
-            if (point) --m.exponent;  // a leading zero only shifts the point
-        } else if (m.count < kKeptDigits) {
-            m.digits = m.digits * 10 + d;
-            ++m.count;
-            if (point) --m.exponent;
+        if (count == 0 && d == 0) {
+            if (point) --exponent;  // a leading zero only shifts the point
+        } else if (count < kKeptDigits) {
+            groupValue = groupValue * 10 + static_cast<uint64_t>(d);
+            if (++group == 19) {
+                digits = digits * wide::kPow10_64[19] + groupValue;
+                group = 0;
+                groupValue = 0;
+            }
+            ++count;
+            if (point) --exponent;
         } else {
-            m.sticky = m.sticky || d != 0;
-            if (!point) ++m.exponent;
+            sticky = sticky || d != 0;
+            if (!point) ++exponent;
         }
     }
+    m.digits = digits * wide::kPow10_64[group] + groupValue;
+    m.count = count;
+    m.exponent = exponent;
+    m.sticky = sticky;
+    m.any = any;
 }
 
 // Reads an exponent part ("E" or "e", optional sign, digits) at text[i..].
@@ -88,14 +103,25 @@ DecimalResult FromMantissa(const Mantissa& m, bool negative) {
                                       negative);
 }
 
-// The digits of c, most significant first, into buf (which ends at end).
-char* WriteDigits(uint128 c, char* end) {
+// The decimal digits of v, at least minDigits of them (zero-padded), written
+// backwards so that they end at `end`; returns where they begin.
+char* WriteDigits64(uint64_t v, char* end, int minDigits) {
     char* p = end;
-    do {
-        *--p = static_cast<char>('0' + static_cast<int>(c % 10));
-        c /= 10;
-    } while (c != 0);
+    while (v != 0 || end - p < minDigits) {
+        *--p = static_cast<char>('0' + v % 10);
+        v /= 10;
+    }
     return p;
+}
+
+// The digits of c (at least one), split at 10^19 so that every step is a
+// 64-bit division by a constant rather than a 128-bit library call.
+char* WriteDigits(uint128 c, char* end) {
+    uint128 high = wide::DivPow10(c, 19);
+    uint64_t low = static_cast<uint64_t>(c - high * wide::kPow10_64[19]);
+    if (high == 0) return WriteDigits64(low, end, 1);
+    char* p = WriteDigits64(low, end, 19);
+    return WriteDigits64(static_cast<uint64_t>(high), p, 0);  // below 2^96 / 10^19 < 2^64
 }
 
 }  // namespace

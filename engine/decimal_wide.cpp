@@ -2,53 +2,6 @@
 
 namespace tembrix::wide {
 
-namespace {
-
-// floor(x / 10^j) = floor((x >> j) / 5^j), and (x >> j) < 2^(128 - j) is
-// small enough that a 128-bit reciprocal of 5^j is exact for all of it:
-// with s = 128 + floor(log2 5^j) and M = ceil(2^s / 5^j), the error of M
-// (below 5^j) times 2^(128 - j) stays under 2^s, so
-// floor(y * M / 2^s) = floor(y / 5^j). M lies in [2^127, 2^128).
-struct Reciprocal {
-    uint128 multiplier = 0;
-    int shift = 0;  // s - 128
-};
-
-constexpr Reciprocal MakeReciprocal(int j) {
-    uint128 d = 1;
-    for (int i = 0; i < j; ++i) d *= 5;
-    int log2d = 0;
-    while ((d >> (log2d + 1)) != 0) ++log2d;
-    int s = 128 + log2d;
-    // Long division of 2^s by d, bit by bit (compile time only).
-    uint128 q = 0, r = 0;
-    for (int bit = s; bit >= 0; --bit) {
-        r = (r << 1) | (bit == s ? 1 : 0);
-        q <<= 1;
-        if (r >= d) {
-            r -= d;
-            q |= 1;
-        }
-    }
-    if (r != 0) ++q;  // the ceiling
-    return {q, log2d};
-}
-
-constexpr std::array<Reciprocal, 39> kReciprocals = [] {
-    std::array<Reciprocal, 39> t{};
-    for (int j = 1; j < 39; ++j) t[j] = MakeReciprocal(j);
-    return t;
-}();
-
-static_assert(kReciprocals[1].multiplier >> 127 == 1 && kReciprocals[38].multiplier >> 127 == 1);
-
-}  // namespace
-
-uint128 DivPow10(uint128 x, int j) {
-    const Reciprocal& r = kReciprocals[j];
-    return MulHigh(x >> j, r.multiplier) >> r.shift;
-}
-
 // Long division by a two-limb divisor, limb by limb: each quotient limb is
 // estimated from the top limbs (one hardware division), corrected against
 // the second divisor limb, and fixed by at most one add-back.
@@ -64,8 +17,9 @@ uint128 DivTwoLimbs(const U256& n, uint128 d, bool& inexact) {
         u[i] = shift == 0 ? n.limb[i] : (n.limb[i] << shift) | (n.limb[i - 1] >> (64 - shift));
     }
     u[0] = n.limb[0] << shift;
-    uint64_t q[3] = {0, 0, 0};
-    for (int j = 2; j >= 0; --j) {
+    // A quotient below 2^128 has no third limb: u[4..2] is already below d.
+    uint64_t q[2] = {0, 0};
+    for (int j = 1; j >= 0; --j) {
         uint64_t qhat, rhat;
         bool rhatBig = false;  // rhat no longer fits a limb: the estimate is final
         if (u[j + 2] >= v1) {

@@ -74,6 +74,51 @@ inline uint128 MulHigh(uint128 a, uint128 b) {
     return p11 + (p01 >> 64) + (p10 >> 64) + (mid >> 64);
 }
 
+// floor(x / 10^j) for 1 <= j <= 38 by a multiplication, since a hardware
+// division takes about 20 cycles and chains of them add up.
+// floor(x / 10^j) = floor((x >> j) / 5^j), and (x >> j) < 2^(128 - j) is
+// small enough that a 128-bit reciprocal of 5^j is exact for all of it:
+// with s = 128 + floor(log2 5^j) and M = ceil(2^s / 5^j), the error of M
+// (below 5^j) times 2^(128 - j) stays under 2^s, so
+// floor(y * M / 2^s) = floor(y / 5^j). M lies in [2^127, 2^128).
+struct Reciprocal {
+    uint128 multiplier = 0;
+    int shift = 0;  // s - 128
+};
+
+constexpr Reciprocal MakeReciprocal(int j) {
+    uint128 d = 1;
+    for (int i = 0; i < j; ++i) d *= 5;
+    int log2d = 0;
+    while ((d >> (log2d + 1)) != 0) ++log2d;
+    int s = 128 + log2d;
+    // Long division of 2^s by d, bit by bit (compile time only).
+    uint128 q = 0, r = 0;
+    for (int bit = s; bit >= 0; --bit) {
+        r = (r << 1) | (bit == s ? 1 : 0);
+        q <<= 1;
+        if (r >= d) {
+            r -= d;
+            q |= 1;
+        }
+    }
+    if (r != 0) ++q;  // the ceiling
+    return {q, log2d};
+}
+
+inline constexpr std::array<Reciprocal, 39> kReciprocals = [] {
+    std::array<Reciprocal, 39> t{};
+    for (int j = 1; j < 39; ++j) t[j] = MakeReciprocal(j);
+    return t;
+}();
+
+static_assert(kReciprocals[1].multiplier >> 127 == 1 && kReciprocals[38].multiplier >> 127 == 1);
+
+inline uint128 DivPow10(uint128 x, int j) {
+    const Reciprocal& r = kReciprocals[j];
+    return MulHigh(x >> j, r.multiplier) >> r.shift;
+}
+
 struct U256 {
     uint64_t limb[4] = {0, 0, 0, 0};  // least significant first
 
@@ -96,6 +141,20 @@ constexpr void MulSmall(U256& w, uint64_t m) {
         l = static_cast<uint64_t>(t);
         carry = t >> 64;
     }
+}
+
+// w / 10^k in place for 1 <= k <= 19 and w < 2^192, returns w % 10^k. Two
+// reciprocal divisions: the top 128 bits, then the remainder joined with the
+// low limb (below 10^k * 2^64 < 2^128).
+inline uint64_t DivPow10Small(U256& w, int k) {
+    uint128 high = (uint128(w.limb[2]) << 64) | w.limb[1];
+    uint128 qh = DivPow10(high, k);
+    uint128 low = ((high - qh * kPow10[k]) << 64) | w.limb[0];
+    uint128 ql = DivPow10(low, k);
+    w.limb[2] = static_cast<uint64_t>(qh >> 64);
+    w.limb[1] = static_cast<uint64_t>(qh);
+    w.limb[0] = static_cast<uint64_t>(ql);
+    return static_cast<uint64_t>(low - ql * kPow10[k]);
 }
 
 // w / d in place, returns w % d; d must be nonzero.
@@ -187,12 +246,5 @@ inline int Digits(const U256& w) {
 // floor(n / d) for d > 0 and a quotient below 2^128, with whether anything
 // remained.
 uint128 DivWide(const U256& n, uint128 d, bool& inexact);
-
-}  // namespace tembrix::wide
-
-namespace tembrix::wide {
-
-// floor(x / 10^j) for 1 <= j <= 38, by a multiplication instead of a division.
-uint128 DivPow10(uint128 x, int j);
 
 }  // namespace tembrix::wide
