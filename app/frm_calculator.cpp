@@ -126,9 +126,10 @@ void FrmCalculator::closeEvent(QCloseEvent* event) {
 bool FrmCalculator::eventFilter(QObject* watched, QEvent* event) {
     // A click that no control takes lands on the client area itself (the
     // frames let clicks through): the window's background.
-    if (watched == m_Client && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && m_Client->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
-        FormClick();
+    if (watched == m_Client && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && m_Client->rect().contains(mouse->position().toPoint())) FormClick();
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
