@@ -5,6 +5,9 @@
 // conversion for decimal128, so it takes part in the arithmetic only.
 #include <benchmark/benchmark.h>
 
+// GCC 12 reports a false -Wrestrict inside std::string code that
+// cpp_dec_float's str() inlines.
+#pragma GCC diagnostic ignored "-Wrestrict"
 #include <boost/multiprecision/cpp_dec_float.hpp>
 #include <decimal/decimal>
 #include <random>
