@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,6 +53,12 @@ void Reap(pid_t pid, double seconds) {
     }
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
+}
+
+// In a child before exec: the kernel kills it when the watcher dies, even
+// by SIGKILL, so no server or program outlives an aborted run.
+void DieWithParent() {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
 }
 
 void SilenceOutput() {
@@ -109,6 +116,7 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& env) {
     char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
     pid_t pid = fork();
     if (pid == 0) {
+        DieWithParent();
         SilenceOutput();
         execve(program.c_str(), argv, envp.data());
         _exit(127);
@@ -167,6 +175,7 @@ std::unique_ptr<XServer> XServer::Start(std::string* error) {
     const std::string fd = IntText(fds[1]);
     pid_t pid = fork();
     if (pid == 0) {
+        DieWithParent();
         SilenceOutput();
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-dpi", "96",
                "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));

@@ -12,6 +12,7 @@ always killed at the end.
 To add a check, write a function taking a Session and append it to STEPS.
 """
 
+import ctypes
 import os
 import select
 import shutil
@@ -57,6 +58,13 @@ class Failure(Exception):
     pass
 
 
+def die_with_this_script():
+    """Runs in each child before exec: the kernel kills it when this script
+    ends, even by SIGKILL (a ctest time-out), so no server is left behind."""
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
 def poll(what, probe, timeout, interval=0.01):
     """Calls probe until it returns something truthy; fails after timeout."""
     deadline = time.monotonic() + timeout
@@ -86,7 +94,8 @@ class Session:
             self.display = self._start_xvfb()
             self.tool_env = dict(os.environ, DISPLAY=self.display)
             self.app = subprocess.Popen([program], env=self._program_env(),
-                                        stdout=self.app_log, stderr=subprocess.STDOUT)
+                                        stdout=self.app_log, stderr=subprocess.STDOUT,
+                                        preexec_fn=die_with_this_script)
             self.window, self.origin_y = self._find_window()
             self.xdotool("windowfocus", "--sync", self.window)
         except BaseException:
@@ -99,7 +108,8 @@ class Session:
             self.xvfb = subprocess.Popen(
                 ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
                  "-dpi", "96", "-nolisten", "tcp", "-noreset"],
-                pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                preexec_fn=die_with_this_script)
         finally:
             os.close(write_end)
         number = b""
@@ -336,6 +346,8 @@ STEPS = [
 
 
 def main(argv):
+    # A polite stop (SIGTERM, Ctrl+C) still runs the clean-up below.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     if len(argv) != 2:
         print(__doc__.strip().splitlines()[2], file=sys.stderr)
         return 2
