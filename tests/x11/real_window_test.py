@@ -86,21 +86,20 @@ class Session:
     """One Xvfb with one running program and the tools that drive it."""
 
     def __init__(self, program):
+        self.program = program
         self.xvfb = None
         self.app = None
         self.home = tempfile.mkdtemp(prefix="tembrix-x11-")
         self.app_log = open(os.path.join(self.home, "program.log"), "w+")
-        try:
-            self.display = self._start_xvfb()
-            self.tool_env = dict(os.environ, DISPLAY=self.display)
-            self.app = subprocess.Popen([program], env=self._program_env(),
-                                        stdout=self.app_log, stderr=subprocess.STDOUT,
-                                        preexec_fn=die_with_this_script)
-            self.window, self.origin_y = self._find_window()
-            self.xdotool("windowfocus", "--sync", self.window)
-        except BaseException:
-            self.close()
-            raise
+
+    def start(self):
+        self.display = self._start_xvfb()
+        self.tool_env = dict(os.environ, DISPLAY=self.display)
+        self.app = subprocess.Popen([self.program], env=self._program_env(),
+                                    stdout=self.app_log, stderr=subprocess.STDOUT,
+                                    preexec_fn=die_with_this_script)
+        self.window, self.origin_y = self._find_window()
+        self.xdotool("windowfocus", "--sync", self.window)
 
     def _start_xvfb(self):
         read_end, write_end = os.pipe()
@@ -352,9 +351,9 @@ def main(argv):
         print(__doc__.strip().splitlines()[2], file=sys.stderr)
         return 2
     failures = 0
-    session = None
+    session = Session(argv[1])
     try:
-        session = Session(argv[1])
+        session.start()
         for step in STEPS:
             try:
                 step(session)
@@ -366,11 +365,10 @@ def main(argv):
         failures += 1
         print(f"FAIL start-up: {failure}")
     finally:
-        if session:
-            output = session.program_output() if failures else ""
-            session.close()
-            if output.strip():
-                print("program output:\n" + output)
+        output = session.program_output() if failures else ""
+        session.close()
+        if output.strip():
+            print("program output:\n" + output)
     return 1 if failures else 0
 
 
