@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QFile>
 #include <QPointer>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QUrl>
@@ -21,6 +22,16 @@ constexpr const char* kContentsPage = "qrc:/help/index.html";
 QPointer<QWidget>& HelpInstance() {
     static QPointer<QWidget> instance;
     return instance;
+}
+
+// Beside the calculator when the screen has room there, so the help does
+// not hide the keypad it explains; otherwise where the desktop puts it.
+void PlaceBeside(QWidget* window, QWidget* parent) {
+    if (!parent || !parent->screen()) return;
+    const QRect frame = parent->frameGeometry();
+    const QRect screen = parent->screen()->availableGeometry();
+    const QPoint place(frame.right() + 8, frame.top());
+    if (screen.contains(QRect(place, window->size()))) window->move(place);
 }
 
 QWidget* CreateHelpWindow(QWidget* parent) {
@@ -60,6 +71,7 @@ QWidget* CreateHelpWindow(QWidget* parent) {
         browser->setPlainText("The help pages are missing from this build.");
     }
     window->resize(560, 480);
+    PlaceBeside(window, parent);
     return window;
 }
 
