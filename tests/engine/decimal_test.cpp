@@ -1,10 +1,13 @@
 #include "engine/decimal.h"
 
+#include <gmpxx.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <string>
+
+#include "engine/decimal_wide.h"
 
 namespace tembrix {
 namespace {
@@ -429,6 +432,45 @@ TEST(DecimalToText, DropsTrailingZerosAndNeverUsesExponents) {
         {Decimal::FromInt(-42), "-42"},
     };
     for (const auto& c : cases) EXPECT_EQ(ToText(c.d), c.expected);
+}
+
+// ---------------------------------------------------------------- wide division
+
+mpz_class ToMpz(const wide::U256& w) {
+    mpz_class r;
+    mpz_import(r.get_mpz_t(), 4, -1, sizeof(uint64_t), 0, 0, w.limb);
+    return r;
+}
+
+wide::U256 FromMpz(const mpz_class& v) {
+    wide::U256 w;
+    mpz_export(w.limb, nullptr, -1, sizeof(uint64_t), 0, 0, v.get_mpz_t());
+    return w;
+}
+
+// Windows whose top limb equals the divisor's top limb are about 2^-64
+// likely from random operands, so they are built here: a remainder of d - 1
+// after the first quotient limb puts v1 on top of the second window.
+TEST(WideDivision, ExactWhereTheWindowTopMeetsTheDivisor) {
+    const mpz_class b = mpz_class(1) << 64;
+    struct {
+        uint64_t v1, v0, q1, u0;
+    } cases[] = {
+        {0x8000000000000001ull, 5, 7, 3},
+        {0xffffffffffffffffull, 1, 0, 0},                   // rhat overflows at once
+        {0x8000000000000000ull, 0xffffffffffffffffull, 1, ~0ull},
+        {0xc000000000000000ull, 2, 0xffffffffull, 1},
+    };
+    for (const auto& c : cases) {
+        mpz_class d = mpz_class(static_cast<unsigned long>(c.v1)) * b + static_cast<unsigned long>(c.v0);
+        mpz_class n = ((mpz_class(static_cast<unsigned long>(c.q1)) + 1) * d - 1) * b +
+                      static_cast<unsigned long>(c.u0);
+        uint128 divisor = (uint128(c.v1) << 64) | c.v0;
+        bool inexact = false;
+        uint128 q = wide::DivWide(FromMpz(n), divisor, inexact);
+        EXPECT_EQ(ToMpz(wide::U256::From(q)), mpz_class(n / d)) << c.v1 << ' ' << c.v0;
+        EXPECT_EQ(inexact, n % d != 0) << c.v1 << ' ' << c.v0;
+    }
 }
 
 }  // namespace
