@@ -2,10 +2,12 @@
 #include <QMenu>
 #include <QImage>
 #include <QMenuBar>
+#include <QScreen>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 
+#include <cstdlib>
 #include <functional>
 
 #include "main_window_fixture.h"
@@ -93,6 +95,10 @@ TEST_F(MainWindowTest, StartsFixedSizedWithItsCaptionAndMusicalState) {
     EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_EQ(window->windowTitle(), "Tembrix 2005 (Studio Edition)");
+    // Centred as far as the frame was known before the window showed.
+    const QPoint offCentre = window->frameGeometry().center() - window->screen()->availableGeometry().center();
+    EXPECT_LE(std::abs(offCentre.x()), window->frameGeometry().width() - window->width() + 1);
+    EXPECT_LE(std::abs(offCentre.y()), window->frameGeometry().height() - window->height() + 1);
     const QImage icon(":/tembrix05.xpm");
     EXPECT_EQ(icon.size(), QSize(16, 16));
     EXPECT_LE(icon.colorCount(), 16);
