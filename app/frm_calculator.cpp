@@ -10,6 +10,7 @@
 #include <QShortcut>
 
 #include <string>
+#include <utility>
 
 #include "app/help_window.h"
 #include "app/startup.h"
@@ -17,10 +18,11 @@
 #include "convert/panel_inputs.h"
 #include "keypad/controls.h"
 #include "platform/win32/form_qt.h"
+#include "settings/settings_store.h"
 
 namespace tembrix {
 
-FrmCalculator::FrmCalculator() {
+FrmCalculator::FrmCalculator(AppServices services) : m_Services(std::move(services)) {
     setWindowIcon(QIcon(":/tembrix05.xpm"));
     // A fixed single border: a minimize box and a close box, no maximize box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -34,6 +36,7 @@ FrmCalculator::FrmCalculator() {
     BuildControls();
     BuildMenus();
     ConnectEvents();
+    ConnectHelpMenu();
 }
 
 FrmCalculator::~FrmCalculator() { FormUnload(); }
@@ -97,10 +100,11 @@ void FrmCalculator::Show() {
 // window exists, and every menu is complete before the user can reach one.
 void FrmCalculator::FormLoad() {
     m_Loaded = true;
-    // Step 1, the stored defaults (LoadSettings), is not built yet.
+    LoadStoredSettings();
     setWindowTitle(QString::fromStdString(GetAppTitle()));
     m_MnuAbout->setText(m_MnuAbout->text() + " " + kAppTitle);
-    // Steps 4 and 5, the Defaults menus and the three constant menus, are not built yet.
+    LoadDefaultsMenus();
+    LoadConstantMenus();
     LoadSignatureMenu();
     m_CmbConv->SetListIndex(0);
     controls::HookForm(m_Form);
@@ -114,7 +118,7 @@ void FrmCalculator::FormUnload() {
     controls::DestroyKeys();
     controls::DestroyDisplay();
     controls::UnhookForm(m_Form);
-    // The last step, saving the defaults (SaveSettings), is not built yet.
+    SaveSettings(m_Calc.state());
     emit Unloaded();
 }
 

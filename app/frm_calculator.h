@@ -13,7 +13,9 @@
 #include <map>
 #include <string_view>
 
+#include "app/app_services.h"
 #include "app/engine_adapters.h"
+#include "app/update_ui_qt.h"
 #include "engine/calculator.h"
 #include "keypad/keypad_host.h"
 #include "platform/forms/drop_down_list.h"
@@ -34,7 +36,7 @@ public:
     static constexpr int kClientWidth = 441, kClientHeight = 248;
     static constexpr int kUnitCount = 11;
 
-    FrmCalculator();
+    explicit FrmCalculator(AppServices services = {});
     ~FrmCalculator() override;
 
     // Loads the window (the load sequence, once), centres it and shows it.
@@ -107,6 +109,10 @@ private:
     void BuildConstantsMenu();
     void BuildHelpMenu();
     void ConnectEvents();
+    void LoadStoredSettings();  // frm_calculator_support.cpp
+    void LoadDefaultsMenus();
+    void LoadConstantMenus();
+    void ConnectHelpMenu();
 
     void FormLoad();
     void FormUnload();
@@ -121,6 +127,8 @@ private:
     template <typename Handler>
     void WithBoxTexts(int16_t index, Handler handler);
 
+    AppServices m_Services;
+    UpdateUiQt m_UpdateUi{this, *m_Services.urlOpener};
     KeypadDisplay m_Display;
     QtClipboard m_Clipboard;
     Calculator m_Calc{m_Display};

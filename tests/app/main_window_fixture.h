@@ -2,12 +2,16 @@
 #pragma once
 
 #include <QApplication>
+#include <QFile>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/frm_calculator.h"
 #include "app/startup.h"
@@ -16,10 +20,33 @@
 
 namespace tembrix::testing {
 
+// Records the addresses the window asks the desktop to open.
+class RecordingOpener : public shell::UrlOpener {
+public:
+    bool Open(std::string_view url) override {
+        opened.emplace_back(url);
+        return true;
+    }
+    std::vector<std::string> opened;
+};
+
+// The defaults file of the store, in the test's own XDG config folder.
+inline QString SettingsFile() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Tembrix 2005.conf";
+}
+
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        window = std::make_unique<FrmCalculator>();
+        QFile::remove(SettingsFile());  // every test starts on the defaults
+        OpenWindow();
+    }
+    // A new window on the services of the test: no update check leaves the machine.
+    void OpenWindow() {
+        AppServices services;
+        services.checkForUpdate = [this](UpdateUi& ui) { return checkForUpdate(ui); };
+        services.urlOpener = &opener;
+        window = std::make_unique<FrmCalculator>(std::move(services));
         StartMainWindow(*window);
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -41,6 +68,13 @@ protected:
     }
     CalculatorState& State() { return window->Calc().state(); }
 
+    // What the update check does in this test; by default it finds nothing.
+    std::function<bool(UpdateUi&)> checkForUpdate = [this](UpdateUi&) {
+        ++updateChecks;
+        return false;
+    };
+    int updateChecks = 0;
+    RecordingOpener opener;
     std::unique_ptr<FrmCalculator> window;
 };
 

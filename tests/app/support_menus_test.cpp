@@ -1,0 +1,152 @@
+// The window's stored defaults, constant menus and Help commands, through
+// the real menus and the real settings file of the test's config folder.
+#include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+#include <QSettings>
+#include <QTimer>
+
+#include "main_window_fixture.h"
+#include "settings/date_time.h"
+
+namespace tembrix::testing {
+namespace {
+
+class SupportMenus : public MainWindowTest {
+protected:
+    // Closes the next modal window once it is up and returns its title.
+    QString* CloseNextModal() {
+        auto* title = new QString;
+        QTimer::singleShot(0, [title] {
+            for (int tries = 0; tries < 200 && !QApplication::activeModalWidget(); ++tries) QTest::qWait(5);
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                *title = modal->windowTitle();
+                modal->close();
+            }
+        });
+        return title;
+    }
+    std::vector<int> CheckedElements(forms::QtMenuArray& array) {
+        std::vector<int> checked;
+        for (int i = 0; i < array.Count(); ++i)
+            if (array.Checked(i)) checked.push_back(i);
+        return checked;
+    }
+};
+
+TEST_F(SupportMenus, FirstStartRunsOnTheDefaultsAndChecksForUpdates) {
+    EXPECT_EQ(CheckedElements(window->MnuDefEqu()), std::vector<int>{0});
+    EXPECT_EQ(CheckedElements(window->MnuDefRound()), std::vector<int>{3});
+    EXPECT_EQ(CheckedElements(window->MnuDefAutoChk()), std::vector<int>{2});
+    EXPECT_EQ(window->MnuDefRound().Count(), 7);
+    EXPECT_EQ(window->MnuDefAutoChk().Caption(3), "Monthly");
+    // Nothing stored: the last check is the release date, so the weekly check is due.
+    EXPECT_EQ(updateChecks, 1);
+    EXPECT_GT(State().m_LastAutoCheck, Now() - 1.0 / 24);
+}
+
+TEST_F(SupportMenus, DefaultsChosenInTheMenuHoldFromTheNextKeyAndAcrossRestarts) {
+    window->MnuDefRound().Action(0)->trigger();  // Manual: "rnd" becomes a binary operator
+    window->MnuDefEqu().Action(1)->trigger();    // Auto Round
+    window->MnuDefAutoChk().Action(0)->trigger();
+    EXPECT_EQ(CheckedElements(window->MnuDefRound()), std::vector<int>{0});
+    Keys("2.555r2=");
+    EXPECT_EQ(Display(), "3");  // 2.56, then "=" rounds to 0 places under manual rounding
+    window->close();
+    window.reset();
+
+    QSettings stored(SettingsFile(), QSettings::IniFormat);
+    EXPECT_EQ(stored.value("Default/Round Function").toString(), "0");
+    EXPECT_EQ(stored.value("Default/Equals Function").toString(), "1");
+    EXPECT_EQ(stored.value("Default/Auto Check").toString(), "0");
+    EXPECT_TRUE(DateTimeFromText(stored.value("Default/Last Auto Check").toString().toStdString()).has_value());
+
+    updateChecks = 0;
+    OpenWindow();
+    EXPECT_EQ(CheckedElements(window->MnuDefRound()), std::vector<int>{0});
+    EXPECT_EQ(CheckedElements(window->MnuDefEqu()), std::vector<int>{1});
+    EXPECT_EQ(CheckedElements(window->MnuDefAutoChk()), std::vector<int>{0});
+    EXPECT_EQ(updateChecks, 0);  // Manual: no scheduled check
+}
+
+TEST_F(SupportMenus, GarbageSettingsFileStartsOnTheDefaults) {
+    window->close();
+    window.reset();
+    QFile file(SettingsFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\x01\x02[Default\nRound Function=9\n\xff\xfe garbage = = =\n");
+    file.close();
+    OpenWindow();
+    EXPECT_EQ(CheckedElements(window->MnuDefRound()), std::vector<int>{3});
+    Keys("1.23456r");
+    EXPECT_EQ(Display(), "1.235");
+}
+
+TEST_F(SupportMenus, ConstantMenusLoadTheirValuesIntoTheCurrentOperand) {
+    ASSERT_EQ(window->MnuNoteHz().Count(), 8);
+    EXPECT_EQ(window->MnudBDist().Count(), 15);
+    EXPECT_EQ(window->MnuWatt().Caption(1), "One watt");
+    window->MnuNoteHz().Action(4)->trigger();  // A4
+    EXPECT_EQ(Display(), "440");
+    window->MnuWatt().Action(0)->trigger();
+    EXPECT_EQ(Display(), "0.001");
+    window->MnuClear()->trigger();
+    Keys("2+");
+    window->MnudBDist().Action(4)->trigger();  // Loud lorry
+    EXPECT_EQ(Display(), "100");
+    Keys("=");
+    EXPECT_EQ(Display(), "102");
+}
+
+TEST_F(SupportMenus, LinksOpenTheirAddressesThroughTheDesktop) {
+    window->MnuWebsite()->trigger();
+    window->MnuSupportEmail()->trigger();
+    ASSERT_EQ(opener.opened.size(), 2u);
+    EXPECT_EQ(opener.opened[0], std::string("http://") + TEMBRIX_WEB_HOST + "/software/tembrix04");
+    EXPECT_EQ(opener.opened[1], std::string("mailto:") + TEMBRIX_SUPPORT_EMAIL);
+}
+
+TEST_F(SupportMenus, AboutIsModalOverTheWindow) {
+    std::unique_ptr<QString> title(CloseNextModal());
+    window->MnuAbout()->trigger();  // returns when the box has closed
+    EXPECT_EQ(*title, "About");
+    EXPECT_EQ(window->MnuAbout()->text(), "About Tembrix 2005");
+}
+
+TEST_F(SupportMenus, ManualCheckWithoutAnUpdateSaysSoAndStampsTheTime) {
+    State().m_LastAutoCheck = 0;
+    std::unique_ptr<QString> title(CloseNextModal());
+    window->MnuCheckUpdate()->trigger();
+    EXPECT_EQ(*title, "No Update");
+    EXPECT_EQ(updateChecks, 2);  // the scheduled one at load, then this one
+    EXPECT_GT(State().m_LastAutoCheck, Now() - 1.0 / 24);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // the wait cursor is gone again
+}
+
+TEST_F(SupportMenus, ScheduledOfferComesBeforeTheWindowShows) {
+    window->close();
+    window.reset();
+    QFile::remove(SettingsFile());
+    bool visibleAtOffer = true;
+    QString boxText;
+    checkForUpdate = [&](UpdateUi& ui) {
+        visibleAtOffer = window->isVisible();
+        QTimer::singleShot(0, [&] {
+            for (int tries = 0; tries < 200 && !QApplication::activeModalWidget(); ++tries) QTest::qWait(5);
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            boxText = box->windowTitle() + ": " + box->text();
+            box->button(QMessageBox::Yes)->click();
+        });
+        if (ui.AskUpdateFound()) ui.OpenUrl("http://updates.tembrix.example/setup");
+        return true;
+    };
+    OpenWindow();
+    EXPECT_FALSE(visibleAtOffer);
+    EXPECT_EQ(boxText, "Update Found: There is a new update for this product. Do you want to download this update now?");
+    EXPECT_EQ(opener.opened, std::vector<std::string>{"http://updates.tembrix.example/setup"});
+    EXPECT_EQ(Display(), "0");
+}
+
+}  // namespace
+}  // namespace tembrix::testing
