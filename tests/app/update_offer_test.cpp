@@ -1,0 +1,54 @@
+// The update check through the window, against a record served from
+// 127.0.0.1 by the test's own server: offered at start-up and from the menu.
+#include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "main_window_fixture.h"
+#include "tests/update/update_server.h"
+
+namespace tembrix::testing {
+namespace {
+
+class UpdateOffer : public MainWindowTest {
+protected:
+    void SetUp() override {
+        QFile::remove(SettingsFile());  // first start: the weekly check is due
+        ASSERT_NE(server.port(), 0) << "the update server did not start";
+        checkForUpdate = [this](UpdateUi& ui) {
+            ++updateChecks;
+            return Startup::CheckForUpdate(ui, server.Url("/tembrix//software/tembrix04/support/update.txt"),
+                                           inet::Timeouts{std::chrono::milliseconds(2000), std::chrono::milliseconds(4000)});
+        };
+    }
+    // Answers the next "Update Found" box with the given button.
+    void AnswerNextBox(QMessageBox::StandardButton answer) {
+        QTimer::singleShot(0, [this, answer] {
+            for (int tries = 0; tries < 400 && !QApplication::activeModalWidget(); ++tries) QTest::qWait(5);
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            titles.push_back(box->windowTitle());
+            box->button(answer)->click();
+        });
+    }
+
+    UpdateServer server{Startup::g_BaseDate};
+    std::vector<QString> titles;
+};
+
+TEST_F(UpdateOffer, OfferedAtStartUpAndFromTheMenu) {
+    AnswerNextBox(QMessageBox::Yes);
+    OpenWindow();
+    EXPECT_EQ(titles, std::vector<QString>{"Update Found"});
+    EXPECT_EQ(opener.opened, std::vector<std::string>{"http://127.0.0.1/update-path"});
+
+    AnswerNextBox(QMessageBox::No);
+    window->MnuCheckUpdate()->trigger();
+    EXPECT_EQ(titles, (std::vector<QString>{"Update Found", "Update Found"}));
+    EXPECT_EQ(opener.opened.size(), 1u);  // "No": nothing launched, and no further box
+    EXPECT_EQ(updateChecks, 2);
+}
+
+}  // namespace
+}  // namespace tembrix::testing
