@@ -1,3 +1,10 @@
+// GCC otherwise keeps some 128-bit results in vector registers and moves
+// them through the stack into the returned value, a store-forwarding stall
+// on every operation. Nothing here uses floating point.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#pragma GCC target("general-regs-only")
+#endif
+
 #include "engine/decimal.h"
 
 #include <algorithm>
@@ -33,10 +40,15 @@ DecimalResult AddWide(const Decimal& a, bool aNegative, const Decimal& b, bool b
 }
 
 // x + y or x - y by sign, both at one scale and at most kMax.
+// Written as selections rather than branches: with mixed signs a branch on
+// them is mispredicted half the time, which costs more than the arithmetic.
 DecimalResult SameScale(uint128 x, bool xNegative, uint128 y, bool yNegative, int scale) {
-    if (xNegative == yNegative) return Finish(x + y, scale, {}, xNegative);
-    if (x >= y) return {Decimal::FromParts(xNegative && x != y, x - y, scale)};
-    return {Decimal::FromParts(yNegative, y - x, scale)};
+    const bool sum = xNegative == yNegative;
+    const bool xLarger = x >= y;
+    uint128 magnitude = sum ? x + y : (xLarger ? x - y : y - x);
+    bool negative = sum || xLarger ? xNegative : yNegative;
+    if (magnitude <= kMax) return {Decimal::FromParts(negative && magnitude != 0, magnitude, scale)};
+    return Finish(magnitude, scale, {}, negative);  // only a sum gets here
 }
 
 // The largest t with c * 10^t <= kMax, for 0 < c <= kMax.
@@ -69,17 +81,13 @@ DecimalResult AddSigned(const Decimal& first, const Decimal& second, bool second
     const int j = k - t;
     uint128 quotient = wide::DivPow10(cb, j);
     uint128 rem = cb - quotient * kPow10[j];
-    uint128 sum;
-    if (aNeg == bNeg) {
-        sum = x + quotient;
-    } else {
-        sum = x - quotient;  // x > kMax / 10 >= b / 10^j
-        if (rem != 0) {
-            --sum;
-            rem = kPow10[j] - rem;
-        }
-        if (sum <= kMax / 10) return AddWide(*a, aNeg, *b, bNeg);
-    }
+    // A difference borrows one unit when b has dropped digits: x - (q + r/10^j)
+    // is (x - q - 1) + (10^j - r)/10^j. x > kMax / 10 >= b / 10^j >= q.
+    const bool same = aNeg == bNeg;
+    const bool borrow = !same && rem != 0;
+    uint128 sum = same ? x + quotient : x - quotient - (borrow ? 1 : 0);
+    rem = borrow ? kPow10[j] - rem : rem;
+    if (!same && sum <= kMax / 10) return AddWide(*a, aNeg, *b, bNeg);
     Dropped d;
     decimal_detail::Fold(d, rem, j);
     return Finish(sum, a->scale() + t, d, aNeg);
