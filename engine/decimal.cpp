@@ -22,7 +22,6 @@ using decimal_detail::RoundUp;
 using wide::kPow10;
 using wide::U256;
 
-
 namespace {
 
 constexpr uint128 kMax = Decimal::kMaxCoefficient;
@@ -47,7 +46,9 @@ DecimalResult SameScale(uint128 x, bool xNegative, uint128 y, bool yNegative, in
     const bool xLarger = x >= y;
     uint128 magnitude = sum ? x + y : (xLarger ? x - y : y - x);
     bool negative = sum || xLarger ? xNegative : yNegative;
-    if (magnitude <= kMax) return {Decimal::FromParts(negative && magnitude != 0, magnitude, scale)};
+    if (magnitude <= kMax) {
+        return {Decimal::FromParts(negative && magnitude != 0, magnitude, scale)};
+    }
     return Finish(magnitude, scale, {}, negative);  // only a sum gets here
 }
 
@@ -97,9 +98,7 @@ int SignOf(const Decimal& a) { return a.IsZero() ? 0 : (a.negative() ? -1 : 1); 
 
 }  // namespace
 
-DecimalResult Add(const Decimal& a, const Decimal& b) {
-    return AddSigned(a, b, b.negative());
-}
+DecimalResult Add(const Decimal& a, const Decimal& b) { return AddSigned(a, b, b.negative()); }
 
 DecimalResult Subtract(const Decimal& a, const Decimal& b) {
     return AddSigned(a, b, !b.negative());

@@ -76,8 +76,8 @@ inline void Fold(Dropped& d, uint128 rem, int j) {
 }
 
 // The same for a wide value w / 10^scale (w < 2^192), scale up to 57.
-[[gnu::always_inline]] inline DecimalResult RoundToFit(const wide::U256& value, int scale, bool sticky,
-                                                            bool negative) {
+[[gnu::always_inline]] inline DecimalResult RoundToFit(const wide::U256& value, int scale,
+                                                       bool sticky, bool negative) {
     Dropped d{0, sticky};
     wide::U256 w = value;
     if (!w.FitsU128()) {

@@ -45,8 +45,8 @@ uint128 DivTwoLimbs(const U256& n, uint128 d, bool& inexact) {
     // The limb shifted out of u[3] must be zero, as the quotient is below 2^128.
     uint128 rem;
     uint64_t q1 = DivStep(u[3], u[2], u[1], v1, v0, rem);
-    uint64_t q0 = DivStep(static_cast<uint64_t>(rem >> 64), static_cast<uint64_t>(rem), u[0], v1,
-                          v0, rem);
+    uint64_t q0 =
+        DivStep(static_cast<uint64_t>(rem >> 64), static_cast<uint64_t>(rem), u[0], v1, v0, rem);
     inexact = rem != 0;
     return (uint128(q1) << 64) | q0;
 }

@@ -109,20 +109,32 @@ void RunDecFloat(benchmark::State& state, Op op) {
     }
 }
 
-void Add_Ours(benchmark::State& s) { RunOurs(s, [](auto& x, auto& y) { return tembrix::Add(x, y); }); }
-void Add_Decimal128(benchmark::State& s) { RunDec128(s, [](auto& x, auto& y) { return x + y; }); }
-void Add_CppDecFloat(benchmark::State& s) { RunDecFloat(s, [](auto& x, auto& y) { return DecFloat(x + y); }); }
+void Add_Ours(benchmark::State& s) {
+    RunOurs(s, [](auto& x, auto& y) { return tembrix::Add(x, y); });
+}
+void Add_Decimal128(benchmark::State& s) {
+    RunDec128(s, [](auto& x, auto& y) { return x + y; });
+}
+void Add_CppDecFloat(benchmark::State& s) {
+    RunDecFloat(s, [](auto& x, auto& y) { return DecFloat(x + y); });
+}
 
 void Multiply_Ours(benchmark::State& s) {
     RunOurs(s, [](auto& x, auto& y) { return tembrix::Multiply(x, y); });
 }
-void Multiply_Decimal128(benchmark::State& s) { RunDec128(s, [](auto& x, auto& y) { return x * y; }); }
+void Multiply_Decimal128(benchmark::State& s) {
+    RunDec128(s, [](auto& x, auto& y) { return x * y; });
+}
 void Multiply_CppDecFloat(benchmark::State& s) {
     RunDecFloat(s, [](auto& x, auto& y) { return DecFloat(x * y); });
 }
 
-void Divide_Ours(benchmark::State& s) { RunOurs(s, [](auto& x, auto& y) { return tembrix::Divide(x, y); }); }
-void Divide_Decimal128(benchmark::State& s) { RunDec128(s, [](auto& x, auto& y) { return x / y; }); }
+void Divide_Ours(benchmark::State& s) {
+    RunOurs(s, [](auto& x, auto& y) { return tembrix::Divide(x, y); });
+}
+void Divide_Decimal128(benchmark::State& s) {
+    RunDec128(s, [](auto& x, auto& y) { return x / y; });
+}
 void Divide_CppDecFloat(benchmark::State& s) {
     RunDecFloat(s, [](auto& x, auto& y) { return DecFloat(x / y); });
 }

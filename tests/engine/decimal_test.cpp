@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "engine/decimal_wide.h"
@@ -31,6 +32,12 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
     return info.param.name;
 }
 
+// Failure reports name the row rather than dumping its bytes.
+template <class Case>
+void PrintCase(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
 // ---------------------------------------------------------------- arithmetic
 
 struct ArithCase {
@@ -50,6 +57,8 @@ DecimalResult Apply(char op, const Decimal& a, const Decimal& b) {
         default: return Divide(a, b);
     }
 }
+
+void PrintTo(const ArithCase& c, std::ostream* os) { PrintCase(c, os); }
 
 class Arithmetic : public ::testing::TestWithParam<ArithCase> {};
 
@@ -200,6 +209,8 @@ struct RoundCase {
     Status status = Status::Ok;
 };
 
+void PrintTo(const RoundCase& c, std::ostream* os) { PrintCase(c, os); }
+
 class RoundPlacesCases : public ::testing::TestWithParam<RoundCase> {};
 
 TEST_P(RoundPlacesCases, RoundsTiesToEven) {
@@ -314,6 +325,8 @@ struct ParseCase {
     const char* expected;  // ToText of the parsed value
     Status status = Status::Ok;
 };
+
+void PrintTo(const ParseCase& c, std::ostream* os) { PrintCase(c, os); }
 
 class Parse : public ::testing::TestWithParam<ParseCase> {};
 
@@ -462,7 +475,8 @@ TEST(WideDivision, ExactWhereTheWindowTopMeetsTheDivisor) {
         {0xc000000000000000ull, 2, 0xffffffffull, 1},
     };
     for (const auto& c : cases) {
-        mpz_class d = mpz_class(static_cast<unsigned long>(c.v1)) * b + static_cast<unsigned long>(c.v0);
+        mpz_class d =
+            mpz_class(static_cast<unsigned long>(c.v1)) * b + static_cast<unsigned long>(c.v0);
         mpz_class n = ((mpz_class(static_cast<unsigned long>(c.q1)) + 1) * d - 1) * b +
                       static_cast<unsigned long>(c.u0);
         uint128 divisor = (uint128(c.v1) << 64) | c.v0;
