@@ -183,6 +183,11 @@ TEST(DecimalRandom, ArithmeticMatchesExactModel) {
         } else {
             Check(Divide(a, b), x / y, div, "divide", a, b);
         }
+        // a against itself rounded to fewer places: differences that cancel
+        // their leading digits, across scales.
+        Decimal near = RoundPlaces(a, static_cast<int>(gen.Raw() % (a.scale() + 1))).value;
+        Check(Subtract(a, near), x - Exact(near), sub, "subtract near", a, near);
+        Check(Subtract(near, a), Exact(near) - x, sub, "subtract near", near, a);
         if (::testing::Test::HasFailure()) return;  // one report, not thousands
     }
     ExpectReached(add, "add", true);

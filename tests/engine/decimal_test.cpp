@@ -108,6 +108,15 @@ INSTANTIATE_TEST_SUITE_P(Rounded, Arithmetic, ::testing::Values(
     ArithCase{"ProductOfRoundedThird", '*', "0.3333333333333333333333333333", "3",
               "0.9999999999999999999999999999"},
     // 0.1234567890123456789012345678^2 = 0.0152415787532388367504953515...
+    // 10^28 - 0.5 needs 30 digits at one place: a tie at scale 0, and
+    // 9999999999999999999999999999 is odd.
+    ArithCase{"DifferenceTieCarriesUp", '-', "10000000000000000000000000000", "0.5",
+              "10000000000000000000000000000"},
+    // The difference loses a leading digit, so one more place fits.
+    ArithCase{"DifferenceLosingADigitKeepsAPlace", '-', "8000000000000000000000000000",
+              "1000000000000000000000000000.5", "6999999999999999999999999999.5"},
+    ArithCase{"NegativeDifferenceLosingADigit", '+', "-8000000000000000000000000000",
+              "1000000000000000000000000000.5", "-6999999999999999999999999999.5"},
     ArithCase{"SquareAtScaleTwentyEight", '*', "0.1234567890123456789012345678",
               "0.1234567890123456789012345678", "0.0152415787532388367504953515"}),
     CaseName<ArithCase>);
