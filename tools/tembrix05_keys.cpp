@@ -161,11 +161,11 @@ Parsed<Event> ParseToken(std::string_view events, size_t& pos) {
     std::string_view name = body.substr(0, space);
     std::optional<std::string_view> arg;
     if (space != std::string_view::npos) arg = body.substr(space + 1);
-    for (const TokenSpec& spec : kTokens) {
-        if (spec.name != name) continue;
-        if (arg && spec.arg == Arg::None) return {std::nullopt, "{" + std::string(name) + "} takes no argument"};
-        if (!arg && spec.arg == Arg::Required) return {std::nullopt, "{" + std::string(name) + "} needs an argument"};
-        return spec.make(arg.value_or(""));
+    for (const TokenSpec& row : kTokens) {
+        if (row.name != name) continue;
+        if (arg && row.arg == Arg::None) return {std::nullopt, "{" + std::string(name) + "} takes no argument"};
+        if (!arg && row.arg == Arg::Required) return {std::nullopt, "{" + std::string(name) + "} needs an argument"};
+        return row.make(arg.value_or(""));
     }
     return {std::nullopt, "unknown token {" + std::string(body) + "}"};
 }
@@ -240,16 +240,16 @@ Parsed<CommandLine> ParseCommandLine(int argc, char** argv) {
         std::string_view a = argv[i];
         if (a == "--") { ++i; break; }
         if (!a.starts_with("--")) break;
-        const OptionSpec* spec = nullptr;
+        const OptionSpec* row = nullptr;
         for (const OptionSpec& s : kOptions)
-            if (s.name == a) spec = &s;
-        if (!spec) return {std::nullopt, "unknown option " + std::string(a)};
+            if (s.name == a) row = &s;
+        if (!row) return {std::nullopt, "unknown option " + std::string(a)};
         std::string_view value;
-        if (spec->takesValue) {
+        if (row->takesValue) {
             if (i + 1 >= argc) return {std::nullopt, std::string(a) + " needs a value"};
             value = argv[++i];
         }
-        if (std::string err = spec->apply(cl.options, value); !err.empty()) return {std::nullopt, err};
+        if (std::string err = row->apply(cl.options, value); !err.empty()) return {std::nullopt, err};
     }
     // A shell splits "120{UNIT 1}" into "120{UNIT" and "1}": an argument that
     // leaves a token open continues in the next one, joined by the blank.
