@@ -82,6 +82,7 @@ private:
     // The display text as the engine sees it: at most its first 32 characters.
     std::string ReadDisplay() const;
     void ShowValue(const Value& v);
+    bool StoreOperand(const DecimalResult& converted);
 
     // The key handlers: a failure is returned for OnKeyExecute to show.
     Status Dispatch(int16_t key, const std::string& text);

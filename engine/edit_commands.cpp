@@ -22,31 +22,28 @@ void Calculator::Copy(Clipboard& clipboard) {
 // not a number changes nothing; a number beyond the decimal range (1E30) is
 // reported as an overflow, because the user did paste a number.
 void Calculator::Paste(const Clipboard& clipboard) {
-    DecimalResult d = ParseDecimal(clipboard.GetText());
-    if (d.status == Status::ConversionFailure) return;
-    if (!d.ok()) {
-        ShowError(d.status);
-        return;
-    }
-    Value& slot = m_State.m_Operands[m_State.m_OperandIndex];
-    slot = d.value;
-    ShowValue(slot);
-    m_State.m_NewEntry = false;
+    const DecimalResult pasted = ParseDecimal(clipboard.GetText());
+    if (pasted.status == Status::ConversionFailure) return;
+    if (StoreOperand(pasted)) m_State.m_NewEntry = false;
 }
 
 // Unlike Paste, a constant leaves a pending new entry pending: after "2 +"
 // the constant fills the second operand and "=" uses it, while a digit
 // starts a new entry that replaces it. Our tables always convert; a text
 // that does not is reported rather than ignored.
-void Calculator::LoadConstant(std::string_view valueText) {
-    DecimalResult d = ParseDecimal(valueText);
+void Calculator::LoadConstant(std::string_view valueText) { StoreOperand(ParseDecimal(valueText)); }
+
+// A converted text into the current operand, shown on the display; a failed
+// conversion is shown instead and nothing is stored.
+bool Calculator::StoreOperand(const DecimalResult& d) {
     if (!d.ok()) {
         ShowError(d.status);
-        return;
+        return false;
     }
     Value& slot = m_State.m_Operands[m_State.m_OperandIndex];
     slot = d.value;
     ShowValue(slot);
+    return true;
 }
 
 }  // namespace tembrix
