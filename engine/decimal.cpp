@@ -58,6 +58,22 @@ int MaxShift(uint128 c) {
     return c * kPow10[t] > kMax ? t - 1 : t;
 }
 
+// sum / 10^scale plus rem / 10^(scale + j) (rem < 10^j), with sum below
+// kMax * 1.1: at most one digit of sum goes; Finish takes the rare carry of
+// rounding past the limit.
+DecimalResult RoundSum(uint128 sum, uint128 rem, int j, int scale, bool negative) {
+    Dropped d;
+    decimal_detail::Fold(d, rem, j);
+    if (sum > kMax) {
+        if (scale == 0) return {Decimal{}, Status::Overflow};
+        sum = decimal_detail::DropDigits(sum, 1, d);
+        --scale;
+    }
+    uint128 rounded = sum + (RoundUp(sum & 1, d) ? 1 : 0);
+    if (rounded <= kMax) return {Decimal::FromParts(negative, rounded, scale)};
+    return Finish(sum, scale, d, negative);
+}
+
 // a + b (signs given apart, so that Subtract needs no copy). With a the
 // operand of fewer places, shifted as far as it fits (x = a * 10^t), the
 // result keeps x's scale: x > kMax / 10, so one more place cannot fit. Only
@@ -89,9 +105,7 @@ DecimalResult AddSigned(const Decimal& first, const Decimal& second, bool second
     uint128 sum = same ? x + quotient : x - quotient - (borrow ? 1 : 0);
     rem = borrow ? kPow10[j] - rem : rem;
     if (!same && sum <= kMax / 10) return AddWide(*a, aNeg, *b, bNeg);
-    Dropped d;
-    decimal_detail::Fold(d, rem, j);
-    return Finish(sum, a->scale() + t, d, aNeg);
+    return RoundSum(sum, rem, j, a->scale() + t, aNeg);
 }
 
 int SignOf(const Decimal& a) { return a.IsZero() ? 0 : (a.negative() ? -1 : 1); }
