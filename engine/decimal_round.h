@@ -38,9 +38,15 @@ inline void Fold(Dropped& d, uint128 rem, int j) {
     return quotient;
 }
 
-// Drops the j lowest digits of w (below 2^192): 19 at a time while w is
-// wide, then in one step.
+// Drops the j lowest digits of w (below 2^192, the quotient below 2^128):
+// in one step, or 19 at a time while w is wide and then in one step.
 [[gnu::always_inline]] inline void DropDigitsWide(wide::U256& w, int j, Dropped& d) {
+    if (w.limb[3] == 0 && j >= 20 && j <= 37) {  // a product's usual case
+        uint128 rem;
+        w = wide::U256::From(wide::DivPow10Wide(w, j, rem));
+        Fold(d, rem, j);
+        return;
+    }
     while (j > 0 && (!w.FitsU128() || j > 38)) {
         int k = std::min(j, 19);
         Fold(d, w.limb[3] == 0 ? wide::DivPow10Small(w, k) : wide::DivSmall(w, wide::kPow10_64[k]),

@@ -143,6 +143,50 @@ constexpr void MulSmall(U256& w, uint64_t m) {
     }
 }
 
+// floor(w / 10^j) for 20 <= j <= 37, w < 2^192 and a quotient below 2^128,
+// in one step: with M = floor(2^S / 10^j) in [2^127, 2^128), the top 128 bits
+// h of w give h * M / 2^(S - 64), which falls short of w / 10^j by less than
+// 2^64 / 10^20 + w / 2^S < 0.6, so one correction at most follows, decided
+// by the remainder (below 2 * 10^j < 2^128, so taken modulo 2^128).
+struct WideReciprocal {
+    uint128 multiplier = 0;
+    int shift = 0;  // S - 192
+};
+
+inline constexpr std::array<WideReciprocal, 38> kWideReciprocals = [] {
+    std::array<WideReciprocal, 38> t{};
+    for (int j = 20; j < 38; ++j) {
+        uint128 d = kPow10[j];
+        int log2d = 0;
+        while ((d >> (log2d + 1)) != 0) ++log2d;
+        int s = 128 + log2d;  // M = floor(2^s / d) then lies in [2^127, 2^128)
+        uint128 q = 0, r = 0;
+        for (int bit = s; bit >= 0; --bit) {  // long division, compile time only
+            bool top = (r >> 127) != 0;
+            r = (r << 1) | (bit == s ? 1 : 0);
+            q <<= 1;
+            if (top || r >= d) {
+                r -= d;
+                q |= 1;
+            }
+        }
+        t[j] = {q, s - 192};
+    }
+    return t;
+}();
+
+inline uint128 DivPow10Wide(const U256& w, int j, uint128& rem) {
+    const WideReciprocal& r = kWideReciprocals[j];
+    uint128 high = (uint128(w.limb[2]) << 64) | w.limb[1];
+    uint128 q = MulHigh(high, r.multiplier) >> r.shift;
+    rem = w.Low128() - q * kPow10[j];
+    if (rem >= kPow10[j]) {
+        ++q;
+        rem -= kPow10[j];
+    }
+    return q;
+}
+
 // w / 10^k in place for 1 <= k <= 19 and w < 2^192, returns w % 10^k. Two
 // reciprocal divisions: the top 128 bits, then the remainder joined with the
 // low limb (below 10^k * 2^64 < 2^128).

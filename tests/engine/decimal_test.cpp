@@ -496,5 +496,29 @@ TEST(WideDivision, ExactWhereTheWindowTopMeetsTheDivisor) {
     }
 }
 
+// The one-step division by 10^j estimates from the top 128 bits and may fall
+// one short: exact multiples of 10^j with nonzero low bits are where it does.
+TEST(WideDivision, DividesWideValuesByLargePowersOfTen) {
+    const mpz_class limit = mpz_class(1) << 192;
+    for (int j = 20; j <= 37; ++j) {
+        mpz_class p;
+        mpz_ui_pow_ui(p.get_mpz_t(), 10, j);
+        const mpz_class quotients[] = {mpz_class(1), mpz_class(limit / p - 1),
+                                       mpz_class(limit / p / 3), (mpz_class(1) << 96) - 1};
+        const mpz_class remainders[] = {mpz_class(0), mpz_class(1), mpz_class(p / 2),
+                                        mpz_class(p - 1)};
+        for (const mpz_class& q : quotients) {
+            for (const mpz_class& r : remainders) {
+                mpz_class w = q * p + r;
+                if (w >= limit) continue;
+                uint128 rem = 0;
+                uint128 got = wide::DivPow10Wide(FromMpz(w), j, rem);
+                EXPECT_EQ(ToMpz(wide::U256::From(got)), q) << j;
+                EXPECT_EQ(ToMpz(wide::U256::From(rem)), r) << j;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tembrix
