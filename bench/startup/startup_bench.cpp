@@ -2,7 +2,10 @@
 // Start-up cost of tembrix05 beside a bare Qt window with the same client
 // area, each launched afresh under one private Xvfb: the time from fork to
 // the MapNotify of the main window, the resident memory at that moment, and
-// how many OpenGL or QML libraries were mapped then.
+// how many OpenGL or QML libraries were mapped then. "first" starts have
+// empty settings, so the program's first-start update check runs during
+// load; "settled" starts reuse the settings one closed session left behind,
+// as a user's everyday start does.
 // Aims: tembrix05 within 1.15x of the bare window's time and 1.2x of its
 // memory, with no OpenGL or QML library mapped.
 #include <benchmark/benchmark.h>
@@ -43,8 +46,8 @@ struct Tally {
 
 // One launch, or false with the benchmark marked failed.
 bool Launch(benchmark::State& state, const std::string& display, const char* program,
-            mapwatch::MapResult& result) {
-    result = mapwatch::LaunchUntilMapped(display, program, kLaunchTimeout);
+            mapwatch::MapResult& result, const mapwatch::ScratchHome* home = nullptr) {
+    result = mapwatch::LaunchUntilMapped(display, program, kLaunchTimeout, home);
     if (!result.mapped) state.SkipWithError((std::string(program) + ": " + result.error).c_str());
     return result.mapped;
 }
@@ -72,16 +75,22 @@ void BM_Startup(benchmark::State& state, const char* program) {
 
 // Alternates the two programs so that drift in the machine's load hits both
 // alike; the time is tembrix05's, the ratios are against the bare window.
-void BM_StartupVsBare(benchmark::State& state, const char* program, const char* bare) {
+void BM_StartupVsBare(benchmark::State& state, const char* program, const char* bare, bool settled) {
     std::string error;
     mapwatch::XServer* server = Server(&error);
     if (!server) return state.SkipWithError(error.c_str());
+    mapwatch::ScratchHome home;
+    if (settled && !mapwatch::RunOnceAndClose(server->Display(), program, home, mapwatch::CloseWhen::Idle,
+                                                     kLaunchTimeout, &error)) {
+        return state.SkipWithError(("first session: " + error).c_str());
+    }
+    const mapwatch::ScratchHome* kept = settled ? &home : nullptr;
     mapwatch::MapResult result;
     Tally ours, base;
     for (auto _ : state) {
         if (!Launch(state, server->Display(), bare, result)) return;
         base.Add(result);
-        if (!Launch(state, server->Display(), program, result)) return;
+        if (!Launch(state, server->Display(), program, result, kept)) return;
         ours.Add(result);
         state.SetIterationTime(result.seconds);
     }
@@ -96,10 +105,11 @@ const int kRegistered = [] {
     benchmark::RegisterBenchmark("Startup/bare_window", BM_Startup, BARE_WINDOW)
         ->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);
     if (std::string_view(TEMBRIX_PROGRAM).empty()) return 0;
-    benchmark::RegisterBenchmark("Startup/tembrix05", BM_Startup, TEMBRIX_PROGRAM)
-        ->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Startup/tembrix05_vs_bare", BM_StartupVsBare, TEMBRIX_PROGRAM, BARE_WINDOW)
-        ->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);
+    for (bool settled : {false, true}) {
+        const std::string name = std::string("Startup/tembrix05_vs_bare/") + (settled ? "settled" : "first");
+        benchmark::RegisterBenchmark(name.c_str(), BM_StartupVsBare, TEMBRIX_PROGRAM, BARE_WINDOW, settled)
+            ->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);
+    }
     return 0;
 }();
 

@@ -140,8 +140,8 @@ long WindowPid(Display* dpy, Window window, Atom pidAtom) {
 }
 
 // Waits for a top-level (not override-redirect) window of `pid` to be
-// mapped. Returns false on timeout or when the child has died.
-bool WaitForMap(Display* dpy, pid_t pid, Clock::time_point deadline, MapResult& result) {
+// mapped. Returns None on timeout or when the child has died.
+Window WaitForMap(Display* dpy, pid_t pid, Clock::time_point deadline, std::string& error) {
     const Atom pidAtom = XInternAtom(dpy, "_NET_WM_PID", False);
     while (Clock::now() < deadline) {
         while (XPending(dpy)) {
@@ -149,19 +149,109 @@ bool WaitForMap(Display* dpy, pid_t pid, Clock::time_point deadline, MapResult& 
             XNextEvent(dpy, &event);
             if (event.type == MapNotify && !event.xmap.override_redirect &&
                 WindowPid(dpy, event.xmap.window, pidAtom) == pid) {
-                return true;
+                return event.xmap.window;
             }
         }
         if (waitpid(pid, nullptr, WNOHANG) == pid) {
-            result.error = "the program ended before mapping a window";
-            return false;
+            error = "the program ended before mapping a window";
+            return None;
         }
         pollfd waiting{ConnectionNumber(dpy), POLLIN, 0};
         poll(&waiting, 1, 10);
     }
-    result.error = "no window was mapped in time";
-    return false;
+    error = "no window was mapped in time";
+    return None;
 }
+
+// True once the program's main thread has sat in poll() for a few samples
+// running: it has finished starting and waits in its event loop.
+bool WaitUntilIdle(pid_t pid, double timeout) {
+    const std::string path = "/proc/" + IntText(pid) + "/syscall";
+    const Clock::time_point deadline = After(Clock::now(), timeout);
+    int idleSamples = 0;
+    while (Clock::now() < deadline && idleSamples < 3) {
+        const std::string call = ReadFile(path);
+        idleSamples = call.starts_with("7 ") || call.starts_with("271 ") ? idleSamples + 1 : 0;
+        usleep(5000);
+    }
+    return idleSamples >= 3;
+}
+
+// Asks the window to close as a window manager's close button does, so the
+// program runs its own shutdown.
+void RequestClose(Display* dpy, Window window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(dpy, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(dpy, window, False, NoEventMask, &event);
+    XFlush(dpy);
+}
+
+// One launch on a display connection that watches the root window for maps.
+class Launch {
+public:
+    explicit Launch(const std::string& display) : m_Dpy(XOpenDisplay(display.c_str())) {
+        if (!m_Dpy) return;
+        // Selected before the fork, so the map cannot slip past unseen.
+        XSelectInput(m_Dpy, DefaultRootWindow(m_Dpy), SubstructureNotifyMask);
+        XSync(m_Dpy, False);
+    }
+    ~Launch() {
+        if (m_Pid > 0) {
+            kill(m_Pid, SIGKILL);
+            waitpid(m_Pid, nullptr, 0);
+        }
+        if (m_Dpy) XCloseDisplay(m_Dpy);
+    }
+    Launch(const Launch&) = delete;
+    Launch& operator=(const Launch&) = delete;
+
+    // Starts the program and waits for its window; the error says why not.
+    bool Start(const std::string& program, const std::vector<std::string>& env, double timeout) {
+        if (!m_Dpy) return Fail("cannot open the display");
+        m_Start = Clock::now();
+        m_Pid = Spawn(program, env);
+        if (m_Pid <= 0) return Fail("fork failed");
+        m_Window = WaitForMap(m_Dpy, m_Pid, After(m_Start, timeout), m_Error);
+        return m_Window != None;
+    }
+    double SecondsToMap() const { return std::chrono::duration<double>(Clock::now() - m_Start).count(); }
+    pid_t Pid() const { return m_Pid; }
+    const std::string& Error() const { return m_Error; }
+
+    // Closes the window and waits for the program to end by itself.
+    bool CloseAndWait(CloseWhen when, double timeout) {
+        if (when == CloseWhen::Idle && !WaitUntilIdle(m_Pid, timeout)) {
+            return Fail("the program never came to rest in its event loop");
+        }
+        RequestClose(m_Dpy, m_Window);
+        const Clock::time_point deadline = After(Clock::now(), timeout);
+        int status = 0;
+        while (Clock::now() < deadline) {
+            if (waitpid(m_Pid, &status, WNOHANG) == m_Pid) {
+                m_Pid = 0;
+                return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? true : Fail("the program failed on closing");
+            }
+            usleep(5000);
+        }
+        return Fail("the program did not end after its window was closed");
+    }
+
+private:
+    bool Fail(const char* why) {
+        m_Error = why;
+        return false;
+    }
+    Display* m_Dpy;
+    pid_t m_Pid = 0;
+    Window m_Window = None;
+    Clock::time_point m_Start;
+    std::string m_Error;
+};
 
 }  // namespace
 
@@ -200,46 +290,46 @@ XServer::~XServer() {
     Reap(m_Pid, 5);
 }
 
+ScratchHome::ScratchHome() {
+    char pattern[] = "/tmp/tembrix-mapwatch-XXXXXX";
+    if (mkdtemp(pattern)) m_Path = pattern;
+    mkdir((m_Path + "/run").c_str(), 0700);
+}
+
+ScratchHome::~ScratchHome() {
+    std::error_code ignored;
+    if (!m_Path.empty()) std::filesystem::remove_all(m_Path, ignored);
+}
+
 MapResult LaunchUntilMapped(const std::string& display, const std::string& program,
-                            double timeoutSeconds) {
+                            double timeoutSeconds, const ScratchHome* home) {
+    ScratchHome fresh;
+    const std::vector<std::string> env = ChildEnvironment(display, (home ? *home : fresh).Path());
     MapResult result;
-    Display* dpy = XOpenDisplay(display.c_str());
-    if (!dpy) {
-        result.error = "cannot open display " + display;
+    Launch launch(display);
+    if (!launch.Start(program, env, timeoutSeconds)) {
+        result.error = launch.Error();
         return result;
     }
-    // Selected before the fork, so the map cannot slip past unseen.
-    XSelectInput(dpy, DefaultRootWindow(dpy), SubstructureNotifyMask);
-    XSync(dpy, False);
-    char pattern[] = "/tmp/tembrix-mapwatch-XXXXXX";
-    const std::string home = mkdtemp(pattern) ? pattern : "";
-    mkdir((home + "/run").c_str(), 0700);
-    const std::vector<std::string> env = ChildEnvironment(display, home);
-
-    const auto start = Clock::now();
-    pid_t pid = Spawn(program, env);
-    if (pid > 0 &&
-        WaitForMap(dpy, pid, After(start, timeoutSeconds), result)) {
-        result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        // Stopped while read, so nothing loads between the map and the look.
-        kill(pid, SIGSTOP);
-        const std::string proc = "/proc/" + IntText(pid);
-        result.rssKiB = ResidentKiB(ReadFile(proc + "/status"));
-        result.heavyLibraries = HeavyLibraries(ReadFile(proc + "/maps"));
-        result.mapped = true;
-    } else if (pid <= 0) {
-        result.error = "fork failed";
-    }
-    if (pid > 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-    }
-    XCloseDisplay(dpy);
-    if (!home.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(home, ignored);
-    }
+    result.seconds = launch.SecondsToMap();
+    // Stopped while read, so nothing loads between the map and the look.
+    kill(launch.Pid(), SIGSTOP);
+    const std::string proc = "/proc/" + IntText(launch.Pid());
+    result.rssKiB = ResidentKiB(ReadFile(proc + "/status"));
+    result.heavyLibraries = HeavyLibraries(ReadFile(proc + "/maps"));
+    result.mapped = true;
     return result;
+}
+
+bool RunOnceAndClose(const std::string& display, const std::string& program, const ScratchHome& home,
+                     CloseWhen when, double timeoutSeconds, std::string* error) {
+    Launch launch(display);
+    if (launch.Start(program, ChildEnvironment(display, home.Path()), timeoutSeconds) &&
+        launch.CloseAndWait(when, timeoutSeconds)) {
+        return true;
+    }
+    *error = launch.Error();
+    return false;
 }
 
 std::vector<std::string> HeavyLibraries(std::string_view mapsText) {

@@ -29,6 +29,20 @@ private:
     std::string m_Display;
 };
 
+// A home directory for the program (HOME, XDG_CONFIG_HOME under it),
+// removed with everything in it on destruction.
+class ScratchHome {
+public:
+    ScratchHome();
+    ~ScratchHome();
+    ScratchHome(const ScratchHome&) = delete;
+    ScratchHome& operator=(const ScratchHome&) = delete;
+    const std::string& Path() const { return m_Path; }
+
+private:
+    std::string m_Path;
+};
+
 struct MapResult {
     bool mapped = false;
     std::string error;
@@ -37,12 +51,24 @@ struct MapResult {
     std::vector<std::string> heavyLibraries;   // OpenGL or QML libraries mapped then
 };
 
-// Forks and execs `program` with a fresh HOME/XDG_CONFIG_HOME and the scale
-// pinned, waits for the first top-level window whose _NET_WM_PID is the
-// child's, stops the child while its memory and mappings are read, then
-// kills it. Gives up after `timeoutSeconds`.
+// Forks and execs `program` with the scale pinned and `home` as its home (a
+// fresh one when null), waits for the first top-level window whose
+// _NET_WM_PID is the child's, stops the child while its memory and mappings
+// are read, then kills it, so it saves nothing. Gives up after
+// `timeoutSeconds`.
 MapResult LaunchUntilMapped(const std::string& display, const std::string& program,
-                            double timeoutSeconds);
+                            double timeoutSeconds, const ScratchHome* home = nullptr);
+
+enum class CloseWhen {
+    AtMap,   // the moment the window is mapped, start-up perhaps not finished
+    Idle,    // once the program waits in its event loop, as after a user's session
+};
+
+// Starts the program in `home`, waits for its window, closes it as a window
+// manager would and waits for a clean exit: what the session leaves in the
+// home (settings written at shutdown) stays for later starts.
+bool RunOnceAndClose(const std::string& display, const std::string& program, const ScratchHome& home,
+                     CloseWhen when, double timeoutSeconds, std::string* error);
 
 // The libraries in a /proc/PID/maps text that show OpenGL or QML in use,
 // each once, by file name: libGL, a GLX or EGL vendor driver, Qt's xcb GL

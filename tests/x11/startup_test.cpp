@@ -1,9 +1,10 @@
 // tests/x11/startup_test.cpp
-// What the program has loaded by the time its window is mapped, under a
-// private Xvfb: a calculator that pulls in OpenGL or QML pays for them in
-// start-up time and memory on every launch.
+// The program's start and end under a private Xvfb: what it has loaded by
+// the time its window is mapped (a calculator that pulls in OpenGL or QML
+// pays for them on every launch), and that closing its window ends it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/x11/map_watch.h"
@@ -21,6 +22,35 @@ TEST(StartupLibraries, NoOpenGlOrQmlLibraryWhenTheWindowIsMapped) {
     for (const std::string& name : result.heavyLibraries) libraries += " " + name;
     EXPECT_TRUE(result.heavyLibraries.empty()) << "mapped at start-up:" << libraries;
 }
+
+struct CloseCase {
+    const char* name;
+    mapwatch::CloseWhen when;
+};
+
+class Shutdown : public ::testing::TestWithParam<CloseCase> {};
+
+// A close request that arrives while the program is still starting (before
+// its event loop runs) must end it too, not leave a process without a window.
+TEST_P(Shutdown, ClosingTheWindowEndsTheProgramAndKeepsItsSettings) {
+    std::string error;
+    auto server = mapwatch::XServer::Start(&error);
+    ASSERT_TRUE(server) << error;
+    mapwatch::ScratchHome home;
+    EXPECT_TRUE(mapwatch::RunOnceAndClose(server->Display(), TEMBRIX_PROGRAM, home, GetParam().when, 15, &error))
+        << error;
+    bool saved = false;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home.Path() + "/.config", ignored)) {
+        saved = saved || entry.is_regular_file();
+    }
+    EXPECT_TRUE(saved) << "no settings written under " << home.Path() << "/.config";
+}
+
+INSTANTIATE_TEST_SUITE_P(Close, Shutdown, ::testing::Values(
+    CloseCase{"OnceIdle", mapwatch::CloseWhen::Idle},
+    CloseCase{"AsSoonAsMapped", mapwatch::CloseWhen::AtMap}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The scan must see the libraries it looks for, and only those: the GL
 // dispatchers every Qt window maps here and look-alike names do not count.
