@@ -89,8 +89,8 @@ std::string ReadDisplayNumber(int fd, double seconds) {
     return {};
 }
 
-// The child's environment: ours, with the display, a fresh home and the
-// scale pinned, so neither stored settings nor the screen's DPI leak in.
+// The child's environment: ours, with the display, the given home and the
+// scale pinned, so neither the user's settings nor the screen's DPI leak in.
 std::vector<std::string> ChildEnvironment(const std::string& display, const std::string& home) {
     const std::array<std::string, 7> set = {
         "DISPLAY=" + display, "HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config",
