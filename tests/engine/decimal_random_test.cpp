@@ -9,6 +9,7 @@
 #include <charconv>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/decimal.h"
 
@@ -21,10 +22,14 @@ mpz_class FromU128(uint128 v) {
     return (hi << 64) + lo;
 }
 
-mpz_class Pow10(int n) {
-    mpz_class p;
-    mpz_ui_pow_ui(p.get_mpz_t(), 10, static_cast<unsigned long>(n));
-    return p;
+const mpz_class& Pow10(int n) {
+    static const std::vector<mpz_class> table = [] {
+        std::vector<mpz_class> t(100);
+        t[0] = 1;
+        for (size_t i = 1; i < t.size(); ++i) t[i] = t[i - 1] * 10;
+        return t;
+    }();
+    return table.at(static_cast<size_t>(n));
 }
 
 mpq_class Exact(const Decimal& d) {
