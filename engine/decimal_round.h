@@ -19,7 +19,7 @@ struct Dropped {
 };
 
 inline bool RoundUp(bool odd, const Dropped& d) {
-    return d.digit > 5 || (d.digit == 5 && (d.sticky || odd));
+    return (d.digit > 5) | ((d.digit == 5) & (d.sticky | odd));
 }
 
 // Folds the digits just dropped (rem < 10^j) in above those d held so far;
@@ -27,7 +27,9 @@ inline bool RoundUp(bool odd, const Dropped& d) {
 inline void Fold(Dropped& d, uint128 rem, int j) {
     bool below = d.digit != 0 || d.sticky;
     uint128 half = 5 * wide::kPow10[j - 1];
-    d.digit = rem > half ? 6 : (rem == half ? 5 : (rem != 0 ? 1 : 0));
+    // 6, 5, 1 or 0 as sums of comparisons: a chain of branches on random
+    // digits would be mispredicted about half the time.
+    d.digit = int(rem != 0) + 4 * int(rem >= half) + int(rem > half);
     d.sticky = below;
 }
 
