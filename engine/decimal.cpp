@@ -8,6 +8,7 @@
 #include "engine/decimal.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "engine/decimal_round.h"
@@ -52,10 +53,19 @@ DecimalResult SameScale(uint128 x, bool xNegative, uint128 y, bool yNegative, in
     return Finish(magnitude, scale, {}, negative);  // only a sum gets here
 }
 
-// The largest t with c * 10^t <= kMax, for 0 < c <= kMax.
+// floor(kMax / 10^t): c * 10^t fits exactly when c is at most this.
+constexpr std::array<uint128, 29> kShiftLimit = [] {
+    std::array<uint128, 29> t{};
+    for (size_t i = 0; i < t.size(); ++i) t[i] = kMax / kPow10[i];
+    return t;
+}();
+
+// The largest t with c * 10^t <= kMax, for 0 < c <= kMax: from the digit
+// count, less one when the leading digits are too large. A comparison with
+// a table, not a product, so that it adds little to the chain of Add.
 int MaxShift(uint128 c) {
     int t = 29 - wide::Digits(c);
-    return c * kPow10[t] > kMax ? t - 1 : t;
+    return t - int(c > kShiftLimit[t]);
 }
 
 // sum / 10^scale plus rem / 10^(scale + j) (rem < 10^j), with sum below
