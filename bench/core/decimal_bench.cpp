@@ -3,6 +3,11 @@
 // have 28 or 29 significant digits and mixed scales; they are generated once
 // with a fixed seed, outside every timed loop. libstdc++ offers no text
 // conversion for decimal128, so it takes part in the arithmetic only.
+//
+// The pairs are many (16384): a loop over a thousand or so replays the same
+// signs and scales so often that the branch predictor learns them, which
+// flatters whichever implementation branches on them most. Each kind keeps
+// its operands in arrays of its own, so a loop streams only what it uses.
 #include <benchmark/benchmark.h>
 
 // GCC 12 reports a false -Wrestrict inside std::string code that
@@ -23,14 +28,7 @@ using tembrix::uint128;
 using DecFloat = boost::multiprecision::number<boost::multiprecision::cpp_dec_float<28>>;
 using Dec128 = std::decimal::decimal128;
 
-constexpr size_t kCount = 1024;  // a power of two: the loops wrap with a mask
-
-struct Operand {
-    Decimal ours;
-    Dec128 d128;
-    DecFloat dec;
-    std::string text;
-};
+constexpr size_t kCount = 16384;  // a power of two: the loops wrap with a mask
 
 // decimal128 from a coefficient of up to 29 digits: two exact 64-bit halves
 // and an exact power of ten, all well inside its 34 digits.
@@ -45,8 +43,12 @@ Dec128 ToDec128(const Decimal& d) {
 
 // Pairs of full-precision operands with scales 14..28, kept only when our
 // sum, product and quotient stay in range, so that no peer takes a shortcut.
+// Element i of every array is the same value in each kind.
 struct Operands {
-    std::vector<Operand> a, b;
+    std::vector<Decimal> oursA, oursB;
+    std::vector<Dec128> d128A, d128B;
+    std::vector<DecFloat> decA, decB;
+    std::vector<std::string> textA;
 
     Operands() {
         std::mt19937_64 rng(20051);
@@ -55,18 +57,21 @@ struct Operands {
             uint128 raw = (uint128(rng()) << 64) | rng();
             uint128 c = (rng() & 1) ? k1e27 + raw % (9 * k1e27)
                                     : 10 * k1e27 + raw % (Decimal::kMaxCoefficient - 10 * k1e27);
-            Decimal d = Decimal::FromParts(rng() & 1, c, 14 + static_cast<int>(rng() % 15));
-            std::string text = tembrix::ToText(d);
-            return Operand{d, ToDec128(d), DecFloat(text), text};
+            return Decimal::FromParts(rng() & 1, c, 14 + static_cast<int>(rng() % 15));
         };
-        while (a.size() < kCount) {
-            Operand x = next(), y = next();
-            if (!tembrix::Add(x.ours, y.ours).ok() || !tembrix::Multiply(x.ours, y.ours).ok() ||
-                !tembrix::Divide(x.ours, y.ours).ok()) {
+        while (oursA.size() < kCount) {
+            Decimal x = next(), y = next();
+            if (!tembrix::Add(x, y).ok() || !tembrix::Multiply(x, y).ok() ||
+                !tembrix::Divide(x, y).ok()) {
                 continue;
             }
-            a.push_back(std::move(x));
-            b.push_back(std::move(y));
+            oursA.push_back(x);
+            oursB.push_back(y);
+            d128A.push_back(ToDec128(x));
+            d128B.push_back(ToDec128(y));
+            textA.push_back(tembrix::ToText(x));
+            decA.emplace_back(textA.back());
+            decB.emplace_back(tembrix::ToText(y));
         }
     }
 };
@@ -76,37 +81,29 @@ const Operands& Data() {
     return data;
 }
 
-template <class Op>
-void RunOurs(benchmark::State& state, Op op) {
-    const Operands& d = Data();
+template <class T, class Op>
+void Run(benchmark::State& state, const std::vector<T>& a, const std::vector<T>& b, Op op) {
     size_t i = 0;
     for (auto _ : state) {
-        auto r = op(d.a[i].ours, d.b[i].ours);
+        auto r = op(a[i], b[i]);
         benchmark::DoNotOptimize(r);
         i = (i + 1) & (kCount - 1);
     }
+}
+
+template <class Op>
+void RunOurs(benchmark::State& state, Op op) {
+    Run(state, Data().oursA, Data().oursB, op);
 }
 
 template <class Op>
 void RunDec128(benchmark::State& state, Op op) {
-    const Operands& d = Data();
-    size_t i = 0;
-    for (auto _ : state) {
-        Dec128 r = op(d.a[i].d128, d.b[i].d128);
-        benchmark::DoNotOptimize(r);
-        i = (i + 1) & (kCount - 1);
-    }
+    Run(state, Data().d128A, Data().d128B, [&](auto& x, auto& y) { return Dec128(op(x, y)); });
 }
 
 template <class Op>
 void RunDecFloat(benchmark::State& state, Op op) {
-    const Operands& d = Data();
-    size_t i = 0;
-    for (auto _ : state) {
-        DecFloat r = op(d.a[i].dec, d.b[i].dec);
-        benchmark::DoNotOptimize(r);
-        i = (i + 1) & (kCount - 1);
-    }
+    Run(state, Data().decA, Data().decB, op);
 }
 
 void Add_Ours(benchmark::State& s) {
@@ -143,7 +140,7 @@ void Parse_Ours(benchmark::State& state) {
     const Operands& d = Data();
     size_t i = 0;
     for (auto _ : state) {
-        auto r = tembrix::ParseDecimal(d.a[i].text);
+        auto r = tembrix::ParseDecimal(d.textA[i]);
         benchmark::DoNotOptimize(r);
         i = (i + 1) & (kCount - 1);
     }
@@ -152,7 +149,7 @@ void Parse_CppDecFloat(benchmark::State& state) {
     const Operands& d = Data();
     size_t i = 0;
     for (auto _ : state) {
-        DecFloat r(d.a[i].text);
+        DecFloat r(d.textA[i]);
         benchmark::DoNotOptimize(r);
         i = (i + 1) & (kCount - 1);
     }
@@ -162,7 +159,7 @@ void ToText_Ours(benchmark::State& state) {
     const Operands& d = Data();
     size_t i = 0;
     for (auto _ : state) {
-        std::string t = tembrix::ToText(d.a[i].ours);
+        std::string t = tembrix::ToText(d.oursA[i]);
         benchmark::DoNotOptimize(t);
         i = (i + 1) & (kCount - 1);
     }
@@ -171,7 +168,7 @@ void ToText_CppDecFloat(benchmark::State& state) {
     const Operands& d = Data();
     size_t i = 0;
     for (auto _ : state) {
-        std::string t = d.a[i].dec.str();
+        std::string t = d.decA[i].str();
         benchmark::DoNotOptimize(t);
         i = (i + 1) & (kCount - 1);
     }
