@@ -58,6 +58,13 @@ inline void Fold(Dropped& d, uint128 rem, int j) {
     if (j > 0) w = wide::U256::From(DropDigits(w.Low128(), j, d));
 }
 
+// How many low digits a value v must lose so that what is left fits 96
+// bits, given high = floor(v / 2^96): floor(v / 10^j) <= kMax exactly when
+// v < 2^96 * 10^j, that is when high < 10^j. Counting on the digits of v
+// instead (keep 29) leaves a 29-digit value above the limit about a quarter
+// of the time, and a second division to follow.
+inline int DigitsBeyondFit(uint128 high) { return wide::Digits(high); }
+
 // The exact value q / 10^scale (plus what `d` says lies below its last
 // digit) as the Decimal at the largest scale <= 28 whose rounded coefficient
 // fits 96 bits; Overflow when none does. Finish only ever drops digits, so
@@ -65,7 +72,7 @@ inline void Fold(Dropped& d, uint128 rem, int j) {
 // than 29 digits, or scale > 28, or q * 10 is beyond the limit. At most 38
 // digits may need dropping (scale <= 66).
 [[gnu::always_inline]] inline DecimalResult Finish(uint128 q, int scale, Dropped d, bool negative) {
-    int drop = std::max(scale - Decimal::kMaxScale, wide::Digits(q) - 29);
+    int drop = std::max(scale - Decimal::kMaxScale, DigitsBeyondFit(q >> 96));
     if (drop > 0) {
         if (drop > scale) return {Decimal{}, Status::Overflow};  // 30 or more whole digits
         q = DropDigits(q, drop, d);
@@ -89,7 +96,7 @@ inline void Fold(Dropped& d, uint128 rem, int j) {
     Dropped d{0, sticky};
     wide::U256 w = value;
     if (!w.FitsU128()) {
-        int drop = std::max(scale - Decimal::kMaxScale, wide::Digits(w) - 29);
+        int drop = std::max(scale - Decimal::kMaxScale, DigitsBeyondFit(wide::Shift96(w)));
         if (drop > scale) return {Decimal{}, Status::Overflow};
         DropDigitsWide(w, drop, d);
         scale -= drop;

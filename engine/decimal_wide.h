@@ -133,6 +133,11 @@ struct U256 {
     constexpr uint128 High128() const { return (uint128(limb[3]) << 64) | limb[2]; }
 };
 
+// floor(w / 2^96) for w < 2^224.
+constexpr uint128 Shift96(const U256& w) {
+    return (uint128((w.limb[3] << 32) | (w.limb[2] >> 32)) << 64) | ((w.limb[2] << 32) | (w.limb[1] >> 32));
+}
+
 // w * m in place; the caller guarantees the product fits 256 bits.
 constexpr void MulSmall(U256& w, uint64_t m) {
     uint128 carry = 0;
