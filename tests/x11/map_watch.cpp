@@ -367,4 +367,12 @@ long ResidentKiB(std::string_view statusText) {
     return kib;
 }
 
+bool RequestClose(const std::string& display, unsigned long window) {
+    Display* dpy = XOpenDisplay(display.c_str());
+    if (!dpy) return false;
+    RequestClose(dpy, static_cast<Window>(window));
+    XCloseDisplay(dpy);
+    return true;
+}
+
 }  // namespace mapwatch

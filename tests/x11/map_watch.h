@@ -78,4 +78,8 @@ std::vector<std::string> HeavyLibraries(std::string_view mapsText);
 // VmRSS in KiB from a /proc/PID/status text, or 0 when it has none.
 long ResidentKiB(std::string_view statusText);
 
+// Asks `window` on `display` to close, as a window manager's close button
+// does, so that the program runs its own shutdown. False without a display.
+bool RequestClose(const std::string& display, unsigned long window);
+
 }  // namespace mapwatch

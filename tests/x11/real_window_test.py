@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Drives tembrix05 in a real X window under a private Xvfb.
 
-Usage: real_window_test.py PROGRAM
+Usage: real_window_test.py PROGRAM CLOSER
+
+CLOSER is x11_close_window, which closes the program's window as a window
+manager's close button would, so that the program saves its defaults.
 
 Clicks keypad keys and option buttons at their client coordinates, types
 keys, chooses menu items with the keyboard and reads the display back
@@ -85,8 +88,9 @@ def centre(rect):
 class Session:
     """One Xvfb with one running program and the tools that drive it."""
 
-    def __init__(self, program):
+    def __init__(self, program, closer):
         self.program = program
+        self.closer = closer
         self.xvfb = None
         self.app = None
         self.home = tempfile.mkdtemp(prefix="tembrix-x11-")
@@ -95,11 +99,33 @@ class Session:
     def start(self):
         self.display = self._start_xvfb()
         self.tool_env = dict(os.environ, DISPLAY=self.display)
+        self.runtime = os.path.join(self.home, "run")
+        os.mkdir(self.runtime, 0o700)
+        self._launch()
+
+    def _launch(self):
         self.app = subprocess.Popen([self.program], env=self._program_env(),
                                     stdout=self.app_log, stderr=subprocess.STDOUT,
                                     preexec_fn=die_with_this_script)
         self.window, self.origin_y = self._find_window()
         self.xdotool("windowfocus", "--sync", self.window)
+
+    def restart(self):
+        """Closes the window as a user would (the program saves its defaults
+        and ends by itself), then starts the program again in the same home."""
+        self.run(self.closer, self.window)
+        poll("the program to end after its window was closed", lambda: self.app.poll() is not None,
+             WINDOW_TIMEOUT)
+        expect(self.app.returncode, 0, "exit code after closing the window")
+        self._launch()
+
+    def stored_settings(self):
+        """The program's settings file, as text ("" when there is none)."""
+        path = os.path.join(self.home, ".config", "Tembrix 2005.conf")
+        if not os.path.exists(path):
+            return ""
+        with open(path, encoding="latin-1") as stored:
+            return stored.read()
 
     def _start_xvfb(self):
         read_end, write_end = os.pipe()
@@ -126,11 +152,9 @@ class Session:
 
     def _program_env(self):
         env = {k: v for k, v in os.environ.items() if k != "QT_SCALE_FACTOR"}
-        runtime = os.path.join(self.home, "run")
-        os.mkdir(runtime, 0o700)
         env.update(DISPLAY=self.display, HOME=self.home,
                    XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
-                   XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="xcb",
+                   XDG_RUNTIME_DIR=self.runtime, QT_QPA_PLATFORM="xcb",
                    QT_ENABLE_HIGHDPI_SCALING="0", QT_FONT_DPI="96")
         return env
 
@@ -238,10 +262,12 @@ class Session:
         title_height = self.origin_y
         self.xdotool("mousemove", "--window", self.window, "12", str(title_height // 2),
                      "mousedown", "1", "mouseup", "1")
-        # Right moves to the next menu with its first item active; the first
-        # menu, opened by the click, has none active until Down.
-        steps = MENUS.index(menu)
-        keys = ["Right"] * steps if steps else ["Down"]
+        # Left moves to the previous menu (wrapping round from the first) with
+        # its first item active; Right would open that item's submenu instead
+        # where it has one. The first menu, opened by the click, has no item
+        # active until Down.
+        steps = (len(MENUS) - MENUS.index(menu)) % len(MENUS)
+        keys = ["Left"] * steps if steps else ["Down"]
         for level, position in enumerate(items):
             if level:
                 keys.append("Right")
@@ -334,12 +360,39 @@ def f1_opens_the_help_window(s):
     s.wait_for_window_named("tembrix05 Help")
 
 
+def constant_from_the_menu_is_copied(s):
+    s.click_keys(["cls"])
+    s.choose_menu("Constants", 0, 0, 4)   # Hertz > Note length > A4
+    expect(s.copy_display(), "440", "display after Constants > Hertz > Note length > A4")
+    s.click_keys(["+"])
+    s.choose_menu("Constants", 1, 0, 4)   # Decibel > Distances > Loud lorry
+    s.click_keys(["="])
+    expect(s.copy_display(), "540", "display after A4 + Loud lorry =")
+
+
+def defaults_choice_survives_a_restart(s):
+    # With rounding to 3 places (the default) "rnd" rounds at once; chosen
+    # Manual, it takes its places as a second operand: 2.545 rnd 2 = 2.54.
+    s.choose_menu("Defaults", 0, 1, 0)    # Functions > Rnd > Manual
+    s.click_keys(["cls", "2", ".", "5", "4", "5", "rnd", "2", "="])
+    expect(s.copy_display(), "2.54", "2.545 rnd 2 = with manual rounding")
+    s.restart()
+    stored = s.stored_settings()
+    # QSettings writes the blank of a key name as %20.
+    if "Round%20Function=0" not in stored.splitlines():
+        raise Failure(f"Round Function=0 not stored at exit; the file holds {stored!r}")
+    s.click_keys(["cls", "2", ".", "5", "4", "5", "rnd", "2", "="])
+    expect(s.copy_display(), "2.54", "2.545 rnd 2 = after a restart")
+
+
 STEPS = [
     clicked_sum_is_copied,
     clear_shortcut_then_typed_product,
     fast_typed_keys_all_arrive,
     fast_clicked_keys_all_arrive,
     menu_clear_empties_the_display,
+    constant_from_the_menu_is_copied,
+    defaults_choice_survives_a_restart,
     f1_opens_the_help_window,
 ]
 
@@ -347,11 +400,11 @@ STEPS = [
 def main(argv):
     # A polite stop (SIGTERM, Ctrl+C) still runs the clean-up below.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
-    if len(argv) != 2:
+    if len(argv) != 3:
         print(__doc__.strip().splitlines()[2], file=sys.stderr)
         return 2
     failures = 0
-    session = Session(argv[1])
+    session = Session(argv[1], argv[2])
     try:
         session.start()
         for step in STEPS:
