@@ -177,6 +177,14 @@ INSTANTIATE_TEST_SUITE_P(Range, Arithmetic, ::testing::Values(
     // kMax * 0.9999999999999999999999999999 is below kMax: it fits.
     ArithCase{"ProductJustBelowMax", '*', kMaxText, "0.9999999999999999999999999999",
               "79228162514264337593543950327"},
+    // Results whose coefficient lands exactly on the limit, or just past it.
+    ArithCase{"ProductExactlyAtMax", '*', "7922816251426433759354395033.5",
+              "1.0000000000000000000000000000", "7922816251426433759354395033.5"},
+    ArithCase{"ProductJustPastMaxLosesAPlace", '*', "7.9228162514264337593543950335",
+              "1.00000000000000000000000001", "7.922816251426433759354395113"},
+    ArithCase{"QuotientExactlyAtMax", '/', kMaxText, "1", kMaxText},
+    ArithCase{"QuotientJustPastMaxOverflows", '/', kMaxText, "0.9999999999999999999999999999",
+              "", Status::Overflow},
     ArithCase{"QuotientOverflows", '/', kMaxText, "0.1", "", Status::Overflow},
     ArithCase{"QuotientOfTinyOverflows", '/', "10000000000", kTiny, "", Status::Overflow},
     ArithCase{"DivisionByZero", '/', "1", "0", "", Status::DivisionByZero},
