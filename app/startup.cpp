@@ -17,7 +17,10 @@ void StartMainWindow(FrmCalculator& window) {
 int Main(int argc, char** argv) {
     QApplication app(argc, argv);
     FrmCalculator window;
-    QObject::connect(&window, &FrmCalculator::Unloaded, &app, &QCoreApplication::quit);
+    // Queued: a window closed while it is still starting (during the one
+    // round of pending events before the loop runs) must still end the
+    // program, and a direct quit() before exec() would be lost.
+    QObject::connect(&window, &FrmCalculator::Unloaded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     StartMainWindow(window);
     return app.exec();
 }
