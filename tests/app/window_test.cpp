@@ -57,7 +57,9 @@ TEST_P(Layout, ControlSitsAtItsPlaceWithItsText) {
             EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), text.width()) << "caption clipped";
         }
     }
-    if (c.text) EXPECT_EQ(TextOf(w), QString::fromUtf8(c.text));
+    if (c.text) {
+        EXPECT_EQ(TextOf(w), QString::fromUtf8(c.text));
+    }
     EXPECT_EQ(w->isVisible(), c.visible);
 }
 
