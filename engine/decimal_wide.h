@@ -60,7 +60,12 @@ inline int BitLength(uint128 v) {
 
 // Number of decimal digits of v (0 for 0).
 inline int Digits(uint128 v) {
-    int t = (BitLength(v) * 1233) >> 12;  // 1233 / 4096 just above log10(2)
+    // The bit length, with 0 counted as 1 bit (it still has no digits): both
+    // arms are cheap enough for a conditional move where a zero test would
+    // be a branch that values near 2^64 mispredict.
+    const uint64_t hi = static_cast<uint64_t>(v >> 64), lo = static_cast<uint64_t>(v);
+    const int bits = hi != 0 ? 128 - __builtin_clzll(hi) : 64 - __builtin_clzll(lo | 1);
+    int t = (bits * 1233) >> 12;  // 1233 / 4096 just above log10(2)
     return t + (v >= kPow10[t] ? 1 : 0);
 }
 
