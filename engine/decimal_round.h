@@ -26,7 +26,7 @@ inline bool RoundUp(bool odd, const Dropped& d) {
 // only how rem compares with the half and whether it is zero matter.
 inline void Fold(Dropped& d, uint128 rem, int j) {
     bool below = d.digit != 0 || d.sticky;
-    uint128 half = 5 * wide::kPow10[j - 1];
+    const uint128 half = wide::kHalfPow10[j];
     // 6, 5, 1 or 0 as sums of comparisons: a chain of branches on random
     // digits would be mispredicted about half the time.
     d.digit = int(rem != 0) + 4 * int(rem >= half) + int(rem > half);

@@ -26,6 +26,13 @@ inline constexpr std::array<uint64_t, 20> kPow10_64 = [] {
     return p;
 }();
 
+// 10^j / 2, the half of a unit after dropping j digits (j >= 1).
+inline constexpr std::array<uint128, 39> kHalfPow10 = [] {
+    std::array<uint128, 39> h{};
+    for (std::size_t i = 1; i < h.size(); ++i) h[i] = kPow10[i] / 2;
+    return h;
+}();
+
 constexpr uint128 Pow10(int n) { return kPow10[n]; }
 
 // (hi:lo) / d with hi < d, so that the quotient fits 64 bits: one hardware
