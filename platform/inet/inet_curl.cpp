@@ -2,12 +2,11 @@
 // the whole (bounded) transfer performed when the address is opened.
 #include "platform/inet/inet.h"
 
-#include <curl/curl.h>
+#include "platform/inet/curl_library.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,7 +32,7 @@ struct Request : Handle {
 };
 
 struct EasyCleanup {
-    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+    void operator()(CURL* curl) const { Curl()->easy_cleanup(curl); }
 };
 using UniqueCurl = std::unique_ptr<CURL, EasyCleanup>;
 
@@ -98,20 +97,21 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
 }
 
 void Configure(CURL* curl, const Session& session, const char* url, Transfer& transfer) {
-    curl_easy_setopt(curl, CURLOPT_URL, url);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, session.agent.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROXY, "");  // direct: no proxy, not even from the environment
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(session.timeouts.connect.count()));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(session.timeouts.transfer.count()));
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    const auto setopt = Curl()->easy_setopt;
+    setopt(curl, CURLOPT_URL, url);
+    setopt(curl, CURLOPT_USERAGENT, session.agent.c_str());
+    setopt(curl, CURLOPT_PROXY, "");  // direct: no proxy, not even from the environment
+    setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(session.timeouts.connect.count()));
+    setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(session.timeouts.transfer.count()));
+    setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+    setopt(curl, CURLOPT_HEADERDATA, &transfer);
+    setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+    setopt(curl, CURLOPT_WRITEDATA, &transfer);
 }
 
 // A response whose headers arrived stands even if its body broke off (the
@@ -127,10 +127,7 @@ bool ResponseStands(CURLcode result, const Transfer& t) {
 HINTERNET InternetOpenA(const char* agent, unsigned long accessType, const char* proxy,
                         const char* proxyBypass, unsigned long flags) {
     if (accessType != INTERNET_OPEN_TYPE_DIRECT || proxy || proxyBypass || flags != 0) return nullptr;
-    static std::once_flag once;
-    static CURLcode initResult = CURLE_OK;
-    std::call_once(once, [] { initResult = curl_global_init(CURL_GLOBAL_DEFAULT); });
-    if (initResult != CURLE_OK) return nullptr;
+    if (!Curl()) return nullptr;
     auto session = std::make_unique<Session>();
     session->agent = agent ? agent : "";
     return session.release();
@@ -152,12 +149,12 @@ HINTERNET InternetOpenUrlA(HINTERNET internet, const char* url, const char* head
                            unsigned long headersLength, unsigned long, std::uintptr_t) {
     const auto* session = dynamic_cast<const Session*>(internet);
     if (!session || !url || headers || headersLength != 0) return nullptr;
-    const UniqueCurl curl(curl_easy_init());
+    const UniqueCurl curl(Curl()->easy_init());
     if (!curl) return nullptr;
     auto request = std::make_unique<Request>();
     Transfer transfer{request.get()};
     Configure(curl.get(), *session, url, transfer);
-    const CURLcode result = curl_easy_perform(curl.get());
+    const CURLcode result = Curl()->easy_perform(curl.get());
     if (!ResponseStands(result, transfer)) return nullptr;
     return request.release();
 }

@@ -316,7 +316,8 @@ MapResult LaunchUntilMapped(const std::string& display, const std::string& progr
     kill(launch.Pid(), SIGSTOP);
     const std::string proc = "/proc/" + IntText(launch.Pid());
     result.rssKiB = ResidentKiB(ReadFile(proc + "/status"));
-    result.heavyLibraries = HeavyLibraries(ReadFile(proc + "/maps"));
+    result.maps = ReadFile(proc + "/maps");
+    result.heavyLibraries = HeavyLibraries(result.maps);
     result.mapped = true;
     return result;
 }

@@ -49,6 +49,7 @@ struct MapResult {
     double seconds = 0;                    // fork to MapNotify of the main window
     long rssKiB = 0;                       // VmRSS when the window was mapped
     std::vector<std::string> heavyLibraries;   // OpenGL or QML libraries mapped then
+    std::string maps;                      // /proc/PID/maps then
 };
 
 // Forks and execs `program` with the scale pinned and `home` as its home (a

@@ -23,6 +23,21 @@ TEST(StartupLibraries, NoOpenGlOrQmlLibraryWhenTheWindowIsMapped) {
     EXPECT_TRUE(result.heavyLibraries.empty()) << "mapped at start-up:" << libraries;
 }
 
+// libcurl and the libraries it needs are loaded only for an update check: a
+// start whose check is not due (the last one ran just now) maps none of them.
+TEST(StartupLibraries, NoHttpLibraryUnlessAnUpdateCheckIsDue) {
+    std::string error;
+    auto server = mapwatch::XServer::Start(&error);
+    ASSERT_TRUE(server) << error;
+    mapwatch::ScratchHome home;
+    ASSERT_TRUE(mapwatch::RunOnceAndClose(server->Display(), TEMBRIX_PROGRAM, home, mapwatch::CloseWhen::Idle, 30,
+                                          &error))
+        << error;
+    const mapwatch::MapResult result = mapwatch::LaunchUntilMapped(server->Display(), TEMBRIX_PROGRAM, 30, &home);
+    ASSERT_TRUE(result.mapped) << result.error;
+    EXPECT_EQ(result.maps.find("libcurl"), std::string::npos) << "libcurl mapped at a start with no check due";
+}
+
 struct CloseCase {
     const char* name;
     mapwatch::CloseWhen when;

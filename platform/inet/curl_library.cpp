@@ -1,0 +1,41 @@
+#include "platform/inet/curl_library.h"
+
+#include <dlfcn.h>
+
+#include <mutex>
+
+namespace inet {
+namespace {
+
+template <class Function>
+bool Resolve(void* library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    return function != nullptr;
+}
+
+// The soname of libcurl's ABI 4, the one the headers we build with describe.
+const CurlLibrary* Load() {
+    void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (!library) return nullptr;
+    static CurlLibrary curl{};
+    const bool complete = Resolve(library, "curl_global_init", curl.global_init) &&
+                          Resolve(library, "curl_easy_init", curl.easy_init) &&
+                          Resolve(library, "curl_easy_setopt", curl.easy_setopt) &&
+                          Resolve(library, "curl_easy_perform", curl.easy_perform) &&
+                          Resolve(library, "curl_easy_cleanup", curl.easy_cleanup);
+    // The library stays loaded for the rest of the run: libcurl's global
+    // state must not be unloaded under a later request.
+    if (!complete || curl.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return nullptr;
+    return &curl;
+}
+
+}  // namespace
+
+const CurlLibrary* Curl() {
+    static std::once_flag once;
+    static const CurlLibrary* loaded = nullptr;
+    std::call_once(once, [] { loaded = Load(); });
+    return loaded;
+}
+
+}  // namespace inet
