@@ -1,7 +1,9 @@
 // Text and double conversions of the decimal kind. Locale-free throughout:
 // digits are read and written by hand, doubles go through to_chars/from_chars.
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <system_error>
 
 #include "engine/decimal.h"
@@ -103,25 +105,49 @@ DecimalResult FromMantissa(const Mantissa& m, bool negative) {
                                       negative);
 }
 
+// "00" to "99": two digits per division halves the chain of dependent
+// divisions a number's text costs.
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> t{};
+    for (int i = 0; i < 100; ++i) {
+        t[2 * i] = static_cast<char>('0' + i / 10);
+        t[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return t;
+}();
+
 // The decimal digits of v, at least minDigits of them (zero-padded), written
 // backwards so that they end at `end`; returns where they begin.
 char* WriteDigits64(uint64_t v, char* end, int minDigits) {
     char* p = end;
-    while (v != 0 || end - p < minDigits) {
-        *--p = static_cast<char>('0' + v % 10);
-        v /= 10;
+    while (v >= 100) {
+        const uint64_t pair = v % 100;
+        v /= 100;
+        p -= 2;
+        std::memcpy(p, &kDigitPairs[2 * pair], 2);
     }
+    if (v >= 10) {
+        p -= 2;
+        std::memcpy(p, &kDigitPairs[2 * v], 2);
+    } else if (v != 0 || p == end) {
+        *--p = static_cast<char>('0' + v);
+    }
+    while (end - p < minDigits) *--p = '0';
     return p;
 }
 
-// The digits of c (at least one), split at 10^19 so that every step is a
-// 64-bit division by a constant rather than a 128-bit library call.
+// The digits of c (at least one), in pieces of 10, 9 and at most 10 digits
+// (c < 2^96 has at most 29): every step is a 64-bit division by a constant
+// rather than a 128-bit library call, and the pieces are independent, so
+// their divisions overlap.
 char* WriteDigits(uint128 c, char* end) {
-    uint128 high = wide::DivPow10(c, 19);
-    uint64_t low = static_cast<uint64_t>(c - high * wide::kPow10_64[19]);
+    const uint128 high = wide::DivPow10(c, 19);
+    const uint64_t low = static_cast<uint64_t>(c - high * wide::kPow10_64[19]);
     if (high == 0) return WriteDigits64(low, end, 1);
-    char* p = WriteDigits64(low, end, 19);
-    return WriteDigits64(static_cast<uint64_t>(high), p, 0);  // below 2^96 / 10^19 < 2^64
+    constexpr uint64_t k1e10 = 10000000000ULL;
+    WriteDigits64(low % k1e10, end, 10);
+    WriteDigits64(low / k1e10, end - 10, 9);
+    return WriteDigits64(static_cast<uint64_t>(high), end - 19, 1);  // below 2^96 / 10^19 < 2^64
 }
 
 }  // namespace
@@ -150,11 +176,15 @@ std::string ToText(const Decimal& a) {
     while (end - p <= scale) *--p = '0';  // at least one integer digit
     char* fractionEnd = end;
     while (fractionEnd > end - scale && fractionEnd[-1] == '0') --fractionEnd;
-    std::string out;
-    if (a.negative() && !a.IsZero()) out += '-';
+    const bool minus = a.negative() && !a.IsZero();
     char* fraction = end - scale;
+    const size_t fractionLength = static_cast<size_t>(fractionEnd - fraction);
+    // One allocation: appending piece by piece may grow the string twice.
+    std::string out;
+    out.reserve(size_t(minus) + static_cast<size_t>(fraction - p) + 1 + fractionLength);
+    if (minus) out += '-';
     out.append(p, fraction);
-    if (fractionEnd > fraction) {
+    if (fractionLength != 0) {
         out += '.';
         out.append(fraction, fractionEnd);
     }

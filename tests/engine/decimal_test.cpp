@@ -460,6 +460,13 @@ TEST(DecimalToText, DropsTrailingZerosAndNeverUsesExponents) {
         {Decimal::FromParts(false, Decimal::kMaxCoefficient, 0), kMaxText},
         {Decimal::FromParts(false, 1000000000, 0), "1000000000"},
         {Decimal::FromInt(-42), "-42"},
+        // Digits are written in pieces split at 10^10 and 10^19: zeros
+        // inside a piece and whole zero pieces must survive.
+        {Decimal::FromParts(false, uint128(10000000000000000000ULL), 0), "10000000000000000000"},
+        {Decimal::FromParts(false, uint128(9999999999999999999ULL), 0), "9999999999999999999"},
+        {Decimal::FromParts(false, uint128(123) * 10000000000000000000ULL + 70000000005ULL, 20),
+         "12.30000000070000000005"},
+        {Decimal::FromParts(false, uint128(100) * 10000000000000000000ULL, 19), "100"},
     };
     for (const auto& c : cases) EXPECT_EQ(ToText(c.d), c.expected);
 }
