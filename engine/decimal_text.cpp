@@ -32,6 +32,24 @@ struct Mantissa {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The value of the eight characters at p when all are digits (read as one
+// little-endian word: the first character is the lowest byte), by combining
+// neighbours 1, 2 and 4 digits wide with a multiplication each.
+bool EightDigits(const char* p, uint64_t& value) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    constexpr uint64_t kHighNibbles = 0xF0F0F0F0F0F0F0F0ULL, kZeros = 0x3030303030303030ULL;
+    // Every byte 0x30..0x39: its high nibble is 3, and adding 6 keeps it 3.
+    if ((v & kHighNibbles) != kZeros || ((v + 0x0606060606060606ULL) & kHighNibbles) != kZeros) {
+        return false;
+    }
+    v -= kZeros;
+    v = (v * 2561) >> 8;  // 10 * 2^8 + 1: each byte pair to a 2-digit value
+    v = ((v & 0x00FF00FF00FF00FFULL) * 6553601) >> 16;        // 100 * 2^16 + 1
+    value = ((v & 0x0000FFFF0000FFFFULL) * 42949672960001ULL) >> 32;  // 10^4 * 2^32 + 1
+    return true;
+}
+
 // Reads digits with at most one point from text[i..]; stops at anything else.
 // Kept digits gather in 64 bits, 19 at a time, and join the 128-bit total
 // once per group rather than once per digit.
@@ -41,6 +59,18 @@ void ReadMantissa(std::string_view text, size_t& i, Mantissa& m) {
     uint64_t groupValue = 0;
     uint128 digits = 0;
     for (; i < text.size(); ++i) {
+        // Eight kept digits at once where they fit the text and leave the
+        // group short of full, so that the digit path below still flushes it.
+        uint64_t eight;
+        if (count != 0 && count + 8 <= kKeptDigits && group + 8 < 19 && i + 8 <= text.size() &&
+            EightDigits(text.data() + i, eight)) {
+            groupValue = groupValue * 100000000 + eight;
+            group += 8;
+            count += 8;
+            if (point) exponent -= 8;
+            i += 7;
+            continue;
+        }
         char c = text[i];
         if (c == '.') {
             if (point) break;

@@ -407,6 +407,10 @@ INSTANTIATE_TEST_SUITE_P(Rejected, Parse, ::testing::Values(
     ParseCase{"TwoPointsTogether", "1..2", "", Status::ConversionFailure},
     ParseCase{"TwoPoints", "1.2.3", "", Status::ConversionFailure},
     ParseCase{"Letters", "abc", "", Status::ConversionFailure},
+    // The neighbours of '0' and '9' amid a long run of digits.
+    ParseCase{"SlashAmidDigits", "12345/789012", "", Status::ConversionFailure},
+    ParseCase{"ColonAmidDigits", "1234567:9012", "", Status::ConversionFailure},
+    ParseCase{"PointAfterLongRun", "1234567890123456789.01.2", "", Status::ConversionFailure},
     ParseCase{"FailureText", "Not a number", "", Status::ConversionFailure},
     ParseCase{"OverflowText", "Overflow", "", Status::ConversionFailure},
     ParseCase{"ExponentWithoutDigits", "1E", "", Status::ConversionFailure},
