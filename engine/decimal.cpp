@@ -118,8 +118,6 @@ DecimalResult AddSigned(const Decimal& first, const Decimal& second, bool second
     return RoundSum(sum, rem, j, a->scale() + t, aNeg);
 }
 
-int SignOf(const Decimal& a) { return a.IsZero() ? 0 : (a.negative() ? -1 : 1); }
-
 }  // namespace
 
 DecimalResult Add(const Decimal& a, const Decimal& b) { return AddSigned(a, b, b.negative()); }
@@ -136,22 +134,47 @@ DecimalResult Multiply(const Decimal& a, const Decimal& b) {
     return RoundToFit(wide::Mul(x, y), scale, false, negative);
 }
 
-// The quotient is computed in one long division, a * 10^m / b, with m chosen
-// so that it carries one digit beyond what can be kept: at least 30 digits
-// (a >= 10^(da-1) and b < 10^db make it exceed 10^29), or 29 places. The
-// remainder is the sticky tail, so the quotient rounds exactly once.
+namespace {
+
+int SignOf(const Decimal& a) { return a.IsZero() ? 0 : (a.negative() ? -1 : 1); }
+
+// y * 2^96: x * 10^m / y fits 96 bits exactly when x * 10^m is below it.
+wide::U256 FitLimit(uint128 y) {
+    wide::U256 w;
+    w.limb[1] = static_cast<uint64_t>(y) << 32;
+    w.limb[2] = static_cast<uint64_t>(y >> 32);
+    w.limb[3] = static_cast<uint64_t>(y >> 96);
+    return w;
+}
+
+}  // namespace
+
+// The quotient is taken straight at its final scale: m is the largest power
+// with x * 10^m < y * 2^96 (within the 28 places), so floor(x * 10^m / y) is
+// the coefficient before rounding and the remainder against y / 2 rounds it
+// once; no digits are dropped afterwards, bar the rare carry past the limit.
+// y * 2^96 / x lies between 2^(by - bx + 95) and 2^(by - bx + 97) by the bit
+// lengths, a span of 0.6 decimal digits: m is the estimate below or one less.
 DecimalResult Divide(const Decimal& a, const Decimal& b) {
     if (b.IsZero()) return {Decimal{}, Status::DivisionByZero};
     bool negative = a.negative() != b.negative();
     if (a.IsZero()) return {Decimal::FromParts(negative, 0, 0)};
     const uint128 x = a.coefficient(), y = b.coefficient();
-    int m = std::min(Decimal::kMaxScale + 1 - a.scale() + b.scale(),
-                     30 - wide::Digits(x) + wide::Digits(y));
-    int scale = a.scale() - b.scale() + m;
-    if (scale < 0) return {Decimal{}, Status::Overflow};  // 30 digits before the point
-    bool inexact = false;
-    uint128 q = wide::DivWide(wide::MulPow10(x, m), y, inexact);
-    return Finish(q, scale, {0, inexact}, negative);
+    const int estimate = ((wide::BitLength(y) + 97 - wide::BitLength(x)) * 1233) >> 12;
+    int m = std::min(estimate, Decimal::kMaxScale - a.scale() + b.scale());
+    const U256 limit = FitLimit(y);
+    // m >= 0 throughout: x < 2^96 <= y * 2^96, so m = 0 always passes.
+    U256 n = wide::MulPow10(x, m);
+    if (wide::Compare(n, limit) >= 0) n = wide::MulPow10(x, --m);
+    const int scale = a.scale() - b.scale() + m;
+    if (scale < 0) return {Decimal{}, Status::Overflow};  // too many whole digits at scale 0
+    uint128 rem;
+    const uint128 q = wide::DivWideRem(n, y, rem);
+    const uint128 rest = y - rem;  // rem against the half of y, without doubling
+    Dropped d{int(rem != 0) + 4 * int(rem >= rest) + int(rem > rest), false};
+    uint128 rounded = q + (RoundUp(q & 1, d) ? 1 : 0);
+    if (rounded <= kMax) return {Decimal::FromParts(negative, rounded, scale)};
+    return Finish(q, scale, d, negative);  // rounding carried past the limit
 }
 
 Decimal Negate(const Decimal& a) {

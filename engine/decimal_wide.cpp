@@ -33,7 +33,7 @@ uint64_t DivStep(uint64_t u2, uint64_t u1, uint64_t u0, uint64_t v1, uint64_t v0
 
 // Long division by a divisor of two limbs, normalized so that its top bit is
 // set; a quotient below 2^128 needs two steps.
-uint128 DivTwoLimbs(const U256& n, uint128 d, bool& inexact) {
+uint128 DivTwoLimbs(const U256& n, uint128 d, uint128& remainder) {
     int shift = __builtin_clzll(static_cast<uint64_t>(d >> 64));
     d <<= shift;
     const uint64_t v1 = static_cast<uint64_t>(d >> 64), v0 = static_cast<uint64_t>(d);
@@ -47,17 +47,24 @@ uint128 DivTwoLimbs(const U256& n, uint128 d, bool& inexact) {
     uint64_t q1 = DivStep(u[3], u[2], u[1], v1, v0, rem);
     uint64_t q0 =
         DivStep(static_cast<uint64_t>(rem >> 64), static_cast<uint64_t>(rem), u[0], v1, v0, rem);
-    inexact = rem != 0;
+    remainder = rem >> shift;  // the low `shift` bits of rem are zero
     return (uint128(q1) << 64) | q0;
 }
 
 }  // namespace
 
-uint128 DivWide(const U256& n, uint128 d, bool& inexact) {
-    if ((d >> 64) != 0) return DivTwoLimbs(n, d, inexact);
+uint128 DivWideRem(const U256& n, uint128 d, uint128& rem) {
+    if ((d >> 64) != 0) return DivTwoLimbs(n, d, rem);
     U256 q = n;
-    inexact = DivSmall(q, static_cast<uint64_t>(d)) != 0;
+    rem = DivSmall(q, static_cast<uint64_t>(d));
     return q.Low128();
+}
+
+uint128 DivWide(const U256& n, uint128 d, bool& inexact) {
+    uint128 rem;
+    uint128 q = DivWideRem(n, d, rem);
+    inexact = rem != 0;
+    return q;
 }
 
 }  // namespace tembrix::wide

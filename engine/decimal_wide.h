@@ -308,4 +308,7 @@ inline int Digits(const U256& w) {
 // remained.
 uint128 DivWide(const U256& n, uint128 d, bool& inexact);
 
+// floor(n / d) for d > 0 and a quotient below 2^128, with the remainder.
+uint128 DivWideRem(const U256& n, uint128 d, uint128& rem);
+
 }  // namespace tembrix::wide

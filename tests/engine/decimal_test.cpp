@@ -104,6 +104,10 @@ INSTANTIATE_TEST_SUITE_P(Rounded, Arithmetic, ::testing::Values(
               "7.922816251426433759354395034"},
     // 22 / 7 = 3.142857142857142857142857142857..., 28 places.
     ArithCase{"QuotientAtScaleTwentyEight", '/', "22", "7", "3.1428571428571428571428571429"},
+    // 7922816251426433759354395033.5714...: at one place the quotient's floor
+    // is the largest coefficient and rounding carries past it, so none.
+    ArithCase{"QuotientCarriesPastTheLimit", '/', "55459713759985036315480765235", "7",
+              "7922816251426433759354395034"},
     // 1/3 * 3 at 28 places: 0.9999999999999999999999999999 exactly.
     ArithCase{"ProductOfRoundedThird", '*', "0.3333333333333333333333333333", "3",
               "0.9999999999999999999999999999"},
