@@ -84,6 +84,21 @@ DecimalResult RoundSum(uint128 sum, uint128 rem, int j, int scale, bool negative
     return Finish(sum, scale, d, negative);
 }
 
+// c / 10^j and its remainder, for c <= kMax and 1 <= j <= 28. While 10^j
+// fits a limb the hardware division, which yields the remainder as well,
+// beats the reciprocal: c's high limb is below 2^32, so it takes one or two.
+uint128 DivRemPow10(uint128 c, int j, uint128& rem) {
+    if (j <= 19) {
+        uint64_t r;
+        uint128 q = wide::DivRem(c, wide::kPow10_64[j], r);
+        rem = r;
+        return q;
+    }
+    uint128 q = wide::DivPow10(c, j);
+    rem = c - q * kPow10[j];
+    return q;
+}
+
 // a + b (signs given apart, so that Subtract needs no copy). With a the
 // operand of fewer places, shifted as far as it fits (x = a * 10^t), the
 // result keeps x's scale: x > kMax / 10, so one more place cannot fit. Only
@@ -106,8 +121,8 @@ DecimalResult AddSigned(const Decimal& first, const Decimal& second, bool second
     const uint128 x = ca * kPow10[t];
     if (t == k) return SameScale(x, aNeg, cb, bNeg, b->scale());
     const int j = k - t;
-    uint128 quotient = wide::DivPow10(cb, j);
-    uint128 rem = cb - quotient * kPow10[j];
+    uint128 rem;
+    uint128 quotient = DivRemPow10(cb, j, rem);
     // A difference borrows one unit when b has dropped digits: x - (q + r/10^j)
     // is (x - q - 1) + (10^j - r)/10^j. x > kMax / 10 >= b / 10^j >= q.
     const bool same = aNeg == bNeg;
