@@ -65,6 +65,22 @@ inline void Fold(Dropped& d, uint128 rem, int j) {
 // of the time, and a second division to follow.
 inline int DigitsBeyondFit(uint128 high) { return wide::Digits(high); }
 
+// The rounding that Finish ends with, for q <= kMaxCoefficient and scale <= 28, where no
+// digit need go unless rounding carries past the limit.
+[[gnu::always_inline]] inline DecimalResult FinishFitted(uint128 q, int scale, Dropped d,
+                                                         bool negative) {
+    for (;;) {
+        // Rounding up can carry past the limit, so the test is on the rounded value.
+        uint128 rounded = q + (RoundUp(q & 1, d) ? 1 : 0);
+        if (rounded <= Decimal::kMaxCoefficient) {
+            return {Decimal::FromParts(negative, rounded, scale)};
+        }
+        if (scale == 0) return {Decimal{}, Status::Overflow};
+        q = DropDigits(q, 1, d);
+        --scale;
+    }
+}
+
 // The exact value q / 10^scale (plus what `d` says lies below its last
 // digit) as the Decimal at the largest scale <= 28 whose rounded coefficient
 // fits 96 bits; Overflow when none does. Finish only ever drops digits, so
@@ -78,16 +94,7 @@ inline int DigitsBeyondFit(uint128 high) { return wide::Digits(high); }
         q = DropDigits(q, drop, d);
         scale -= drop;
     }
-    for (;;) {
-        // Rounding up can carry past the limit, so the test is on the rounded value.
-        uint128 rounded = q + (RoundUp(q & 1, d) ? 1 : 0);
-        if (rounded <= Decimal::kMaxCoefficient) {
-            return {Decimal::FromParts(negative, rounded, scale)};
-        }
-        if (scale == 0) return {Decimal{}, Status::Overflow};
-        q = DropDigits(q, 1, d);
-        --scale;
-    }
+    return FinishFitted(q, scale, d, negative);
 }
 
 // The same for a wide value w / 10^scale (w < 2^192), scale up to 57.
@@ -99,7 +106,8 @@ inline int DigitsBeyondFit(uint128 high) { return wide::Digits(high); }
         int drop = std::max(scale - Decimal::kMaxScale, DigitsBeyondFit(wide::Shift96(w)));
         if (drop > scale) return {Decimal{}, Status::Overflow};
         DropDigitsWide(w, drop, d);
-        scale -= drop;
+        // drop already leaves the value within the limit and the scale range.
+        return FinishFitted(w.Low128(), scale - drop, d, negative);
     }
     return Finish(w.Low128(), scale, d, negative);
 }
