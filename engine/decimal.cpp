@@ -153,15 +153,6 @@ namespace {
 
 int SignOf(const Decimal& a) { return a.IsZero() ? 0 : (a.negative() ? -1 : 1); }
 
-// y * 2^96: x * 10^m / y fits 96 bits exactly when x * 10^m is below it.
-wide::U256 FitLimit(uint128 y) {
-    wide::U256 w;
-    w.limb[1] = static_cast<uint64_t>(y) << 32;
-    w.limb[2] = static_cast<uint64_t>(y >> 32);
-    w.limb[3] = static_cast<uint64_t>(y >> 96);
-    return w;
-}
-
 }  // namespace
 
 // The quotient is taken straight at its final scale: m is the largest power
@@ -177,10 +168,10 @@ DecimalResult Divide(const Decimal& a, const Decimal& b) {
     const uint128 x = a.coefficient(), y = b.coefficient();
     const int estimate = ((wide::BitLength(y) + 97 - wide::BitLength(x)) * 1233) >> 12;
     int m = std::min(estimate, Decimal::kMaxScale - a.scale() + b.scale());
-    const U256 limit = FitLimit(y);
     // m >= 0 throughout: x < 2^96 <= y * 2^96, so m = 0 always passes.
+    // n < y * 2^96 exactly when floor(n / 2^96) < y; m keeps n below 2^193.
     U256 n = wide::MulPow10(x, m);
-    if (wide::Compare(n, limit) >= 0) n = wide::MulPow10(x, --m);
+    if (wide::Shift96(n) >= y) n = wide::MulPow10(x, --m);
     const int scale = a.scale() - b.scale() + m;
     if (scale < 0) return {Decimal{}, Status::Overflow};  // too many whole digits at scale 0
     uint128 rem;
