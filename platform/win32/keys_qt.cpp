@@ -131,34 +131,4 @@ uint64_t PhysicalKeyOf(const QKeyEvent& event) {
     return (uint64_t{1} << 40) | (keypad << 32) | static_cast<uint32_t>(event.key());
 }
 
-UINT MapVirtualKeyA(UINT code, UINT mapType) {
-    if (mapType != MAPVK_VK_TO_CHAR) return 0;
-    if ((code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z')) return code;
-    if (code >= VK_NUMPAD0 && code <= VK_NUMPAD0 + 9) return '0' + (code - VK_NUMPAD0);
-    switch (code) {
-    case VK_BACK: return 8;
-    case VK_TAB: return 9;
-    case VK_RETURN: return 13;
-    case VK_ESCAPE: return 27;
-    case VK_SPACE: return ' ';
-    case VK_MULTIPLY: return '*';
-    case VK_ADD: return '+';
-    case VK_SUBTRACT: return '-';
-    case VK_DECIMAL: return '.';
-    case VK_DIVIDE: return '/';
-    case VK_OEM_1: return ';';
-    case VK_OEM_PLUS: return '=';
-    case VK_OEM_COMMA: return ',';
-    case VK_OEM_MINUS: return '-';
-    case VK_OEM_PERIOD: return '.';
-    case VK_OEM_2: return '/';
-    case VK_OEM_3: return '`';
-    case VK_OEM_4: return '[';
-    case VK_OEM_5: return '\\';
-    case VK_OEM_6: return ']';
-    case VK_OEM_7: return '\'';
-    default: return 0;
-    }
-}
-
 }  // namespace w32

@@ -96,9 +96,6 @@ inline constexpr UINT ODS_FOCUS = 0x0010;
 inline constexpr int SW_HIDE = 0;
 inline constexpr int SW_SHOW = 5;
 
-// MapVirtualKeyA
-inline constexpr UINT MAPVK_VK_TO_CHAR = 2;
-
 // Virtual-key codes the layer produces besides '0'..'9' and 'A'..'Z'.
 inline constexpr UINT VK_BACK = 0x08;
 inline constexpr UINT VK_TAB = 0x09;
@@ -173,11 +170,6 @@ HWND ChildWindowFromPoint(HWND hwnd, POINT point);
 BOOL GetWindowRect(HWND hwnd, RECT* rect);           // screen coordinates
 BOOL GetClientRect(HWND hwnd, RECT* rect);
 BOOL ScreenToClient(HWND hwnd, POINT* point);
-
-// US-layout mapping of a virtual-key code (MAPVK_VK_TO_CHAR gives the
-// unshifted character, 0 for none). Kept for completeness: key releases take
-// their character from GetKeyUpChar instead.
-UINT MapVirtualKeyA(UINT code, UINT mapType);
 
 // Key releases. The layer remembers, per window and physical key, the
 // character that the key's press typed and hands it over with the release:
