@@ -3,12 +3,12 @@
 
 #include <string>
 
+#include "settings/app_title.h"
+
 namespace tembrix {
 
 class FrmCalculator;
 
-// The application title: base of the caption, end of the About entry.
-inline constexpr char kAppTitle[] = "Tembrix 2005";
 // The edition this build is, shown in the caption.
 inline constexpr char kEditionText[] = "Studio Edition";
 

@@ -3,10 +3,10 @@
 #include <charconv>
 #include <string>
 
+#include "settings/app_title.h"
+
 namespace tembrix::AutoUpdate {
 namespace {
-
-constexpr const char* kAgent = "Tembrix 2005";
 
 // The Content-Length text as a count of at least 1; 0 for anything else.
 std::size_t ParseLength(const char* text, unsigned long length) {
@@ -27,7 +27,7 @@ bool DownloadFile(std::string_view address, std::vector<uint8_t>& bytes, const i
     // Declared in this order, the owners close the request handle before the
     // Internet handle on every way out.
     const inet::UniqueHandle internet(
-        inet::InternetOpenA(kAgent, inet::INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
+        inet::InternetOpenA(kAppTitle, inet::INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
     if (!internet || !inet::InternetSetTimeouts(internet.get(), timeouts)) return false;
     const std::string url(address);
     const inet::UniqueHandle request(inet::InternetOpenUrlA(internet.get(), url.c_str(), nullptr, 0, 0, 0));

@@ -10,17 +10,18 @@
 #include <string>
 #include <string_view>
 
+#include "settings/app_title.h"
 #include "settings/date_time.h"
 #include "settings/update_check.h"
 
 namespace tembrix {
 namespace {
 
-// On Linux this is one INI file, $XDG_CONFIG_HOME/Tembrix 2005.conf (usually
-// ~/.config/Tembrix 2005.conf): the title goes in as the organization with no
-// application name, because the store is keyed by the application alone and
-// a folder named after it would only ever hold this one file.
-constexpr char kApplicationName[] = "Tembrix 2005";
+// The store is opened with the application title as the organization and no
+// application name: on Linux one INI file, $XDG_CONFIG_HOME/Tembrix 2005.conf
+// (usually ~/.config/Tembrix 2005.conf), because the store is keyed by the
+// application alone and a folder named after it would only ever hold this
+// one file. Everything lives in one section:
 constexpr char kSection[] = "Default";
 
 // The three small whole-number values, in the order load and save walk them;
@@ -81,7 +82,7 @@ void OpenStore(QSettings& store) {
 
 void LoadSettings(CalculatorState& state, const std::function<void(CalculatorState&)>& runScheduledCheck) {
     {
-        QSettings store(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kApplicationName));
+        QSettings store(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kAppTitle));
         OpenStore(store);
         // An unreadable or garbled file simply yields no texts, hence defaults.
         for (const NumberKey& key : kNumberKeys) {
@@ -97,7 +98,7 @@ void LoadSettings(CalculatorState& state, const std::function<void(CalculatorSta
 }
 
 void SaveSettings(const CalculatorState& state) {
-    QSettings store(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kApplicationName));
+    QSettings store(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kAppTitle));
     OpenStore(store);
     for (const NumberKey& key : kNumberKeys)
         store.setValue(QString::fromLatin1(key.name), QString::fromStdString(DecimalText(state.*key.field)));
