@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,15 @@ protected:
         return w32::WidgetOf(controls::m_KeyHandles.at(static_cast<size_t>(controls::m_KeyCount - 28 + row)));
     }
     CalculatorState& State() { return window->Calc().state(); }
+    // Runs `act` on the next modal window once it is up, from inside the
+    // call that shows it. Tied to the test: a timer that never found a modal
+    // window is dropped with the test, so no later test runs it.
+    void OnNextModal(std::function<void(QWidget*)> act) {
+        QTimer::singleShot(0, &m_ModalContext, [act = std::move(act)] {
+            for (int tries = 0; tries < 400 && !QApplication::activeModalWidget(); ++tries) QTest::qWait(5);
+            if (QWidget* modal = QApplication::activeModalWidget()) act(modal);
+        });
+    }
 
     // What the update check does in this test; by default it finds nothing.
     std::function<bool(UpdateUi&)> checkForUpdate = [this](UpdateUi&) {
@@ -76,6 +86,9 @@ protected:
     int updateChecks = 0;
     RecordingOpener opener;
     std::unique_ptr<FrmCalculator> window;
+
+private:
+    QObject m_ModalContext;
 };
 
 }  // namespace tembrix::testing

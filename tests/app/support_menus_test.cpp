@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QSettings>
-#include <QTimer>
 
 #include "main_window_fixture.h"
 #include "settings/date_time.h"
@@ -14,17 +13,12 @@ namespace {
 
 class SupportMenus : public MainWindowTest {
 protected:
-    // Closes the next modal window once it is up and returns its title.
-    QString* CloseNextModal() {
-        auto* title = new QString;
-        QTimer::singleShot(0, [title] {
-            for (int tries = 0; tries < 200 && !QApplication::activeModalWidget(); ++tries) QTest::qWait(5);
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                *title = modal->windowTitle();
-                modal->close();
-            }
+    // Closes the next modal window once it is up; its title lands in `title`.
+    void CloseNextModal(QString& title) {
+        OnNextModal([&title](QWidget* modal) {
+            title = modal->windowTitle();
+            modal->close();
         });
-        return title;
     }
     std::vector<int> CheckedElements(forms::QtMenuArray& array) {
         std::vector<int> checked;
@@ -107,17 +101,19 @@ TEST_F(SupportMenus, LinksOpenTheirAddressesThroughTheDesktop) {
 }
 
 TEST_F(SupportMenus, AboutIsModalOverTheWindow) {
-    std::unique_ptr<QString> title(CloseNextModal());
+    QString title;
+    CloseNextModal(title);
     window->MnuAbout()->trigger();  // returns when the box has closed
-    EXPECT_EQ(*title, "About");
+    EXPECT_EQ(title, "About");
     EXPECT_EQ(window->MnuAbout()->text(), "About Tembrix 2005");
 }
 
 TEST_F(SupportMenus, ManualCheckWithoutAnUpdateSaysSoAndStampsTheTime) {
     State().m_LastAutoCheck = 0;
-    std::unique_ptr<QString> title(CloseNextModal());
+    QString title;
+    CloseNextModal(title);
     window->MnuCheckUpdate()->trigger();
-    EXPECT_EQ(*title, "No Update");
+    EXPECT_EQ(title, "No Update");
     EXPECT_EQ(updateChecks, 2);  // the scheduled one at load, then this one
     EXPECT_GT(State().m_LastAutoCheck, Now() - 1.0 / 24);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // the wait cursor is gone again
@@ -131,9 +127,8 @@ TEST_F(SupportMenus, ScheduledOfferComesBeforeTheWindowShows) {
     QString boxText;
     checkForUpdate = [&](UpdateUi& ui) {
         visibleAtOffer = window->isVisible();
-        QTimer::singleShot(0, [&] {
-            for (int tries = 0; tries < 200 && !QApplication::activeModalWidget(); ++tries) QTest::qWait(5);
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        OnNextModal([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
             if (!box) return;
             boxText = box->windowTitle() + ": " + box->text();
             box->button(QMessageBox::Yes)->click();

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QMessageBox>
-#include <QTimer>
 
 #include "main_window_fixture.h"
 #include "tests/update/update_server.h"
@@ -24,9 +23,8 @@ protected:
     }
     // Answers the next "Update Found" box with the given button.
     void AnswerNextBox(QMessageBox::StandardButton answer) {
-        QTimer::singleShot(0, [this, answer] {
-            for (int tries = 0; tries < 400 && !QApplication::activeModalWidget(); ++tries) QTest::qWait(5);
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        OnNextModal([this, answer](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
             if (!box) return;
             titles.push_back(box->windowTitle());
             box->button(answer)->click();
