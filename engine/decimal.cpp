@@ -141,12 +141,39 @@ DecimalResult Subtract(const Decimal& a, const Decimal& b) {
     return AddSigned(a, b, !b.negative());
 }
 
+namespace {
+
+// p / 10^j and its remainder, for p < 2^192, 1 <= j <= 29 and a quotient
+// below 2^96: one reciprocal step for the 20 or more digits a product of
+// two full coefficients loses, two below that.
+uint128 DivPow10Rem(const U256& p, int j, uint128& rem) {
+    if (j >= 20) return wide::DivPow10Wide(p, j, rem);
+    U256 w = p;
+    rem = wide::DivPow10Small(w, j);
+    return w.Low128();
+}
+
+}  // namespace
+
+// The product is exact in 192 bits. drop is the fewest digits whose removal
+// leaves a coefficient within the limit at a scale of at most 28, so one
+// division rounded from its remainder gives the result, bar the rare carry
+// of rounding past the limit.
 DecimalResult Multiply(const Decimal& a, const Decimal& b) {
-    bool negative = a.negative() != b.negative();
-    int scale = a.scale() + b.scale();
-    uint128 x = a.coefficient(), y = b.coefficient();
-    if (((x | y) >> 64) == 0) return Finish(x * y, scale, {}, negative);
-    return RoundToFit(wide::Mul(x, y), scale, false, negative);
+    const bool negative = a.negative() != b.negative();
+    const int scale = a.scale() + b.scale();
+    const U256 p = wide::Mul96(a.coefficient(), b.coefficient());
+    const int drop =
+        std::max(scale - Decimal::kMaxScale, decimal_detail::DigitsBeyondFit(wide::Shift96(p)));
+    if (drop <= 0) return {Decimal::FromParts(negative, p.Low128(), scale)};
+    if (drop > scale) return {Decimal{}, Status::Overflow};  // 30 or more whole digits
+    uint128 rem;
+    const uint128 q = DivPow10Rem(p, drop, rem);
+    const uint128 rounded = q + decimal_detail::RoundsUp(q, rem, drop);
+    if (rounded <= kMax) return {Decimal::FromParts(negative, rounded, scale - drop)};
+    Dropped d;
+    decimal_detail::Fold(d, rem, drop);
+    return decimal_detail::FinishFitted(q, scale - drop, d, negative);
 }
 
 namespace {

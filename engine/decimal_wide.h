@@ -163,8 +163,11 @@ constexpr void MulSmall(U256& w, uint64_t m) {
 // floor(w / 10^j) for 20 <= j <= 37, w < 2^192 and a quotient below 2^128,
 // in one step: with M = floor(2^S / 10^j) in [2^127, 2^128), the top 128 bits
 // h of w give h * M / 2^(S - 64), which falls short of w / 10^j by less than
-// 2^64 / 10^20 + w / 2^S < 0.6, so one correction at most follows, decided
-// by the remainder (below 2 * 10^j < 2^128, so taken modulo 2^128).
+// 2^64 / 10^20 + w / 2^S <= 0.43. The product of the low limbs of h and M is
+// left out: it is below 2^128, one unit of the product's top half, which
+// the shift S - 192 >= 2 scales to at most 0.25. The estimate thus falls
+// short by less than 1, and one correction at most follows, decided by the
+// remainder (below 2 * 10^j < 2^128, so taken modulo 2^128).
 struct WideReciprocal {
     uint128 multiplier = 0;
     int shift = 0;  // S - 192
@@ -194,8 +197,12 @@ inline constexpr std::array<WideReciprocal, 38> kWideReciprocals = [] {
 
 inline uint128 DivPow10Wide(const U256& w, int j, uint128& rem) {
     const WideReciprocal& r = kWideReciprocals[j];
-    uint128 high = (uint128(w.limb[2]) << 64) | w.limb[1];
-    uint128 q = MulHigh(high, r.multiplier) >> r.shift;
+    const uint64_t m0 = static_cast<uint64_t>(r.multiplier);
+    const uint64_t m1 = static_cast<uint64_t>(r.multiplier >> 64);
+    const uint128 cross1 = uint128(w.limb[1]) * m1, cross2 = uint128(w.limb[2]) * m0;
+    const uint128 carry =
+        (uint128(static_cast<uint64_t>(cross1)) + static_cast<uint64_t>(cross2)) >> 64;
+    uint128 q = (uint128(w.limb[2]) * m1 + (cross1 >> 64) + (cross2 >> 64) + carry) >> r.shift;
     rem = w.Low128() - q * kPow10[j];
     if (rem >= kPow10[j]) {
         ++q;
@@ -239,6 +246,20 @@ inline U256 Mul(uint128 a, uint128 b) {
     uint128 high = (mid >> 64) + (p01 >> 64) + (p10 >> 64) + static_cast<uint64_t>(p11);
     r.limb[2] = static_cast<uint64_t>(high);
     r.limb[3] = static_cast<uint64_t>((high >> 64) + (p11 >> 64));
+    return r;
+}
+
+// a * b for a, b < 2^96: the high limbs are below 2^32, so the product has
+// three limbs and its middle sums fit 128 bits.
+inline U256 Mul96(uint128 a, uint128 b) {
+    uint64_t a0 = static_cast<uint64_t>(a), a1 = static_cast<uint64_t>(a >> 64);
+    uint64_t b0 = static_cast<uint64_t>(b), b1 = static_cast<uint64_t>(b >> 64);
+    uint128 p00 = uint128(a0) * b0;
+    uint128 mid = (p00 >> 64) + uint128(a0) * b1 + uint128(a1) * b0;  // < 2^98
+    U256 r;
+    r.limb[0] = static_cast<uint64_t>(p00);
+    r.limb[1] = static_cast<uint64_t>(mid);
+    r.limb[2] = static_cast<uint64_t>(mid >> 64) + a1 * b1;  // the product is below 2^192
     return r;
 }
 
