@@ -182,32 +182,78 @@ int SignOf(const Decimal& a) { return a.IsZero() ? 0 : (a.negative() ? -1 : 1); 
 
 }  // namespace
 
+namespace {
+
+// q rounded by the remainder rem of its division by d (rem < d), ties to
+// even: up when rem passes d - rem, or meets it with q odd.
+[[gnu::always_inline]] inline DecimalResult RoundQuotient(uint128 q, uint128 rem, uint128 d,
+                                                          int scale, bool negative) {
+    const uint128 rest = d - rem;
+    const uint128 rounded = q + wide::Exceeds(rem, q & 1, rest);
+    if (rounded <= kMax) return {Decimal::FromParts(negative, rounded, scale)};
+    // Rounding carried past the limit.
+    Dropped dropped{int(rem != 0) + 4 * int(rem >= rest) + int(rem > rest), false};
+    return Finish(q, scale, dropped, negative);
+}
+
+// x * 10^m / y for a divisor of one limb, by the general wide division.
+DecimalResult DivideByOneLimb(uint128 x, uint128 y, int m, int scaleBase, bool negative) {
+    U256 n = wide::MulPow10(x, m);
+    if (wide::Shift96(n) >= y) n = wide::MulPow10(x, --m);
+    if (scaleBase + m < 0) return {Decimal{}, Status::Overflow};
+    uint128 rem;
+    const uint128 q = wide::DivWideRem(n, y, rem);
+    return RoundQuotient(q, rem, y, scaleBase + m, negative);
+}
+
+// x * 10^m / y for a divisor of two limbs (y < 2^96), in two steps of long
+// division by y normalized to its top bit: a shift by s = 32..63 bits that
+// the dividend takes as well, x by s - 32 (keeping it below 2^127) and the
+// product by the other 32, a constant shift of its limbs. The test of m,
+// x * 10^m < y * 2^96, reads floor(p / 2^64) < v on that product p.
+[[gnu::always_inline]] inline DecimalResult DivideByTwoLimbs(uint128 x, uint128 y, int m,
+                                                             int scaleBase, bool negative) {
+    const uint64_t y1 = static_cast<uint64_t>(y >> 64), y0 = static_cast<uint64_t>(y);
+    const int s = __builtin_clzll(y1), t = s - 32;
+    const uint64_t v1 = (y1 << s) | (y0 >> (64 - s)), v0 = y0 << s;
+    const uint128 v = (uint128(v1) << 64) | v0;
+    const uint64_t x1 = static_cast<uint64_t>(x >> 64), x0 = static_cast<uint64_t>(x);
+    const uint128 shifted = (uint128((x1 << t) | (x0 >> 1 >> (63 - t))) << 64) | (x0 << t);
+    U256 p = wide::MulPow10(shifted, m);
+    if (p.limb[3] != 0 || ((uint128(p.limb[2]) << 64) | p.limb[1]) >= v) {
+        p = wide::MulPow10(shifted, --m);
+    }
+    if (scaleBase + m < 0) return {Decimal{}, Status::Overflow};
+    const uint64_t* l = p.limb;
+    uint128 rem;
+    const uint64_t q1 = wide::DivStep((l[3] << 32) | (l[2] >> 32), (l[2] << 32) | (l[1] >> 32),
+                                      (l[1] << 32) | (l[0] >> 32), v1, v0, rem);
+    const uint64_t q0 = wide::DivStep(static_cast<uint64_t>(rem >> 64), static_cast<uint64_t>(rem),
+                                      l[0] << 32, v1, v0, rem);
+    // rem and v carry the same factor 2^s, which the rounding does not mind.
+    return RoundQuotient((uint128(q1) << 64) | q0, rem, v, scaleBase + m, negative);
+}
+
+}  // namespace
+
 // The quotient is taken straight at its final scale: m is the largest power
 // with x * 10^m < y * 2^96 (within the 28 places), so floor(x * 10^m / y) is
 // the coefficient before rounding and the remainder against y / 2 rounds it
 // once; no digits are dropped afterwards, bar the rare carry past the limit.
 // y * 2^96 / x lies between 2^(by - bx + 95) and 2^(by - bx + 97) by the bit
 // lengths, a span of 0.6 decimal digits: m is the estimate below or one less.
+// m >= 0 throughout: x < 2^96 <= y * 2^96, so m = 0 always passes; m keeps
+// x * 10^m below 2^193. A scale below 0 means too many whole digits.
 DecimalResult Divide(const Decimal& a, const Decimal& b) {
     if (b.IsZero()) return {Decimal{}, Status::DivisionByZero};
-    bool negative = a.negative() != b.negative();
+    const bool negative = a.negative() != b.negative();
     if (a.IsZero()) return {Decimal::FromParts(negative, 0, 0)};
     const uint128 x = a.coefficient(), y = b.coefficient();
     const int estimate = ((wide::BitLength(y) + 97 - wide::BitLength(x)) * 1233) >> 12;
-    int m = std::min(estimate, Decimal::kMaxScale - a.scale() + b.scale());
-    // m >= 0 throughout: x < 2^96 <= y * 2^96, so m = 0 always passes.
-    // n < y * 2^96 exactly when floor(n / 2^96) < y; m keeps n below 2^193.
-    U256 n = wide::MulPow10(x, m);
-    if (wide::Shift96(n) >= y) n = wide::MulPow10(x, --m);
-    const int scale = a.scale() - b.scale() + m;
-    if (scale < 0) return {Decimal{}, Status::Overflow};  // too many whole digits at scale 0
-    uint128 rem;
-    const uint128 q = wide::DivWideRem(n, y, rem);
-    const uint128 rest = y - rem;  // rem against the half of y, without doubling
-    Dropped d{int(rem != 0) + 4 * int(rem >= rest) + int(rem > rest), false};
-    uint128 rounded = q + (RoundUp(q & 1, d) ? 1 : 0);
-    if (rounded <= kMax) return {Decimal::FromParts(negative, rounded, scale)};
-    return Finish(q, scale, d, negative);  // rounding carried past the limit
+    const int m = std::min(estimate, Decimal::kMaxScale - a.scale() + b.scale());
+    const int scaleBase = a.scale() - b.scale();
+    if ((y >> 64) == 0) return DivideByOneLimb(x, y, m, scaleBase, negative);
+    return DivideByTwoLimbs(x, y, m, scaleBase, negative);
 }
 
 Decimal Negate(const Decimal& a) {

@@ -7,6 +7,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#if defined(__x86_64__)
+#include <x86gprintrin.h>
+#endif
 
 namespace tembrix::wide {
 
@@ -56,6 +59,23 @@ inline uint128 DivRem(uint128 n, uint64_t d, uint64_t& rem) {
     uint64_t qh = hi / d;
     uint64_t ql = Div2By1(hi % d, static_cast<uint64_t>(n), d, rem);
     return (uint128(qh) << 64) | ql;
+}
+
+// a + c > b for c in 0..1 and a + c below 2^128, as the borrow out of
+// b - a - c: GCC compiles a comparison of 128-bit values into branches
+// (random operands mispredict them half the time), the borrow chain into
+// two subtractions.
+inline uint64_t Exceeds(uint128 a, uint64_t c, uint128 b) {
+#if defined(__x86_64__)
+    unsigned long long ignored;
+    unsigned char borrow = _subborrow_u64(static_cast<unsigned char>(c), static_cast<uint64_t>(b),
+                                          static_cast<uint64_t>(a), &ignored);
+    borrow = _subborrow_u64(borrow, static_cast<uint64_t>(b >> 64), static_cast<uint64_t>(a >> 64),
+                            &ignored);
+    return borrow;
+#else
+    return a + c > b;
+#endif
 }
 
 inline int BitLength(uint128 v) {
@@ -325,11 +345,63 @@ inline int Digits(const U256& w) {
     return t + (Compare(w, kPow10Wide[t]) >= 0 ? 1 : 0);
 }
 
-// floor(n / d) for d > 0 and a quotient below 2^128, with whether anything
-// remained.
-uint128 DivWide(const U256& n, uint128 d, bool& inexact);
+// One quotient limb of the three-limb window (u2:u1:u0) divided by the
+// normalized two-limb (v1:v0), the window's top two limbs being below the
+// divisor; the remainder goes to rem. The classical estimate from u2:u1 / v1,
+// corrected against v0, is already exact here: that test sees the whole
+// divisor, so no add-back step follows. Since rhat * 2^64 + u0 - qhat * v0
+// is the remainder and lies below 2^128, it can be taken modulo 2^128 even
+// when rhat has outgrown a limb. (Corrections are rare enough that the loop
+// beats a branch-free pair of them.)
+inline uint64_t DivStep(uint64_t u2, uint64_t u1, uint64_t u0, uint64_t v1, uint64_t v0,
+                        uint128& rem) {
+    uint64_t qhat, rhat;
+    bool rhatBig = false;  // rhat no longer fits a limb: the estimate is final
+    if (u2 >= v1) [[unlikely]] {  // u2 == v1: the quotient limb is at most 2^64 - 1
+        qhat = ~uint64_t(0);
+        uint128 r = ((uint128(u2) << 64) | u1) - uint128(qhat) * v1;
+        rhatBig = (r >> 64) != 0;
+        rhat = static_cast<uint64_t>(r);
+    } else {
+        qhat = Div2By1(u2, u1, v1, rhat);
+    }
+    while (!rhatBig && uint128(qhat) * v0 > ((uint128(rhat) << 64) | u0)) {
+        --qhat;
+        rhat += v1;
+        rhatBig = rhat < v1;
+    }
+    rem = ((uint128(rhat) << 64) | u0) - uint128(qhat) * v0;
+    return qhat;
+}
+
+// Long division by a divisor of two limbs, normalized so that its top bit is
+// set; a quotient below 2^128 needs two steps.
+// The limbs are shifted one by one: (a << s) | (b >> 1 >> (63 - s)) joins
+// two limbs for every s in 0..63 without a branch, where a shift of a
+// 128-bit value by a variable count compiles to a test and selections.
+inline uint128 DivTwoLimbs(const U256& n, uint128 d, uint128& remainder) {
+    const uint64_t d1 = static_cast<uint64_t>(d >> 64), d0 = static_cast<uint64_t>(d);
+    const int s = __builtin_clzll(d1);
+    auto join = [s](uint64_t high, uint64_t low) { return (high << s) | (low >> 1 >> (63 - s)); };
+    const uint64_t v1 = join(d1, d0), v0 = d0 << s;
+    // The limb shifted out of the top must be zero, as the quotient is below 2^128.
+    uint128 rem;
+    const uint64_t q1 = DivStep(join(n.limb[3], n.limb[2]), join(n.limb[2], n.limb[1]),
+                                join(n.limb[1], n.limb[0]), v1, v0, rem);
+    const uint64_t q0 =
+        DivStep(static_cast<uint64_t>(rem >> 64), static_cast<uint64_t>(rem), n.limb[0] << s, v1, v0, rem);
+    // The low s bits of rem are zero.
+    const uint64_t r1 = static_cast<uint64_t>(rem >> 64), r0 = static_cast<uint64_t>(rem);
+    remainder = (uint128(r1 >> s) << 64) | ((r0 >> s) | (r1 << 1 << (63 - s)));
+    return (uint128(q1) << 64) | q0;
+}
 
 // floor(n / d) for d > 0 and a quotient below 2^128, with the remainder.
-uint128 DivWideRem(const U256& n, uint128 d, uint128& rem);
+inline uint128 DivWideRem(const U256& n, uint128 d, uint128& rem) {
+    if ((d >> 64) != 0) return DivTwoLimbs(n, d, rem);
+    U256 q = n;
+    rem = DivSmall(q, static_cast<uint64_t>(d));
+    return q.Low128();
+}
 
 }  // namespace tembrix::wide
