@@ -180,10 +180,6 @@ namespace {
 
 int SignOf(const Decimal& a) { return a.IsZero() ? 0 : (a.negative() ? -1 : 1); }
 
-}  // namespace
-
-namespace {
-
 // q rounded by the remainder rem of its division by d (rem < d), ties to
 // even: up when rem passes d - rem, or meets it with q odd.
 [[gnu::always_inline]] inline DecimalResult RoundQuotient(uint128 q, uint128 rem, uint128 d,

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/decimal.h"
+#include "engine/decimal_wide.h"
 
 namespace tembrix {
 namespace {
@@ -110,14 +111,17 @@ public:
     explicit Operands(uint64_t seed) : rng_(seed) {}
 
     // Mostly full-precision operands; the rest near the largest value, small,
-    // or at scale 28, so that overflow, ties and tiny results all occur.
+    // at scale 28, or of any digit count (one or two limbs, quotients and
+    // products of every width), so that overflow, ties and tiny results all
+    // occur.
     Decimal Next() {
         bool negative = rng_() & 1;
-        switch (rng_() % 8) {
+        switch (rng_() % 9) {
             case 0: return Decimal::FromParts(negative, Decimal::kMaxCoefficient - rng_() % 1000,
                                               rng_() & 1 ? 0 : Scale());
             case 1: return Decimal::FromParts(negative, rng_() % 2000, Scale() % 8);
             case 2: return Decimal::FromParts(negative, Below(Decimal::kMaxCoefficient + 1), 28);
+            case 3: return Decimal::FromParts(negative, Below(wide::kPow10[1 + rng_() % 28]), Scale());
             default: return Decimal::FromParts(negative, FullPrecision(), Scale());
         }
     }
