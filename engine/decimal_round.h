@@ -22,12 +22,10 @@ inline bool RoundUp(bool odd, const Dropped& d) {
     return (d.digit > 5) | ((d.digit == 5) & (d.sticky | odd));
 }
 
-// 1 when the remainder rem < 2^126 of q's division by 10^j rounds q up:
-// rem above the half, or at it with q odd. Taken from the sign of
-// half - rem - odd, since GCC turns a comparison of 128-bit values into a
-// branch, which random digits mispredict half the time.
+// 1 when the remainder rem of q's division by 10^j rounds q up: rem above
+// the half, or at it with q odd.
 inline uint64_t RoundsUp(uint128 q, uint128 rem, int j) {
-    return static_cast<uint64_t>((wide::kHalfPow10[j] - rem - (q & 1)) >> 127);
+    return wide::Exceeds(rem, q & 1, wide::kHalfPow10[j]);
 }
 
 // Folds the digits just dropped (rem < 10^j) in above those d held so far;

@@ -38,6 +38,20 @@ inline constexpr std::array<uint128, 39> kHalfPow10 = [] {
 
 constexpr uint128 Pow10(int n) { return kPow10[n]; }
 
+// a + b + carry, the carry out replacing carry: chains of these compile to
+// add and adc, where sums of 128-bit values spend instructions widening.
+inline uint64_t AddCarry(uint64_t a, uint64_t b, unsigned char& carry) {
+#if defined(__x86_64__)
+    unsigned long long sum;
+    carry = _addcarry_u64(carry, a, b, &sum);
+    return sum;
+#else
+    const uint128 sum = uint128(a) + b + carry;
+    carry = static_cast<unsigned char>(sum >> 64);
+    return static_cast<uint64_t>(sum);
+#endif
+}
+
 // (hi:lo) / d with hi < d, so that the quotient fits 64 bits: one hardware
 // division, where the compiler would call its generic 128-bit routine.
 inline uint64_t Div2By1(uint64_t hi, uint64_t lo, uint64_t d, uint64_t& rem) {
@@ -215,15 +229,23 @@ inline constexpr std::array<WideReciprocal, 38> kWideReciprocals = [] {
     return t;
 }();
 
+// Written limb by limb: the shift is below 64 (at most 58, for j = 37) and
+// only the low half of q * 10^j is needed.
 inline uint128 DivPow10Wide(const U256& w, int j, uint128& rem) {
     const WideReciprocal& r = kWideReciprocals[j];
     const uint64_t m0 = static_cast<uint64_t>(r.multiplier);
     const uint64_t m1 = static_cast<uint64_t>(r.multiplier >> 64);
     const uint128 cross1 = uint128(w.limb[1]) * m1, cross2 = uint128(w.limb[2]) * m0;
-    const uint128 carry =
-        (uint128(static_cast<uint64_t>(cross1)) + static_cast<uint64_t>(cross2)) >> 64;
-    uint128 q = (uint128(w.limb[2]) * m1 + (cross1 >> 64) + (cross2 >> 64) + carry) >> r.shift;
-    rem = w.Low128() - q * kPow10[j];
+    unsigned char carry = 0;
+    AddCarry(static_cast<uint64_t>(cross1), static_cast<uint64_t>(cross2), carry);
+    const uint128 top = uint128(w.limb[2]) * m1 + static_cast<uint64_t>(cross1 >> 64) +
+                        static_cast<uint64_t>(cross2 >> 64) + carry;
+    const uint64_t t1 = static_cast<uint64_t>(top >> 64), t0 = static_cast<uint64_t>(top);
+    uint128 q = (uint128(t1 >> r.shift) << 64) | ((t0 >> r.shift) | (t1 << 1 << (63 - r.shift)));
+    const uint64_t q0 = static_cast<uint64_t>(q), q1 = static_cast<uint64_t>(q >> 64);
+    const uint64_t p0 = static_cast<uint64_t>(kPow10[j]), p1 = static_cast<uint64_t>(kPow10[j] >> 64);
+    const uint128 product = uint128(q0) * p0 + (uint128(q0 * p1 + q1 * p0) << 64);
+    rem = w.Low128() - product;
     if (rem >= kPow10[j]) {
         ++q;
         rem -= kPow10[j];
@@ -270,17 +292,19 @@ inline U256 Mul(uint128 a, uint128 b) {
 }
 
 // a * b for a, b < 2^96: the high limbs are below 2^32, so the product has
-// three limbs and its middle sums fit 128 bits.
+// three limbs and the product of the high limbs one.
 inline U256 Mul96(uint128 a, uint128 b) {
-    uint64_t a0 = static_cast<uint64_t>(a), a1 = static_cast<uint64_t>(a >> 64);
-    uint64_t b0 = static_cast<uint64_t>(b), b1 = static_cast<uint64_t>(b >> 64);
-    uint128 p00 = uint128(a0) * b0;
-    uint128 mid = (p00 >> 64) + uint128(a0) * b1 + uint128(a1) * b0;  // < 2^98
+    const uint64_t a0 = static_cast<uint64_t>(a), a1 = static_cast<uint64_t>(a >> 64);
+    const uint64_t b0 = static_cast<uint64_t>(b), b1 = static_cast<uint64_t>(b >> 64);
+    const uint128 p00 = uint128(a0) * b0, p01 = uint128(a0) * b1, p10 = uint128(a1) * b0;
     U256 r;
+    unsigned char first = 0, second = 0;
     r.limb[0] = static_cast<uint64_t>(p00);
-    r.limb[1] = static_cast<uint64_t>(mid);
-    r.limb[2] = static_cast<uint64_t>(mid >> 64) + a1 * b1;  // the product is below 2^192
-    return r;
+    r.limb[1] = AddCarry(static_cast<uint64_t>(p00 >> 64), static_cast<uint64_t>(p01), first);
+    r.limb[2] = AddCarry(static_cast<uint64_t>(p01 >> 64), a1 * b1, first);
+    r.limb[1] = AddCarry(r.limb[1], static_cast<uint64_t>(p10), second);
+    r.limb[2] = AddCarry(r.limb[2], static_cast<uint64_t>(p10 >> 64), second);
+    return r;  // the product is below 2^192: no carry is left
 }
 
 inline U256 Add(const U256& a, const U256& b) {
