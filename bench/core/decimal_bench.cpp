@@ -174,18 +174,20 @@ void ToText_CppDecFloat(benchmark::State& state) {
     }
 }
 
-BENCHMARK(Add_Ours);
-BENCHMARK(Add_Decimal128);
-BENCHMARK(Add_CppDecFloat);
-BENCHMARK(Multiply_Ours);
-BENCHMARK(Multiply_Decimal128);
-BENCHMARK(Multiply_CppDecFloat);
-BENCHMARK(Divide_Ours);
-BENCHMARK(Divide_Decimal128);
-BENCHMARK(Divide_CppDecFloat);
-BENCHMARK(Parse_Ours);
-BENCHMARK(Parse_CppDecFloat);
-BENCHMARK(ToText_Ours);
-BENCHMARK(ToText_CppDecFloat);
+// A warm-up first: the CPU's clock and caches settle before whichever
+// benchmark runs first is timed.
+BENCHMARK(Add_Ours)->MinWarmUpTime(0.2);
+BENCHMARK(Add_Decimal128)->MinWarmUpTime(0.2);
+BENCHMARK(Add_CppDecFloat)->MinWarmUpTime(0.2);
+BENCHMARK(Multiply_Ours)->MinWarmUpTime(0.2);
+BENCHMARK(Multiply_Decimal128)->MinWarmUpTime(0.2);
+BENCHMARK(Multiply_CppDecFloat)->MinWarmUpTime(0.2);
+BENCHMARK(Divide_Ours)->MinWarmUpTime(0.2);
+BENCHMARK(Divide_Decimal128)->MinWarmUpTime(0.2);
+BENCHMARK(Divide_CppDecFloat)->MinWarmUpTime(0.2);
+BENCHMARK(Parse_Ours)->MinWarmUpTime(0.2);
+BENCHMARK(Parse_CppDecFloat)->MinWarmUpTime(0.2);
+BENCHMARK(ToText_Ours)->MinWarmUpTime(0.2);
+BENCHMARK(ToText_CppDecFloat)->MinWarmUpTime(0.2);
 
 }  // namespace
