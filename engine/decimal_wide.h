@@ -243,7 +243,8 @@ inline uint128 DivPow10Wide(const U256& w, int j, uint128& rem) {
     const uint64_t t1 = static_cast<uint64_t>(top >> 64), t0 = static_cast<uint64_t>(top);
     uint128 q = (uint128(t1 >> r.shift) << 64) | ((t0 >> r.shift) | (t1 << 1 << (63 - r.shift)));
     const uint64_t q0 = static_cast<uint64_t>(q), q1 = static_cast<uint64_t>(q >> 64);
-    const uint64_t p0 = static_cast<uint64_t>(kPow10[j]), p1 = static_cast<uint64_t>(kPow10[j] >> 64);
+    const uint64_t p0 = static_cast<uint64_t>(kPow10[j]);
+    const uint64_t p1 = static_cast<uint64_t>(kPow10[j] >> 64);
     const uint128 product = uint128(q0) * p0 + (uint128(q0 * p1 + q1 * p0) << 64);
     rem = w.Low128() - product;
     if (rem >= kPow10[j]) {
@@ -399,10 +400,10 @@ inline uint64_t DivStep(uint64_t u2, uint64_t u1, uint64_t u0, uint64_t v1, uint
 }
 
 // Long division by a divisor of two limbs, normalized so that its top bit is
-// set; a quotient below 2^128 needs two steps.
-// The limbs are shifted one by one: (a << s) | (b >> 1 >> (63 - s)) joins
-// two limbs for every s in 0..63 without a branch, where a shift of a
-// 128-bit value by a variable count compiles to a test and selections.
+// set; a quotient below 2^128 needs two steps. The limbs are shifted one by
+// one: (a << s) | (b >> 1 >> (63 - s)) joins two limbs for every s in 0..63
+// without a branch, where a shift of a 128-bit value by a variable count
+// compiles to a test and selections.
 inline uint128 DivTwoLimbs(const U256& n, uint128 d, uint128& remainder) {
     const uint64_t d1 = static_cast<uint64_t>(d >> 64), d0 = static_cast<uint64_t>(d);
     const int s = __builtin_clzll(d1);
@@ -412,8 +413,8 @@ inline uint128 DivTwoLimbs(const U256& n, uint128 d, uint128& remainder) {
     uint128 rem;
     const uint64_t q1 = DivStep(join(n.limb[3], n.limb[2]), join(n.limb[2], n.limb[1]),
                                 join(n.limb[1], n.limb[0]), v1, v0, rem);
-    const uint64_t q0 =
-        DivStep(static_cast<uint64_t>(rem >> 64), static_cast<uint64_t>(rem), n.limb[0] << s, v1, v0, rem);
+    const uint64_t q0 = DivStep(static_cast<uint64_t>(rem >> 64), static_cast<uint64_t>(rem),
+                                n.limb[0] << s, v1, v0, rem);
     // The low s bits of rem are zero.
     const uint64_t r1 = static_cast<uint64_t>(rem >> 64), r0 = static_cast<uint64_t>(rem);
     remainder = (uint128(r1 >> s) << 64) | ((r0 >> s) | (r1 << 1 << (63 - s)));

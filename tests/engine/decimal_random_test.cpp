@@ -121,7 +121,8 @@ public:
                                               rng_() & 1 ? 0 : Scale());
             case 1: return Decimal::FromParts(negative, rng_() % 2000, Scale() % 8);
             case 2: return Decimal::FromParts(negative, Below(Decimal::kMaxCoefficient + 1), 28);
-            case 3: return Decimal::FromParts(negative, Below(wide::kPow10[1 + rng_() % 28]), Scale());
+            case 3:
+                return Decimal::FromParts(negative, Below(wide::kPow10[1 + rng_() % 28]), Scale());
             default: return Decimal::FromParts(negative, FullPrecision(), Scale());
         }
     }
