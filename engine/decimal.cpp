@@ -53,19 +53,32 @@ DecimalResult SameScale(uint128 x, bool xNegative, uint128 y, bool yNegative, in
     return Finish(magnitude, scale, {}, negative);  // only a sum gets here
 }
 
-// floor(kMax / 10^t): c * 10^t fits exactly when c is at most this.
-constexpr std::array<uint128, 29> kShiftLimit = [] {
-    std::array<uint128, 29> t{};
-    for (size_t i = 0; i < t.size(); ++i) t[i] = kMax / kPow10[i];
-    return t;
+// For each bit length n of a coefficient c (1..96): the largest t with
+// 2^(n-1) * 10^t <= kMax, and floor(kMax / 10^t). Every c of that length
+// takes t places exactly when c is at most the limit, else t - 1 (as
+// c * 10^(t-1) < 2^n * 10^(t-1) <= kMax / 5).
+struct ShiftForLength {
+    uint128 limit = 0;
+    int shift = 0;
+};
+
+constexpr std::array<ShiftForLength, 97> kShiftForLength = [] {
+    std::array<ShiftForLength, 97> table{};
+    for (int n = 1; n <= 96; ++n) {
+        const uint128 least = uint128(1) << (n - 1);
+        int t = 0;
+        while (t < 28 && least * kPow10[t + 1] <= kMax) ++t;
+        table[n] = {kMax / kPow10[t], t};
+    }
+    return table;
 }();
 
-// The largest t with c * 10^t <= kMax, for 0 < c <= kMax: from the digit
-// count, less one when the leading digits are too large. A comparison with
-// a table, not a product, so that it adds little to the chain of Add.
+// The largest t with c * 10^t <= kMax, for 0 < c <= kMax: both table
+// entries follow from the bit length alone, so one comparison decides it
+// without a digit count in between, which Add would wait for.
 int MaxShift(uint128 c) {
-    int t = 29 - wide::Digits(c);
-    return t - int(c > kShiftLimit[t]);
+    const ShiftForLength& e = kShiftForLength[wide::BitLength(c)];
+    return e.shift - int(c > e.limit);
 }
 
 // sum / 10^scale plus rem / 10^(scale + j) (rem < 10^j), with sum below
