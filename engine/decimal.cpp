@@ -193,6 +193,15 @@ namespace {
 
 int SignOf(const Decimal& a) { return a.IsZero() ? 0 : (a.negative() ? -1 : 1); }
 
+// A quotient whose rounding carried past the limit: kept out of line, as
+// it is rare and would crowd the registers of Divide's usual path.
+[[gnu::noinline, gnu::cold]] DecimalResult QuotientPastLimit(uint128 q, uint128 rem,
+                                                             uint128 rest, int scale,
+                                                             bool negative) {
+    Dropped dropped{int(rem != 0) + 4 * int(rem >= rest) + int(rem > rest), false};
+    return Finish(q, scale, dropped, negative);
+}
+
 // q rounded by the remainder rem of its division by d (rem < d), ties to
 // even: up when rem passes d - rem, or meets it with q odd.
 [[gnu::always_inline]] inline DecimalResult RoundQuotient(uint128 q, uint128 rem, uint128 d,
@@ -200,9 +209,7 @@ int SignOf(const Decimal& a) { return a.IsZero() ? 0 : (a.negative() ? -1 : 1); 
     const uint128 rest = d - rem;
     const uint128 rounded = q + wide::Exceeds(rem, q & 1, rest);
     if (rounded <= kMax) return {Decimal::FromParts(negative, rounded, scale)};
-    // Rounding carried past the limit.
-    Dropped dropped{int(rem != 0) + 4 * int(rem >= rest) + int(rem > rest), false};
-    return Finish(q, scale, dropped, negative);
+    return QuotientPastLimit(q, rem, rest, scale, negative);
 }
 
 // x * 10^m / y for a divisor of one limb, by the general wide division.

@@ -99,15 +99,37 @@ inline int BitLength(uint128 v) {
     return lo == 0 ? 0 : 64 - __builtin_clzll(lo);
 }
 
-// Number of decimal digits of v (0 for 0).
+// For each bit length n (1..128): the digit count d of 2^(n-1), the least
+// value of that length, and 10^d. A length spans a factor of 2, so its
+// values have d digits, or d + 1 from 10^d on. Zero is counted with length
+// 1 (0 and 1: none below the "power" 1, one from it on); 2^127 already has
+// 39 digits, so there d is 38 and every value is at or above the "power" 0.
+struct DigitsForLength {
+    uint128 threshold = 1;
+    int digits = 0;
+};
+
+inline constexpr std::array<DigitsForLength, 129> kDigitsForLength = [] {
+    std::array<DigitsForLength, 129> table{};
+    table[1] = {1, 0};
+    for (int n = 2; n <= 128; ++n) {
+        const uint128 least = uint128(1) << (n - 1);
+        int d = 1;
+        while (d < 39 && least >= kPow10[d]) ++d;
+        table[n] = d == 39 ? DigitsForLength{0, 38} : DigitsForLength{kPow10[d], d};
+    }
+    return table;
+}();
+
+// Number of decimal digits of v (0 for 0): both table entries follow from
+// the bit length, so one comparison ends it, with no product in between.
+// Zero takes length 1 (lo | 1): both arms stay cheap enough for a
+// conditional move, where a zero test would be a branch.
 inline int Digits(uint128 v) {
-    // The bit length, with 0 counted as 1 bit (it still has no digits): both
-    // arms are cheap enough for a conditional move where a zero test would
-    // be a branch that values near 2^64 mispredict.
     const uint64_t hi = static_cast<uint64_t>(v >> 64), lo = static_cast<uint64_t>(v);
     const int bits = hi != 0 ? 128 - __builtin_clzll(hi) : 64 - __builtin_clzll(lo | 1);
-    int t = (bits * 1233) >> 12;  // 1233 / 4096 just above log10(2)
-    return t + (v >= kPow10[t] ? 1 : 0);
+    const DigitsForLength& e = kDigitsForLength[bits];
+    return e.digits + int(v >= e.threshold);
 }
 
 // The high 128 bits of the 256-bit product a * b.

@@ -494,6 +494,19 @@ wide::U256 FromMpz(const mpz_class& v) {
     return w;
 }
 
+// The digit count comes from a table by bit length: every power of ten and
+// its neighbours below is where a wrong entry would show, and the ends.
+TEST(WideDigits, CountsAtEveryPowerOfTen) {
+    EXPECT_EQ(wide::Digits(0), 0);
+    EXPECT_EQ(wide::Digits(1), 1);
+    for (int d = 1; d <= 38; ++d) {
+        EXPECT_EQ(wide::Digits(wide::kPow10[d] - 1), d) << d;
+        EXPECT_EQ(wide::Digits(wide::kPow10[d]), d + 1) << d;
+    }
+    EXPECT_EQ(wide::Digits(uint128(1) << 127), 39);
+    EXPECT_EQ(wide::Digits(~uint128(0)), 39);
+}
+
 // Windows whose top limb equals the divisor's top limb are about 2^-64
 // likely from random operands, so they are built here: a remainder of d - 1
 // after the first quotient limb puts v1 on top of the second window.
