@@ -212,14 +212,13 @@ int SignOf(const Decimal& a) { return a.IsZero() ? 0 : (a.negative() ? -1 : 1); 
     return QuotientPastLimit(q, rem, rest, scale, negative);
 }
 
-// x * 10^m / y for a divisor of one limb, by the general wide division.
+// x * 10^m / y for a divisor of one limb, a limb at a time.
 DecimalResult DivideByOneLimb(uint128 x, uint128 y, int m, int scaleBase, bool negative) {
     U256 n = wide::MulPow10(x, m);
     if (wide::Shift96(n) >= y) n = wide::MulPow10(x, --m);
     if (scaleBase + m < 0) return {Decimal{}, Status::Overflow};
-    uint128 rem;
-    const uint128 q = wide::DivWideRem(n, y, rem);
-    return RoundQuotient(q, rem, y, scaleBase + m, negative);
+    const uint128 rem = wide::DivSmall(n, static_cast<uint64_t>(y));  // n becomes the quotient
+    return RoundQuotient(n.Low128(), rem, y, scaleBase + m, negative);
 }
 
 // x * 10^m / y for a divisor of two limbs (y < 2^96), in two steps of long
@@ -241,13 +240,15 @@ DecimalResult DivideByOneLimb(uint128 x, uint128 y, int m, int scaleBase, bool n
     }
     if (scaleBase + m < 0) return {Decimal{}, Status::Overflow};
     const uint64_t* l = p.limb;
+    U256 window;
+    window.limb[3] = (l[3] << 32) | (l[2] >> 32);
+    window.limb[2] = (l[2] << 32) | (l[1] >> 32);
+    window.limb[1] = (l[1] << 32) | (l[0] >> 32);
+    window.limb[0] = l[0] << 32;
     uint128 rem;
-    const uint64_t q1 = wide::DivStep((l[3] << 32) | (l[2] >> 32), (l[2] << 32) | (l[1] >> 32),
-                                      (l[1] << 32) | (l[0] >> 32), v1, v0, rem);
-    const uint64_t q0 = wide::DivStep(static_cast<uint64_t>(rem >> 64), static_cast<uint64_t>(rem),
-                                      l[0] << 32, v1, v0, rem);
+    const uint128 q = wide::DivNormalized(window, v1, v0, rem);
     // rem and v carry the same factor 2^s, which the rounding does not mind.
-    return RoundQuotient((uint128(q1) << 64) | q0, rem, v, scaleBase + m, negative);
+    return RoundQuotient(q, rem, v, scaleBase + m, negative);
 }
 
 }  // namespace

@@ -421,34 +421,14 @@ inline uint64_t DivStep(uint64_t u2, uint64_t u1, uint64_t u0, uint64_t v1, uint
     return qhat;
 }
 
-// Long division by a divisor of two limbs, normalized so that its top bit is
-// set; a quotient below 2^128 needs two steps. The limbs are shifted one by
-// one: (a << s) | (b >> 1 >> (63 - s)) joins two limbs for every s in 0..63
-// without a branch, where a shift of a 128-bit value by a variable count
-// compiles to a test and selections.
-inline uint128 DivTwoLimbs(const U256& n, uint128 d, uint128& remainder) {
-    const uint64_t d1 = static_cast<uint64_t>(d >> 64), d0 = static_cast<uint64_t>(d);
-    const int s = __builtin_clzll(d1);
-    auto join = [s](uint64_t high, uint64_t low) { return (high << s) | (low >> 1 >> (63 - s)); };
-    const uint64_t v1 = join(d1, d0), v0 = d0 << s;
-    // The limb shifted out of the top must be zero, as the quotient is below 2^128.
-    uint128 rem;
-    const uint64_t q1 = DivStep(join(n.limb[3], n.limb[2]), join(n.limb[2], n.limb[1]),
-                                join(n.limb[1], n.limb[0]), v1, v0, rem);
+// (u3:u2:u1:u0) / (v1:v0) for a divisor whose top bit is set and a window
+// whose top two limbs are below it, so that the quotient fits two limbs:
+// two steps of long division. The remainder goes to rem.
+inline uint128 DivNormalized(const U256& u, uint64_t v1, uint64_t v0, uint128& rem) {
+    const uint64_t q1 = DivStep(u.limb[3], u.limb[2], u.limb[1], v1, v0, rem);
     const uint64_t q0 = DivStep(static_cast<uint64_t>(rem >> 64), static_cast<uint64_t>(rem),
-                                n.limb[0] << s, v1, v0, rem);
-    // The low s bits of rem are zero.
-    const uint64_t r1 = static_cast<uint64_t>(rem >> 64), r0 = static_cast<uint64_t>(rem);
-    remainder = (uint128(r1 >> s) << 64) | ((r0 >> s) | (r1 << 1 << (63 - s)));
+                                u.limb[0], v1, v0, rem);
     return (uint128(q1) << 64) | q0;
-}
-
-// floor(n / d) for d > 0 and a quotient below 2^128, with the remainder.
-inline uint128 DivWideRem(const U256& n, uint128 d, uint128& rem) {
-    if ((d >> 64) != 0) return DivTwoLimbs(n, d, rem);
-    U256 q = n;
-    rem = DivSmall(q, static_cast<uint64_t>(d));
-    return q.Low128();
 }
 
 }  // namespace tembrix::wide

@@ -525,33 +525,31 @@ TEST(WideDivision, ExactWhereTheWindowTopMeetsTheDivisor) {
             mpz_class(static_cast<unsigned long>(c.v1)) * b + static_cast<unsigned long>(c.v0);
         mpz_class n = ((mpz_class(static_cast<unsigned long>(c.q1)) + 1) * d - 1) * b +
                       static_cast<unsigned long>(c.u0);
-        uint128 divisor = (uint128(c.v1) << 64) | c.v0;
         uint128 rem = 0;
-        uint128 q = wide::DivWideRem(FromMpz(n), divisor, rem);
+        uint128 q = wide::DivNormalized(FromMpz(n), c.v1, c.v0, rem);
         EXPECT_EQ(ToMpz(wide::U256::From(q)), mpz_class(n / d)) << c.v1 << ' ' << c.v0;
         EXPECT_EQ(ToMpz(wide::U256::From(rem)), mpz_class(n % d)) << c.v1 << ' ' << c.v0;
     }
 }
 
-// Random divisors of one to two limbs and dividends up to the largest with a
+// Random normalized divisors and dividends up to the largest with a
 // quotient below 2^128: the estimate of a quotient limb is one or two too
 // large often enough here that both corrections are taken, and checked.
 TEST(WideDivision, MatchesExactQuotientAndRemainder) {
     std::mt19937_64 rng(0x0d1u);
     for (int i = 0; i < 50000; ++i) {
-        const int bits = 1 + static_cast<int>(rng() % 128);
-        uint128 d = ((uint128(rng()) << 64) | rng()) >> (128 - bits);
-        d |= uint128(1) << (bits - 1);
-        // n = q * d + r with q < 2^128 and r < d; low limbs all ones or zeros
-        // now and then, where the window tests meet their edges.
+        const uint64_t v1 = rng() | (uint64_t(1) << 63), v0 = rng();
+        const uint128 d = (uint128(v1) << 64) | v0;
+        // n = q * d + r with q < 2^128 and r < d; every seventh remainder is
+        // d - 1, the largest, where a correction is most likely missed.
         mpz_class q = ToMpz(wide::U256::From((uint128(rng()) << 64) | rng()));
-        mpz_class r = ToMpz(wide::U256::From(((uint128(rng()) << 64) | rng()) % d));
-        if (i % 7 == 0) r = ToMpz(wide::U256::From(d - 1));
-        mpz_class n = q * ToMpz(wide::U256::From(d)) + r;
+        uint128 r = ((uint128(rng()) << 64) | rng()) % d;
+        if (i % 7 == 0) r = d - 1;
+        mpz_class n = q * ToMpz(wide::U256::From(d)) + ToMpz(wide::U256::From(r));
         uint128 rem = 0;
-        uint128 got = wide::DivWideRem(FromMpz(n), d, rem);
+        uint128 got = wide::DivNormalized(FromMpz(n), v1, v0, rem);
         ASSERT_EQ(ToMpz(wide::U256::From(got)), q) << i;
-        ASSERT_EQ(ToMpz(wide::U256::From(rem)), r) << i;
+        ASSERT_EQ(rem, r) << i;
     }
 }
 
