@@ -85,6 +85,10 @@ int MaxShift(uint128 c) {
 // kMax * 1.1: at most one digit of sum goes; Finish takes the rare carry of
 // rounding past the limit.
 DecimalResult RoundSum(uint128 sum, uint128 rem, int j, int scale, bool negative) {
+    if (sum <= kMax) {  // the usual case: only the dropped digits round it
+        const uint128 rounded = sum + decimal_detail::RoundsUp(sum, rem, j);
+        if (rounded <= kMax) return {Decimal::FromParts(negative, rounded, scale)};
+    }
     Dropped d;
     decimal_detail::Fold(d, rem, j);
     if (sum > kMax) {
