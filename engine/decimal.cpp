@@ -86,7 +86,7 @@ int MaxShift(uint128 c) {
 // rounding past the limit.
 DecimalResult RoundSum(uint128 sum, uint128 rem, int j, int scale, bool negative) {
     if (sum <= kMax) {  // the usual case: only the dropped digits round it
-        const uint128 rounded = sum + decimal_detail::RoundsUp(sum, rem, j);
+        const uint128 rounded = sum + decimal_detail::RemainderRoundsUp(sum, rem, j);
         if (rounded <= kMax) return {Decimal::FromParts(negative, rounded, scale)};
     }
     Dropped d;
@@ -163,7 +163,7 @@ namespace {
 // p / 10^j and its remainder, for p < 2^192, 1 <= j <= 29 and a quotient
 // below 2^96: one reciprocal step for the 20 or more digits a product of
 // two full coefficients loses, two below that.
-uint128 DivPow10Rem(const U256& p, int j, uint128& rem) {
+uint128 DivProductPow10(const U256& p, int j, uint128& rem) {
     if (j >= 20) return wide::DivPow10Wide(p, j, rem);
     U256 w = p;
     rem = wide::DivPow10Small(w, j);
@@ -185,8 +185,8 @@ DecimalResult Multiply(const Decimal& a, const Decimal& b) {
     if (drop <= 0) return {Decimal::FromParts(negative, p.Low128(), scale)};
     if (drop > scale) return {Decimal{}, Status::Overflow};  // 30 or more whole digits
     uint128 rem;
-    const uint128 q = DivPow10Rem(p, drop, rem);
-    const uint128 rounded = q + decimal_detail::RoundsUp(q, rem, drop);
+    const uint128 q = DivProductPow10(p, drop, rem);
+    const uint128 rounded = q + decimal_detail::RemainderRoundsUp(q, rem, drop);
     if (rounded <= kMax) return {Decimal::FromParts(negative, rounded, scale - drop)};
     Dropped d;
     decimal_detail::Fold(d, rem, drop);

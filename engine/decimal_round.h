@@ -24,7 +24,7 @@ inline bool RoundUp(bool odd, const Dropped& d) {
 
 // 1 when the remainder rem of q's division by 10^j rounds q up: rem above
 // the half, or at it with q odd.
-inline uint64_t RoundsUp(uint128 q, uint128 rem, int j) {
+inline uint64_t RemainderRoundsUp(uint128 q, uint128 rem, int j) {
     return wide::Exceeds(rem, q & 1, wide::kHalfPow10[j]);
 }
 
