@@ -12,12 +12,12 @@ ValueResult SemitoneShift(const Value& a, const Value& b) {
     DecimalResult exponent = ToDecimal(e.value);
     if (!exponent.ok()) return {Value{}, exponent.status};
     double f = std::pow(2.0, ToDouble(exponent.value));
-    // A power beyond the double range is an overflow, as for "x^y". One that
-    // underflows to 0 would make a division by zero of a quotient that is
-    // really just too large: an overflow as well.
-    if (std::isinf(f) || f == 0.0) return {Value{}, Status::Overflow};
+    // A power beyond the double range is an overflow, as for "x^y".
+    if (std::isinf(f)) return {Value{}, Status::Overflow};
     // With a decimal a this is a decimal division: f is converted at 15
-    // significant digits by the mixing rules.
+    // significant digits by the mixing rules. A factor that is 0 there, or
+    // already as a double (2^-1083 underflows), is a division by zero, as
+    // for any other divisor of 0, whatever a is.
     return Divide(a, Value{f});
 }
 

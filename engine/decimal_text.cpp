@@ -18,14 +18,15 @@ namespace {
 // and the digit after it; the rest of a long mantissa only matters as sticky.
 constexpr int kKeptDigits = 30;
 
-// Beyond this exponent every nonzero mantissa overflows or rounds to zero,
-// so larger exponents are clamped instead of accumulated (no int overflow).
-constexpr int kExponentClamp = 100000;
+// The digits of an exponent part are read up to this bound, so that they
+// cannot overflow. It lies far beyond any text's length, which bounds the
+// mantissa's own power of ten: their sum still tells overflow from zero.
+constexpr int64_t kExponentClamp = 100'000'000'000'000'000;  // 10^17
 
 struct Mantissa {
-    uint128 digits = 0;   // the first kKeptDigits significant digits
-    int count = 0;        // how many of them
-    int exponent = 0;     // value = digits * 10^exponent (+ tail)
+    uint128 digits = 0;    // the first kKeptDigits significant digits
+    int count = 0;         // how many of them
+    int64_t exponent = 0;  // value = digits * 10^exponent (+ tail)
     bool sticky = false;  // a nonzero digit beyond the kept ones
     bool any = false;     // at least one digit seen
 };
@@ -55,7 +56,8 @@ bool EightDigits(const char* p, uint64_t& value) {
 // once per group rather than once per digit.
 void ReadMantissa(std::string_view text, size_t& i, Mantissa& m) {
     bool point = false, any = false, sticky = false;
-    int count = 0, exponent = 0, group = 0;
+    int count = 0, group = 0;
+    int64_t exponent = 0;
     uint64_t groupValue = 0;
     uint128 digits = 0;
     for (; i < text.size(); ++i) {
@@ -104,13 +106,13 @@ void ReadMantissa(std::string_view text, size_t& i, Mantissa& m) {
 }
 
 // Reads an exponent part ("E" or "e", optional sign, digits) at text[i..].
-bool ReadExponent(std::string_view text, size_t& i, int& exponent) {
+bool ReadExponent(std::string_view text, size_t& i, int64_t& exponent) {
     if (i >= text.size() || (text[i] != 'E' && text[i] != 'e')) return true;
     ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     size_t start = i;
-    int value = 0;
+    int64_t value = 0;
     for (; i < text.size() && IsDigit(text[i]); ++i) {
         value = std::min(kExponentClamp, value * 10 + (text[i] - '0'));
     }
@@ -121,7 +123,7 @@ bool ReadExponent(std::string_view text, size_t& i, int& exponent) {
 
 DecimalResult FromMantissa(const Mantissa& m, bool negative) {
     if (m.digits == 0) return {Decimal::FromParts(negative, 0, 0)};
-    long exponent = long(m.exponent);
+    const int64_t exponent = m.exponent;
     // With a sticky tail the mantissa holds 30 digits (>= 10^29), so any
     // exponent >= 0 is beyond the range, and a negative one drops digits.
     if (exponent >= 0) {
@@ -190,7 +192,7 @@ DecimalResult ParseDecimal(std::string_view text) {
     Mantissa m;
     ReadMantissa(text, i, m);
     if (!m.any) return {Decimal{}, Status::ConversionFailure};
-    int exponent = 0;
+    int64_t exponent = 0;
     if (!ReadExponent(text, i, exponent)) return {Decimal{}, Status::ConversionFailure};
     while (i < text.size() && text[i] == ' ') ++i;
     if (i != text.size()) return {Decimal{}, Status::ConversionFailure};

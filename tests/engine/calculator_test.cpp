@@ -115,6 +115,11 @@ INSTANTIATE_TEST_SUITE_P(
         KeysCase{"NegativeBaseWholeExponent", "2sp3=", "-8"},
         KeysCase{"SemitoneUpOctave", "440#12=", "880"},
         KeysCase{"SemitoneDownOctave", "440#12s=", "220"},
+        // The factor 2^(-b/12) is 0 in decimal, or already as a double.
+        KeysCase{"SemitoneFactorZero", "5#12000=", "Division by zero", true},
+        KeysCase{"SemitoneFactorUnderflows", "5#13000=", "Division by zero", true},
+        KeysCase{"SemitoneOfZeroFactorUnderflows", "0#13000=", "Division by zero", true},
+        KeysCase{"SemitoneFactorBeyondDoubles", "5#13000s=", "Overflow", true},
         KeysCase{"Mean", "3b8=", "5.5"},
         // Halves first: the sum of the two would overflow.
         KeysCase{"MeanNearTheTop", "79228162514264337593543950334b79228162514264337593543950334=",

@@ -352,6 +352,19 @@ void PrintTo(const ParseCase& c, std::ostream* os) { PrintCase(c, os); }
 
 class Parse : public ::testing::TestWithParam<ParseCase> {};
 
+// Texts of about 100,000 digits with an exponent part beyond 100,000: the
+// value is the mantissa's own power of ten and the exponent's together.
+std::string Padded(const char* head, size_t zeros, const char* tail) {
+    return head + std::string(zeros, '0') + tail;
+}
+const std::string kLongOne = Padded("1", 100010, "E-100010");
+const std::string kLongFractionOne = Padded("0.", 100009, "1E100010");
+const std::string kLongTop = Padded("1", 100038, "E-100010");     // 10^28
+const std::string kLongBottom = Padded("1", 100010, "E-100038");  // 10^-28
+const std::string kLongBeyondTop = Padded("1", 100039, "E-100010");
+const std::string kLongHugeExponent = Padded("0.", 100009, "1E99999999999999999999");
+const std::string kLongHugeNegative = Padded("1", 100010, "E-99999999999999999999");
+
 TEST_P(Parse, AcceptsOnlyNumbers) {
     const ParseCase& c = GetParam();
     DecimalResult r = ParseDecimal(c.text);
@@ -401,7 +414,12 @@ INSTANTIATE_TEST_SUITE_P(Accepted, Parse, ::testing::Values(
     ParseCase{"ZeroWithHugeExponent", "0E99999999999999999999", "0"},
     ParseCase{"ManyLeadingFractionZeros",
               "0.000000000000000000000000000000000000000000000000000000000000000001E60",
-              "0.000001"}),
+              "0.000001"},
+    ParseCase{"LongMantissaNegativeExponent", kLongOne.c_str(), "1"},
+    ParseCase{"LongFractionPositiveExponent", kLongFractionOne.c_str(), "1"},
+    ParseCase{"LongMantissaToTop", kLongTop.c_str(), "10000000000000000000000000000"},
+    ParseCase{"LongMantissaToBottom", kLongBottom.c_str(), kTiny},
+    ParseCase{"LongMantissaHugeNegativeExponent", kLongHugeNegative.c_str(), "0"}),
     CaseName<ParseCase>);
 
 INSTANTIATE_TEST_SUITE_P(Rejected, Parse, ::testing::Values(
@@ -439,7 +457,9 @@ INSTANTIATE_TEST_SUITE_P(OutOfRange, Parse, ::testing::Values(
     ParseCase{"Exponent", "1E30", "", Status::Overflow},
     ParseCase{"NegativeExponent", "-1E29", "", Status::Overflow},
     ParseCase{"LongMantissa", "1234567890123456789012345678901234567890", "", Status::Overflow},
-    ParseCase{"HugeExponent", "1E99999999999999999999999999", "", Status::Overflow}),
+    ParseCase{"HugeExponent", "1E99999999999999999999999999", "", Status::Overflow},
+    ParseCase{"LongMantissaBeyondTop", kLongBeyondTop.c_str(), "", Status::Overflow},
+    ParseCase{"LongFractionHugeExponent", kLongHugeExponent.c_str(), "", Status::Overflow}),
     CaseName<ParseCase>);
 
 TEST(DecimalParse, LongTextTakesLinearTime) {

@@ -67,6 +67,9 @@ struct PasteCase {
 
 class EditPaste : public ::testing::TestWithParam<PasteCase> {};
 
+// 1 followed by 100,010 zeros and an exponent part that takes them back.
+const std::string kLongOne = "1" + std::string(100010, '0') + "E-100010";
+
 TEST_P(EditPaste, FillsCurrentOperand) {
     const PasteCase& c = GetParam();
     Rig rig;
@@ -82,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PasteCase{"BlanksAround", "", "  42 ", "", "42"}, PasteCase{"Normalized", "", "1.50", "", "1.5"},
         PasteCase{"ExponentText", "", "1.5E3", "", "1500"},
+        PasteCase{"LongTextWithExponent", "", kLongOne.c_str(), "", "1"},
         PasteCase{"SecondOperand", "2+", "3", "=", "5"},
         // The pending new entry is cancelled: the next digit is appended.
         PasteCase{"DigitAppends", "2+", "3", "1=", "33"},

@@ -99,7 +99,14 @@ INSTANTIATE_TEST_SUITE_P(
         ShiftCase{"Int32GivesDouble", Value{int32_t{440}}, D(-24), kDouble, "110"},
         ShiftCase{"FactorBeyondDecimalRange", D(1), D(-1200), 0, "", Status::Overflow},  // f = 2^100
         ShiftCase{"FactorBeyondDoubles", Value{1.0}, D(-13000), 0, "", Status::Overflow},
-        ShiftCase{"FactorUnderflows", Value{1.0}, D(13000), 0, "", Status::Overflow}),
+        // f = 2^-1000 is a double but 0 at 15 digits in decimal; 2^-1083 is 0
+        // already as a double. Either way a / f divides by zero.
+        ShiftCase{"FactorZeroAsDecimal", D(5), D(12000), 0, "", Status::DivisionByZero},
+        ShiftCase{"FactorUnderflows", D(5), D(13000), 0, "", Status::DivisionByZero},
+        ShiftCase{"ZeroOverUnderflow", D(0), D(13000), 0, "", Status::DivisionByZero},
+        ShiftCase{"DoubleOverUnderflow", Value{1.0}, D(13000), 0, "", Status::DivisionByZero},
+        ShiftCase{"DoubleOverTinyFactor", Value{1.0}, D(12000), kDouble, "1.07150860718627E+301"},
+        ShiftCase{"DoubleOverSubnormalFactor", Value{1.0}, D(12800), 0, "", Status::Overflow}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
