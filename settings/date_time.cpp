@@ -1,5 +1,6 @@
 #include "settings/date_time.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <ctime>
@@ -7,42 +8,17 @@
 namespace tembrix {
 namespace {
 
-constexpr int64_t kSecondsPerDay = 86400;
+namespace chr = std::chrono;
 
-// Days from 1970-01-01 in the proleptic Gregorian calendar; month 1..12.
-// Eras of 400 years make every step exact integer arithmetic, also before 1970.
-constexpr int64_t DaysFromCivil(int64_t y, int m, int d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
+constexpr int64_t kSecondsPerDay = chr::seconds{chr::days{1}}.count();
 
-struct Civil { int64_t year; int month, day; };
-
-Civil CivilFromDays(int64_t z) {
-    z += 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const int64_t doe = z - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    return {yoe + era * 400 + (m <= 2), m, d};
-}
-
-constexpr int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
-
-// Constant-initialised, so the base date of another file may use them at start-up.
-constexpr int64_t kOriginDays = DaysFromCivil(1899, 12, 30);
+// Constant-initialised, so the base date of another file may use it at start-up.
+constexpr chr::sys_days kOrigin = chr::year{1899} / chr::December / 30;
 
 // The serial's text form and its parts cover years 1..9999; anything beyond
 // (and NaN) is pinned into that span rather than overflowing the integer maths.
-constexpr double kMinSerial = static_cast<double>(DaysFromCivil(1, 1, 1) - kOriginDays);
-constexpr double kMaxSerial = static_cast<double>(DaysFromCivil(10000, 1, 1) - kOriginDays);
+constexpr double kMinSerial = (chr::sys_days{chr::year{1} / chr::January / 1} - kOrigin).count();
+constexpr double kMaxSerial = (chr::sys_days{chr::year{10000} / chr::January / 1} - kOrigin).count();
 
 // A serial before the origin keeps its time of day as a positive fraction
 // counted forward from its whole day: -1.25 is 29 December 1899 06:00, not
@@ -59,10 +35,11 @@ DateTime LinearToSerial(double linear) {
     return whole >= 0 ? whole + fraction : whole - fraction;
 }
 
-int DaysInMonth(int64_t year, int month) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : kDays[month - 1];
+// The linear day count of a time: its whole days and the fraction of the next.
+double LinearDays(chr::seconds sinceOrigin) {
+    const chr::days whole = chr::floor<chr::days>(sinceOrigin);
+    return static_cast<double>(whole.count()) +
+           static_cast<double>((sinceOrigin - whole).count()) / kSecondsPerDay;
 }
 
 void PutDigits(std::string& out, int value, int width) {
@@ -89,15 +66,10 @@ int GetDigits(std::string_view text, size_t pos, size_t width) {
 DateTime FromLocalParts(int year, int month, int day, int hour, int minute, int second) {
     // Fields out of their range carry over (month 13 is January of the next
     // year, day 0 the last day of the previous month, minute 60 the next hour).
-    const int64_t monthIndex = static_cast<int64_t>(year) * 12 + (month - 1);
-    const int64_t y = FloorDiv(monthIndex, 12);
-    const int m = static_cast<int>(monthIndex - y * 12) + 1;
-    const int64_t days = DaysFromCivil(y, m, 1) + (day - 1) - kOriginDays;
-    const int64_t seconds = static_cast<int64_t>(hour) * 3600 + static_cast<int64_t>(minute) * 60 + second;
-    const int64_t totalDays = days + FloorDiv(seconds, kSecondsPerDay);
-    const int64_t secondOfDay = seconds - FloorDiv(seconds, kSecondsPerDay) * kSecondsPerDay;
-    return LinearToSerial(static_cast<double>(totalDays) +
-                          static_cast<double>(secondOfDay) / kSecondsPerDay);
+    const chr::year_month yearMonth = chr::year{year} / chr::January + chr::months{month - 1};
+    const chr::sys_seconds t = chr::sys_days{yearMonth / 1} + chr::days{day - 1} + chr::hours{hour} +
+                               chr::minutes{minute} + chr::seconds{second};
+    return LinearToSerial(LinearDays(t - kOrigin));
 }
 
 LocalParts ToLocalParts(DateTime t) {
@@ -106,15 +78,17 @@ LocalParts ToLocalParts(DateTime t) {
     if (t > kMaxSerial) t = kMaxSerial;
     double linear = SerialToLinear(t);
     if (linear > kMaxSerial - 1.0 / kSecondsPerDay) linear = kMaxSerial - 1.0 / kSecondsPerDay;
-    const auto seconds = static_cast<int64_t>(std::llround(linear * kSecondsPerDay));
-    const int64_t days = FloorDiv(seconds, kSecondsPerDay);
-    const auto secondOfDay = static_cast<int>(seconds - days * kSecondsPerDay);
-    const int64_t unixDays = days + kOriginDays;
-    const Civil c = CivilFromDays(unixDays);
-    // 1 January 1970 was a Thursday.
-    const auto dayOfWeek = static_cast<int>(unixDays + 4 - FloorDiv(unixDays + 4, 7) * 7);
-    return {static_cast<int>(c.year), c.month, c.day,
-            secondOfDay / 3600, secondOfDay / 60 % 60, secondOfDay % 60, dayOfWeek};
+    const chr::sys_seconds when = kOrigin + chr::seconds{std::llround(linear * kSecondsPerDay)};
+    const chr::sys_days date = chr::floor<chr::days>(when);
+    const chr::year_month_day ymd{date};
+    const chr::hh_mm_ss time{when - date};
+    return {static_cast<int>(ymd.year()),
+            static_cast<int>(static_cast<unsigned>(ymd.month())),
+            static_cast<int>(static_cast<unsigned>(ymd.day())),
+            static_cast<int>(time.hours().count()),
+            static_cast<int>(time.minutes().count()),
+            static_cast<int>(time.seconds().count()),
+            static_cast<int>(chr::weekday{date}.c_encoding())};
 }
 
 DateTime Now() {
@@ -150,10 +124,12 @@ std::optional<DateTime> DateTimeFromText(std::string_view text) {
         return std::nullopt;
     const int year = GetDigits(text, 0, 4), month = GetDigits(text, 5, 2), day = GetDigits(text, 8, 2);
     const int hour = GetDigits(text, 11, 2), minute = GetDigits(text, 14, 2), second = GetDigits(text, 17, 2);
-    if (year < 1 || month < 1 || month > 12 || day < 1 || hour < 0 || hour > 23 ||
-        minute < 0 || minute > 59 || second < 0 || second > 59)
+    if (year < 1 || month < 0 || day < 0 || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
+        second < 0 || second > 59)
         return std::nullopt;
-    if (day > DaysInMonth(year, month)) return std::nullopt;
+    const chr::year_month_day date{chr::year{year}, chr::month(static_cast<unsigned>(month)),
+                                   chr::day(static_cast<unsigned>(day))};
+    if (!date.ok()) return std::nullopt;  // also 29 February of a common year
     return FromLocalParts(year, month, day, hour, minute, second);
 }
 

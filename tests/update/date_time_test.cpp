@@ -45,7 +45,12 @@ INSTANTIATE_TEST_SUITE_P(Calendar, Serial, ::testing::Values(
     SerialCase{"ReleaseDefault", 2005, 6, 1, 0, 0, 0, 38504.0, 3},
     SerialCase{"DayBeforeOriginMorning", 1899, 12, 29, 6, 0, 0, -1.25, 5},
     SerialCase{"DayBeforeOriginEvening", 1899, 12, 29, 18, 0, 0, -1.75, 5},
-    SerialCase{"Year1800", 1800, 1, 1, 0, 0, 0, -36522.0, 3}),
+    SerialCase{"Year1800", 1800, 1, 1, 0, 0, 0, -36522.0, 3},
+    // 1900 is not a leap year, 2000 is; the first and the last second of the span.
+    SerialCase{"CenturyNotLeap", 1900, 3, 1, 0, 0, 0, 61.0, 4},
+    SerialCase{"LeapCentury", 2000, 2, 29, 0, 0, 0, 36585.0, 2},
+    SerialCase{"FirstDayOfYearOne", 1, 1, 1, 0, 0, 0, -693593.0, 1},
+    SerialCase{"LastSecondOf9999", 9999, 12, 31, 23, 59, 59, 2958465.0 + 86399.0 / 86400, 5}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DateTime, OutOfRangeFieldsCarryOver) {
@@ -54,6 +59,8 @@ TEST(DateTime, OutOfRangeFieldsCarryOver) {
     EXPECT_EQ(FromLocalParts(2005, 3, 0), FromLocalParts(2005, 2, 28));
     EXPECT_EQ(FromLocalParts(2005, 6, 1, 23, 59, 60), FromLocalParts(2005, 6, 2));
     EXPECT_EQ(FromLocalParts(1899, 12, 30, 0, 0, -1), FromLocalParts(1899, 12, 29, 23, 59, 59));
+    EXPECT_EQ(FromLocalParts(2004, 2, 30), FromLocalParts(2004, 3, 1));
+    EXPECT_EQ(FromLocalParts(2005, -11, 1), FromLocalParts(2004, 1, 1));
 }
 
 TEST(DateTime, PartsRoundToTheNearestSecondAcrossMidnight) {
@@ -80,13 +87,15 @@ TEST(DateTimeText, WritesIsoLocalTime) {
     EXPECT_EQ(DateTimeToText(-1.25), "1899-12-29T06:00:00");
     EXPECT_EQ(DateTimeFromText("1899-12-29T06:00:00"), -1.25);
     EXPECT_EQ(DateTimeFromText("2004-02-29T23:59:59"), FromLocalParts(2004, 2, 29, 23, 59, 59));
+    EXPECT_EQ(DateTimeFromText("2000-02-29T00:00:00"), 36585.0);
 }
 
 TEST(DateTimeText, RejectsAnythingButTheStrictForm) {
     for (const char* text : {"", "2005-06-01", "2005-06-01 13:04:05", "2005-06-01t13:04:05",
                              "2005-6-01T13:04:05", "2005-06-01T13:04:05Z", "2005-06-01T13:04:05.0",
                              " 2005-06-01T13:04:0", "+005-06-01T13:04:05", "2005-06-01T13:04:+5",
-                             "2005-02-29T00:00:00", "1900-02-29T00:00:00", "2005-04-31T00:00:00",
+                             "2005-02-29T00:00:00", "1900-02-29T00:00:00", "2100-02-29T00:00:00", "2005-04-31T00:00:00",
+                             "2005-01-32T00:00:00",
                              "2005-13-01T00:00:00", "2005-00-01T00:00:00", "2005-06-00T00:00:00",
                              "2005-06-01T24:00:00", "2005-06-01T23:60:00", "2005-06-01T23:59:60",
                              "0000-01-01T00:00:00", "2005\xef\xbc\x8d""06-01T1:04:05"}) {
