@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QString>
 
-#include "app/constant_table.h"
+#include "constants/constant_table.h"
 
 namespace tembrix {
 namespace {

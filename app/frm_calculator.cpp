@@ -16,6 +16,7 @@
 #include "app/startup.h"
 #include "convert/dispatcher.h"
 #include "convert/panel_inputs.h"
+#include "engine/key_codes.h"
 #include "keypad/controls.h"
 #include "platform/win32/form_qt.h"
 #include "settings/settings_store.h"

@@ -1,5 +1,5 @@
-// Module Math: the formulas of the calculator and of the two panels. Pure
-// functions on calculator values; they catch no failures, they report them.
+// Module Math: the formulas of the two panels. Pure functions on calculator
+// values; they catch no failures, they report them.
 // The order of the steps inside each formula decides the last digits.
 #pragma once
 
@@ -8,9 +8,6 @@
 #include "engine/value.h"
 
 namespace tembrix::Math {
-
-// a moved by b equal-tempered semitones: a / 2^(b / -12).
-ValueResult SemitoneShift(const Value& a, const Value& b);
 
 // Musical timing (bars and beats per bar are only used as their product).
 ValueResult AdjustNoteType(const Value& value, int32_t noteType);

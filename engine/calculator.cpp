@@ -1,5 +1,7 @@
 #include "engine/calculator.h"
 
+#include "engine/key_codes.h"
+
 namespace tembrix {
 
 namespace {

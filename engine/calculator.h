@@ -27,13 +27,6 @@ struct Clipboard {
     virtual void SetText(std::string_view text) = 0;
 };
 
-// Key codes of the keys that have an action.
-namespace keys {
-constexpr int16_t kClear = 7, kBackspace = 8, kEnter = 13, kSemitone = 35, kMultiply = 42, kAdd = 43,
-                  kSubtract = 45, kPoint = 46, kDivide = 47, kEquals = 61, kIntDivide = 92, kMean = 98,
-                  kInt = 105, kPower = 112, kSqrt = 113, kRound = 114, kSign = 115;
-}
-
 // Fields of the main window that the whole program shares. Names and initial
 // values are those every part of the program refers to.
 struct CalculatorState {

@@ -3,6 +3,7 @@
 // (and the last result), slot 1 the second, m_OperandIndex the slot that the
 // displayed number goes to next.
 #include "engine/calculator.h"
+#include "engine/key_codes.h"
 #include "engine/operations.h"
 
 namespace tembrix {

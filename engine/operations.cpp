@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-#include "convert/math.h"
-#include "engine/calculator.h"
+#include "engine/key_codes.h"
 
 namespace tembrix {
 
@@ -106,7 +105,7 @@ ValueResult Operate(int32_t op, const Value& a, const Value& b) {
         case keys::kDivide: return Divide(a, b);
         case keys::kIntDivide: return IntegerDivide(a, b);
         case keys::kPower: return Power(a, b);
-        case keys::kSemitone: return Math::SemitoneShift(a, b);
+        case keys::kSemitone: return SemitoneShift(a, b);
         case keys::kMean: return Mean(a, b);
         case keys::kInt: return IntegerPart(a);
         case keys::kSqrt: return SquareRoot(a);

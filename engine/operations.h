@@ -13,6 +13,7 @@ ValueResult Operate(int32_t op, const Value& a, const Value& b);
 
 ValueResult IntegerDivide(const Value& a, const Value& b);  // "\"
 ValueResult Power(const Value& a, const Value& b);          // "x^y"
+ValueResult SemitoneShift(const Value& a, const Value& b);  // "ss": a / 2^(b / -12)
 ValueResult Mean(const Value& a, const Value& b);           // "btw"
 ValueResult IntegerPart(const Value& a);                    // "int"
 ValueResult SquareRoot(const Value& a);                     // "sqr"

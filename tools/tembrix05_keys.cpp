@@ -20,10 +20,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/constant_table.h"
 #include "constant_tables.h"
+#include "constants/constant_table.h"
 #include "convert/dispatcher.h"
 #include "engine/calculator.h"
+#include "engine/key_codes.h"
 
 namespace {
 

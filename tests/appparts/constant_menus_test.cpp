@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/constant_table.h"
+#include "constants/constant_table.h"
 #include "tests/settings/fake_menu_array.h"
 
 namespace {

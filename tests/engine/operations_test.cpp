@@ -9,8 +9,7 @@
 #include <limits>
 #include <string>
 
-#include "convert/math.h"
-#include "engine/calculator.h"
+#include "engine/key_codes.h"
 
 namespace tembrix {
 namespace {
@@ -81,7 +80,7 @@ class Semitones : public ::testing::TestWithParam<ShiftCase> {};
 
 TEST_P(Semitones, Shift) {
     const ShiftCase& c = GetParam();
-    ValueResult r = Math::SemitoneShift(c.a, c.b);
+    ValueResult r = SemitoneShift(c.a, c.b);
     ASSERT_EQ(r.status, c.status);
     if (c.status != Status::Ok) return;
     EXPECT_EQ(r.value.index(), static_cast<size_t>(c.kind));
