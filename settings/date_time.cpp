@@ -16,7 +16,8 @@ constexpr int64_t kSecondsPerDay = chr::seconds{chr::days{1}}.count();
 constexpr chr::sys_days kOrigin = chr::year{1899} / chr::December / 30;
 
 // The serial's text form and its parts cover years 1..9999; anything beyond
-// (and NaN) is pinned into that span rather than overflowing the integer maths.
+// (and NaN) is pinned into that span, well inside the range of chrono::year
+// (-32767..32767) and of the seconds the conversions count.
 constexpr double kMinSerial = (chr::sys_days{chr::year{1} / chr::January / 1} - kOrigin).count();
 constexpr double kMaxSerial = (chr::sys_days{chr::year{10000} / chr::January / 1} - kOrigin).count();
 
