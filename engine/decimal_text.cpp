@@ -27,8 +27,8 @@ struct Mantissa {
     uint128 digits = 0;    // the first kKeptDigits significant digits
     int count = 0;         // how many of them
     int64_t exponent = 0;  // value = digits * 10^exponent (+ tail)
-    bool sticky = false;  // a nonzero digit beyond the kept ones
-    bool any = false;     // at least one digit seen
+    bool sticky = false;   // a nonzero digit beyond the kept ones
+    bool any = false;      // at least one digit seen
 };
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
