@@ -39,7 +39,7 @@ Status FillRow(const Decimal& quarterMs, DelayRow& row) {
     return Status::Ok;
 }
 
-DelayTable Reason(std::string reason) { return {{}, std::move(reason)}; }
+DelayTable Reason(std::string reason) { return {{}, {}, std::move(reason)}; }
 
 // The displayed value in Bpm, converted as the Bpm button converts it.
 Result<Decimal> TempoOf(const ConversionInputs& in, int32_t unit) {
@@ -54,7 +54,7 @@ DelayTable DelayTableForBpm(const Decimal& bpm) {
     if (Compare(bpm, Decimal{}) <= 0) return Reason("A tempo must be greater than 0 Bpm.");
     DecimalResult quarterMs = Divide(kMsPerMinute, bpm);
     if (!quarterMs.ok()) return Reason("The tempo is out of range: " + std::string(FailureText(quarterMs.status)));
-    DelayTable table;
+    DelayTable table{bpm, {}, ""};
     for (int noteValue : kDelayNoteValues) {
         DelayRow row;
         row.noteValue = noteValue;

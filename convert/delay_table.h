@@ -21,17 +21,18 @@ struct DelayRow {
     std::array<Decimal, 3> hz{};       // 1000 / ms
 };
 
-// Either rows for every note value, or none and the reason why.
+// Either the tempo and rows for every note value, or no rows and the reason.
 struct DelayTable {
+    Decimal bpm{};
     std::vector<DelayRow> rows;
     std::string reason;
 };
 
 // What the table is computed from: the display and the Musical panel inputs.
 struct DelaySource {
-    std::string_view displayText;
+    std::string displayText;
     int32_t unit = 0;                  // g_SumConversion
-    std::string_view barsText, beatsText;
+    std::string barsText, beatsText;
     int32_t noteType = 0;
 };
 
