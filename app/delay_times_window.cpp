@@ -38,7 +38,6 @@ DelayTimesWindow::DelayTimesWindow(std::function<DelaySource()> read)
     m_Table->verticalHeader()->hide();
     m_Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_Table->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_Table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
     auto* copy = new QPushButton("&Copy", this);
     auto* copyTable = new QPushButton("Copy &Table", this);
@@ -89,6 +88,9 @@ void DelayTimesWindow::Refresh() {
             item->setText(QString::fromStdString(cells[static_cast<size_t>(c)]));
         }
     }
+    // Once for the whole table: sizing the columns to their contents after
+    // every cell made an update take milliseconds.
+    m_Table->resizeColumnsToContents();
 }
 
 std::string DelayTimesWindow::SelectionText() const {
