@@ -53,13 +53,12 @@ void FrmCalculator::MnuDelayTimesClick() {
     ShowTool(*m_DelayTimesWindow);
 }
 
-// The Musical panel is shown first: switching to it sets Bpm as the
-// current unit too. The Bpm button is selected without its Click, which
-// would convert the new entry.
+// The entry makes Bpm the current unit, and so does switching to the
+// Musical panel. The Bpm button is selected without its Click, which would
+// convert the new entry.
 bool FrmCalculator::OnUseTempo(const Decimal& bpm) {
     if (!EnterTempo(m_Calc, bpm)) return false;
     MnuViewMusicalClick();
-    m_Calc.state().g_SumConversion = 0;
     m_OptConv.SelectQuietly(0);
     ToolInputsChanged();
     return true;

@@ -157,7 +157,7 @@ const std::vector<TokenSpec> kTokens = {
          return Fixed([](Session& s) {
              const CalculatorState& st = s.calc.state();
              DelayTable table = DelayTableFor(
-                 {s.display.text, st.g_SumConversion, s.options.bars, s.options.beats, st.m_NoteType});
+                 {s.display.GetDisplayText(), st.g_SumConversion, s.options.bars, s.options.beats, st.m_NoteType});
              const std::string text = table.rows.empty() ? table.reason + "\n" : DelayTableText(table, false);
              std::fwrite(text.data(), 1, text.size(), stdout);
          });

@@ -81,6 +81,7 @@ TEST_F(ToolWindows, MainWindowShortcutsStayOutOfTheTapWindow) {
 }
 
 TEST_F(ToolWindows, UseTypesTheTempoInBpmOnTheMusicalPanel) {
+    window->OptConvGroup().Select(2);  // Hz selected, then the Sound panel
     Keys("2+");
     window->MnuViewSound()->trigger();
     TapTempoWindow& tap = OpenTapTempo();
