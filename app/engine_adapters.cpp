@@ -9,7 +9,10 @@ namespace tembrix {
 
 std::string KeypadDisplay::GetDisplayText() const { return controls::GetDisplayText(); }
 
-void KeypadDisplay::SetDisplayText(std::string_view text) { controls::SetDisplayText(text); }
+void KeypadDisplay::SetDisplayText(std::string_view text) {
+    controls::SetDisplayText(text);
+    if (m_Changed) m_Changed();
+}
 
 void KeypadDisplay::Beep() { QApplication::beep(); }
 

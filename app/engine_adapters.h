@@ -2,6 +2,7 @@
 // Qt's clipboard.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,11 @@ public:
     std::string GetDisplayText() const override;
     void SetDisplayText(std::string_view text) override;
     void Beep() override;
+    // Called after every change of the text.
+    void OnChanged(std::function<void()> handler) { m_Changed = std::move(handler); }
+
+private:
+    std::function<void()> m_Changed;
 };
 
 // The system clipboard in its plain-text format.

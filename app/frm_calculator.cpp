@@ -12,8 +12,10 @@
 #include <string>
 #include <utility>
 
+#include "app/delay_times_window.h"
 #include "app/help_window.h"
 #include "app/startup.h"
+#include "app/tap_tempo_window.h"
 #include "convert/dispatcher.h"
 #include "convert/panel_inputs.h"
 #include "engine/key_codes.h"
@@ -38,6 +40,7 @@ FrmCalculator::FrmCalculator(AppServices services) : m_Services(std::move(servic
     BuildMenus();
     ConnectEvents();
     ConnectHelpMenu();
+    ConnectTools();
 }
 
 FrmCalculator::~FrmCalculator() { FormUnload(); }

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string_view>
 
 #include "app/app_services.h"
@@ -29,6 +30,9 @@ class QAction;
 class QMenu;
 
 namespace tembrix {
+
+class DelayTimesWindow;
+class TapTempoWindow;
 
 class FrmCalculator : public QMainWindow, private KeypadHost {
     Q_OBJECT
@@ -81,6 +85,15 @@ public:
     QAction* MnuSupportEmail() const { return m_MnuSupportEmail; }
     QAction* MnuWebsite() const { return m_MnuWebsite; }
     QAction* MnuAbout() const { return m_MnuAbout; }
+    QAction* MnuTapTempo() const { return m_MnuTapTempo; }
+    QAction* MnuDelayTimes() const { return m_MnuDelayTimes; }
+
+    // The tool windows of the Mode menu (frm_calculator_tools.cpp); null
+    // until first opened.
+    TapTempoWindow* TapTempo() const { return m_TapTempoWindow.get(); }
+    DelayTimesWindow* DelayTimes() const { return m_DelayTimesWindow.get(); }
+    // A tapped tempo as a new typed entry in Bpm, on the Musical panel.
+    bool OnUseTempo(const Decimal& bpm);
 
     void LoadSignatureMenu();
 
@@ -113,6 +126,10 @@ private:
     void LoadDefaultsMenus();
     void LoadConstantMenus();
     void ConnectHelpMenu();
+    void ConnectTools();
+    void MnuTapTempoClick();
+    void MnuDelayTimesClick();
+    void ToolInputsChanged();
 
     void FormLoad();
     void FormUnload();
@@ -155,6 +172,13 @@ private:
     QAction* m_MnuSupportEmail = nullptr;
     QAction* m_MnuWebsite = nullptr;
     QAction* m_MnuAbout = nullptr;
+    QAction* m_MnuTapTempo = nullptr;
+    QAction* m_MnuDelayTimes = nullptr;
+    // Top-level windows of their own, not children: a child window would
+    // share this window's shortcuts (Del would clear the calculator while
+    // the Tap Tempo window is active).
+    std::unique_ptr<TapTempoWindow> m_TapTempoWindow;
+    std::unique_ptr<DelayTimesWindow> m_DelayTimesWindow;
     forms::QtMenuArray* m_MnuDefEqu = nullptr;
     forms::QtMenuArray* m_MnuDefRound = nullptr;
     forms::QtMenuArray* m_MnuDefAutoChk = nullptr;

@@ -60,6 +60,9 @@ void FrmCalculator::BuildModeMenu() {
     m_MnuViewMusical->setChecked(true);
     m_MnuViewSound = mode->addAction("Sound Measurement");
     m_MnuViewSound->setCheckable(true);
+    mode->addSeparator();
+    m_MnuTapTempo = mode->addAction("Tap Tempo...");
+    m_MnuDelayTimes = mode->addAction("Delay Times...");
 }
 
 void FrmCalculator::BuildDefaultsMenu() {

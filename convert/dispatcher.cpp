@@ -37,11 +37,6 @@ LinearFormulas FormulasOf(int linearIndex) {
     }
 }
 
-struct Inputs {
-    Value value, bars, beats;
-    int32_t noteType;
-};
-
 // The hertz value with the note type taken back out before HzToBpm.
 ValueResult ScaledBack(const Value& value, int32_t noteType) {
     Value divisor;
@@ -55,7 +50,7 @@ ValueResult ScaledBack(const Value& value, int32_t noteType) {
 
 using TimingFormula = ValueResult (*)(const Value&, const Value&, const Value&);
 
-ValueResult Timing(TimingFormula formula, const ValueResult& argument, const Inputs& in) {
+ValueResult Timing(TimingFormula formula, const ValueResult& argument, const ConversionInputs& in) {
     if (!argument.ok()) return argument;
     return formula(argument.value, in.bars, in.beats);
 }
@@ -63,7 +58,7 @@ ValueResult Timing(TimingFormula formula, const ValueResult& argument, const Inp
 // The six pairs of distinct musical units; false for any other pair. The
 // note-type value is computed only for the pairs that use it, so a value
 // that cannot be scaled fails only those.
-bool MusicalPair(int current, int chosen, const Inputs& in, ValueResult& out) {
+bool MusicalPair(int current, int chosen, const ConversionInputs& in, ValueResult& out) {
     auto adjusted = [&] { return Math::AdjustNoteType(in.value, in.noteType); };
     if (current == kBpm && chosen == kSeconds) out = Timing(Math::BpmToSeconds, adjusted(), in);
     else if (current == kBpm && chosen == kHz) out = Timing(Math::BpmToHz, adjusted(), in);
@@ -75,8 +70,9 @@ bool MusicalPair(int current, int chosen, const Inputs& in, ValueResult& out) {
     return true;
 }
 
-// The result of a click; empty for the pairs that have no conversion.
-ValueResult Convert(int current, int chosen, const Inputs& in) {
+}  // namespace
+
+ValueResult ConvertUnits(int current, int chosen, const ConversionInputs& in) {
     ValueResult out;
     if (MusicalPair(current, chosen, in, out)) return out;
     if (IsDecibel(current)) {
@@ -100,21 +96,26 @@ ValueResult Convert(int current, int chosen, const Inputs& in) {
     return {};
 }
 
-}  // namespace
+Result<ConversionInputs> ReadConversionInputs(std::string_view displayText, std::string_view barsText,
+                                              std::string_view beatsText, int32_t noteType) {
+    DecimalResult value = ParseDecimal(displayText);
+    if (!value.ok()) return {{}, value.status};
+    DecimalResult bars = ParseDecimal(barsText);
+    if (!bars.ok()) return {{}, bars.status};
+    DecimalResult beats = ParseDecimal(beatsText);
+    if (!beats.ok()) return {{}, beats.status};
+    return {{Value{value.value}, Value{bars.value}, Value{beats.value}, noteType}, Status::Ok};
+}
 
 void OptConvClick(Calculator& calc, int16_t index, std::string_view barsText, std::string_view beatsText) {
     CalculatorState& state = calc.state();
     // Every input is read for every pair: a box that does not hold a number
     // fails a Sound conversion too.
-    DecimalResult value = ParseDecimal(calc.display().GetDisplayText());
-    if (!value.ok()) return calc.ShowError(value.status);
-    DecimalResult bars = ParseDecimal(barsText);
-    if (!bars.ok()) return calc.ShowError(bars.status);
-    DecimalResult beats = ParseDecimal(beatsText);
-    if (!beats.ok()) return calc.ShowError(beats.status);
+    Result<ConversionInputs> in =
+        ReadConversionInputs(calc.display().GetDisplayText(), barsText, beatsText, state.m_NoteType);
+    if (!in.ok()) return calc.ShowError(in.status);
 
-    ValueResult result = Convert(state.g_SumConversion, index,
-                                 {Value{value.value}, Value{bars.value}, Value{beats.value}, state.m_NoteType});
+    ValueResult result = ConvertUnits(state.g_SumConversion, index, in.value);
     if (!result.ok()) return calc.ShowError(result.status);
     if (IsEmpty(result.value)) result.value = int16_t{0};
 

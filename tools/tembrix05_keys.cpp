@@ -12,9 +12,13 @@
 // final display text on a line of its own; with --state one line of JSON
 // with the calculator's state after that. A malformed token or option prints
 // a message on stderr, nothing on stdout, and exits with 2.
+// {DELAYS} prints the delay-time table for the display at that point;
+// --taps MS,MS,... prints the tempo those tap times give, first.
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,7 +26,9 @@
 
 #include "constant_tables.h"
 #include "constants/constant_table.h"
+#include "convert/delay_table.h"
 #include "convert/dispatcher.h"
+#include "convert/tap_tempo.h"
 #include "engine/calculator.h"
 #include "engine/key_codes.h"
 
@@ -54,6 +60,7 @@ struct Options {
     int32_t unit = 0;         // starting g_SumConversion
     bool trace = false;
     bool state = false;
+    std::optional<std::vector<uint64_t>> taps;  // --taps: milliseconds
 };
 
 // What an event acts on. The options are here too, so that an event may
@@ -144,6 +151,18 @@ const std::vector<TokenSpec> kTokens = {
              OptConvClick(s.calc, index, s.options.bars, s.options.beats);
          });
      }},
+    // The delay table for the display as it stands, one line per note value
+    // (or the reason there is none), printed when the event runs.
+    {"DELAYS", Arg::None,
+     [](std::string_view) {
+         return Fixed([](Session& s) {
+             const CalculatorState& st = s.calc.state();
+             DelayTable table = DelayTableFor(
+                 {s.display.GetDisplayText(), st.g_SumConversion, s.options.bars, s.options.beats, st.m_NoteType});
+             const std::string text = table.rows.empty() ? table.reason + "\n" : DelayTableText(table, false);
+             std::fwrite(text.data(), 1, text.size(), stdout);
+         });
+     }},
     {"CONST", Arg::Required,
      [](std::string_view arg) -> Parsed<Event> {
          auto tag = ConstantTag(arg);
@@ -223,6 +242,18 @@ const std::vector<OptionSpec> kOptions = {
          auto n = ParseInteger(v, 0, 10);
          if (!n) return "--unit needs a unit index from 0 to 10, got \"" + std::string(v) + "\"";
          o.unit = static_cast<int32_t>(*n);
+         return "";
+     }},
+    {"--taps", true,
+     [](Options& o, std::string_view v) -> std::string {
+         o.taps.emplace();
+         for (size_t start = 0; start <= v.size();) {
+             const size_t comma = std::min(v.find(',', start), v.size());
+             auto ms = ParseInteger(v.substr(start, comma - start), 0, std::numeric_limits<long>::max());
+             if (!ms) return "--taps needs milliseconds separated by commas, got \"" + std::string(v) + "\"";
+             o.taps->push_back(static_cast<uint64_t>(*ms));
+             start = comma + 1;
+         }
          return "";
      }},
     {"--trace", false, [](Options& o, std::string_view) { o.trace = true; return std::string(); }},
@@ -330,8 +361,17 @@ int main(int argc, char** argv) {
     if (!cl.value) {
         std::fprintf(stderr, "tembrix05-keys: %s\n", cl.error.c_str());
         std::fprintf(stderr, "usage: tembrix05-keys [--round N] [--equals N] [--bars TEXT] [--beats TEXT] [--note N] [--unit N]\n"
-                             "                      [--trace] [--state] [--] EVENTS...\n");
+                             "                      [--taps MS,MS,...] [--trace] [--state] [--] EVENTS...\n");
         return 2;
+    }
+    // --taps prints the tempo of the taps' last run ("-" for none); alone,
+    // it prints nothing else.
+    if (const auto& taps = cl.value->options.taps) {
+        TapTempo tempo;
+        for (uint64_t ms : *taps) tempo.Tap(ms);
+        const std::string text = TempoText(tempo);
+        PrintLine(text.empty() ? "-" : text);
+        if (cl.value->events.empty()) return 0;
     }
     Session session(cl.value->options);
     for (const Event& e : cl.value->events) {

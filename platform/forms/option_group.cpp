@@ -26,7 +26,7 @@ void OptionButton::keyPressEvent(QKeyEvent* event) {
 OptionGroup::OptionGroup(QObject* parent) : QObject(parent) {
     m_Buttons.setExclusive(true);
     connect(&m_Buttons, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
-        if (checked && m_Click) m_Click(static_cast<int16_t>(id));
+        if (checked && m_Click && !m_Quiet) m_Click(static_cast<int16_t>(id));
     });
 }
 
@@ -45,6 +45,12 @@ int16_t OptionGroup::Selected() const { return static_cast<int16_t>(m_Buttons.ch
 
 void OptionGroup::Select(int16_t index) {
     if (OptionButton* button = Button(index)) button->setChecked(true);
+}
+
+void OptionGroup::SelectQuietly(int16_t index) {
+    m_Quiet = true;
+    Select(index);
+    m_Quiet = false;
 }
 
 int16_t OptionGroup::RaiseKeyPress(int16_t index, int16_t key) {

@@ -41,6 +41,8 @@ public:
     int16_t Selected() const;
     // Selects from code; raises Click like a user's selection does.
     void Select(int16_t index);
+    // Selects from code without raising Click: only the selection changes.
+    void SelectQuietly(int16_t index);
 
     // Raised only when an element becomes selected, by the user or from code:
     // choosing the element already selected raises nothing.
@@ -53,6 +55,7 @@ private:
     int16_t RaiseKeyPress(int16_t index, int16_t key);
 
     QButtonGroup m_Buttons;
+    bool m_Quiet = false;
     std::function<void(int16_t)> m_Click;
     std::function<int16_t(int16_t, int16_t)> m_KeyPress;
 };

@@ -18,7 +18,7 @@
 
 namespace {
 
-const QStringList kPages = {"index.html", "keys.html", "musical.html", "sound.html", "menus.html"};
+const QStringList kPages = {"index.html", "keys.html", "musical.html", "sound.html", "menus.html", "tools.html"};
 
 struct Link {
     QString href;

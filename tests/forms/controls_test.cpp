@@ -101,6 +101,14 @@ TEST_F(OptionGroupTest, ClickOnlyWhenAButtonBecomesSelectedAcrossContainers) {
     EXPECT_FALSE(group.Button(3)->isChecked());
 }
 
+TEST_F(OptionGroupTest, QuietSelectionRaisesNoClickAndLaterClicksStillDo) {
+    group.Select(2);
+    group.SelectQuietly(0);
+    EXPECT_EQ(group.Selected(), 0);
+    group.Select(1);
+    EXPECT_EQ(clicks, (std::vector<int>{2, 1}));
+}
+
 TEST_F(OptionGroupTest, KeyPressGetsTypedCodeAndZeroDropsTheKey) {
     std::vector<std::pair<int, int>> seen;
     group.OnKeyPress([&](int16_t index, int16_t key) {

@@ -89,6 +89,43 @@ INSTANTIATE_TEST_SUITE_P(
         DriverCase{"ConstantWithParentheses", {"{CONST Jet takeoff (at 20m)}"}, "140\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The delay table at 120 Bpm, one line per note value.
+constexpr const char* kDelays120 =
+    "1/1\t2000.000\t3000.000\t1333.333\t0.500\t0.333\t0.750\n"
+    "1/2\t1000.000\t1500.000\t666.667\t1.000\t0.667\t1.500\n"
+    "1/4\t500.000\t750.000\t333.333\t2.000\t1.333\t3.000\n"
+    "1/8\t250.000\t375.000\t166.667\t4.000\t2.667\t6.000\n"
+    "1/16\t125.000\t187.500\t83.333\t8.000\t5.333\t12.000\n"
+    "1/32\t62.500\t93.750\t41.667\t16.000\t10.667\t24.000\n"
+    "1/64\t31.250\t46.875\t20.833\t32.000\t21.333\t48.000\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    TapsAndDelays, KeysDriver,
+    ::testing::Values(
+        DriverCase{"TapsAlone", {"--taps", "0,500,1000,1500"}, "120.0\n"},
+        DriverCase{"TapsLastRun", {"--taps", "0,500,1000,1500,2510,3510"}, "59.7\n"},
+        DriverCase{"OneTapNoTempo", {"--taps", "0"}, "-\n"},
+        DriverCase{"TapsThenEvents", {"--taps", "0,500", "7"}, "120.0\n7\n"},
+        DriverCase{"DelaysForSoundUnit", {"--unit", "3", "20{DELAYS}"},
+                   "The display shows a value in dBspl, not a tempo.\n20\n"},
+        DriverCase{"DelaysForFailure", {"1/0={DELAYS}"}, "The display does not show a number.\nDivision by zero\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KeysDriverOutput, DelaysPrintTheTableWhereTheTokenStands) {
+    EXPECT_EQ(Keys({"120{DELAYS}"}).out, std::string(kDelays120) + "120\n");
+    // 0.5 s is one beat of 4 at 120 Bpm; the table comes before the final display.
+    EXPECT_EQ(Keys({"--unit", "1", "--beats", "4", "0.5{DELAYS}5"}).out, std::string(kDelays120) + "0.55\n");
+}
+
+TEST(KeysDriverErrors, MalformedTapsExitWith2) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--taps"}, {"--taps", ""}, {"--taps", "0,,5"}, {"--taps", "1,-2"}, {"--taps", "0.5"}, {"{DELAYS 1}"}}) {
+        DriverRun run = Keys(args);
+        EXPECT_EQ(run.exitCode, 2) << args.back();
+        EXPECT_EQ(run.out, "") << args.back();
+    }
+}
+
 TEST(KeysDriverOutput, TracePrintsEveryEventThenFinal) {
     DriverRun run = Keys({"--trace", "2+3{ENTER}"});
     EXPECT_EQ(run.exitCode, 0);

@@ -1,0 +1,134 @@
+#include "app/delay_times_window.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <map>
+
+#include "convert/fixed_places.h"
+
+namespace tembrix {
+
+namespace {
+
+void SetClipboardText(const std::string& text) {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text), QClipboard::Clipboard);
+}
+
+}  // namespace
+
+DelayTimesWindow::DelayTimesWindow(std::function<DelaySource()> read)
+    : m_Read(std::move(read)) {
+    setWindowTitle("Delay Times");
+    m_Caption = new QLabel(this);
+    m_Caption->setWordWrap(true);
+
+    m_Table = new QTableWidget(0, static_cast<int>(kDelayColumns.size()), this);
+    QStringList captions;
+    for (std::string_view c : kDelayColumns) captions << QString::fromUtf8(c.data(), static_cast<qsizetype>(c.size()));
+    m_Table->setHorizontalHeaderLabels(captions);
+    m_Table->verticalHeader()->hide();
+    m_Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_Table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+
+    auto* copy = new QPushButton("&Copy", this);
+    auto* copyTable = new QPushButton("Copy &Table", this);
+    connect(copy, &QPushButton::clicked, this, [this] { CopySelection(); });
+    connect(copyTable, &QPushButton::clicked, this, [this] { CopyTable(); });
+    // The table copies only its current cell on Ctrl+C by itself.
+    m_Table->installEventFilter(this);
+    auto* copyKey = new QShortcut(QKeySequence::Copy, this);
+    connect(copyKey, &QShortcut::activated, this, [this] { CopySelection(); });
+    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(copy);
+    buttons->addWidget(copyTable);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_Caption);
+    layout->addWidget(m_Table);
+    layout->addLayout(buttons);
+    Refresh();
+    resize(640, 340);
+}
+
+void DelayTimesWindow::ScheduleRefresh() {
+    if (m_RefreshPending) return;
+    m_RefreshPending = true;
+    QMetaObject::invokeMethod(this, [this] { Refresh(); }, Qt::QueuedConnection);
+}
+
+// Cells are rewritten in place, so a selection survives a change of tempo.
+void DelayTimesWindow::Refresh() {
+    m_RefreshPending = false;
+    m_Shown = DelayTableFor(m_Read());
+    m_Caption->setText(m_Shown.rows.empty()
+                           ? QString::fromStdString(m_Shown.reason)
+                           : QString("Delay times at %1 Bpm").arg(QString::fromStdString(FixedPlacesText(m_Shown.bpm, 3))));
+    m_Table->setRowCount(static_cast<int>(m_Shown.rows.size()));
+    for (int r = 0; r < m_Table->rowCount(); ++r) {
+        const auto cells = DelayRowCells(m_Shown.rows[static_cast<size_t>(r)]);
+        for (int c = 0; c < m_Table->columnCount(); ++c) {
+            QTableWidgetItem* item = m_Table->item(r, c);
+            if (!item) {
+                item = new QTableWidgetItem;
+                item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+                m_Table->setItem(r, c, item);
+            }
+            item->setText(QString::fromStdString(cells[static_cast<size_t>(c)]));
+        }
+    }
+    // Once for the whole table: sizing the columns to their contents after
+    // every cell made an update take milliseconds.
+    m_Table->resizeColumnsToContents();
+}
+
+std::string DelayTimesWindow::SelectionText() const {
+    const QList<QTableWidgetItem*> selected = m_Table->selectedItems();
+    if (selected.isEmpty()) return DelayTableText(m_Shown, true);
+    std::map<int, std::map<int, std::string>> byRow;
+    for (const QTableWidgetItem* item : selected) byRow[item->row()][item->column()] = item->text().toStdString();
+    std::string text;
+    for (const auto& [row, cells] : byRow) {
+        if (!text.empty()) text += '\n';
+        bool first = true;
+        for (const auto& [column, cell] : cells) {
+            if (!first) text += '\t';
+            text += cell;
+            first = false;
+        }
+    }
+    return text;
+}
+
+bool DelayTimesWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_Table && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+        CopySelection();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// An empty table copies nothing: the clipboard keeps what it held.
+void DelayTimesWindow::CopySelection() {
+    if (!m_Shown.rows.empty()) SetClipboardText(SelectionText());
+}
+
+void DelayTimesWindow::CopyTable() {
+    if (!m_Shown.rows.empty()) SetClipboardText(DelayTableText(m_Shown, true));
+}
+
+QString DelayTimesWindow::Caption() const { return m_Caption->text(); }
+
+}  // namespace tembrix

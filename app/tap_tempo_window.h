@@ -1,0 +1,51 @@
+// The Tap Tempo window: a modeless window with a large tap area. A tap is a
+// press in the area, or Space, Enter or T while the window is active; its
+// time is the input event's own timestamp. "Use" hands the tempo to the
+// calculator.
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+#include "convert/tap_tempo.h"
+
+class QLabel;
+class QPushButton;
+
+namespace tembrix {
+
+class TapTempoWindow : public QWidget {
+    Q_OBJECT
+public:
+    // `use` puts a tempo on the calculator; it returns false when the
+    // calculator cannot take it (a failure is shown there).
+    explicit TapTempoWindow(std::function<bool(const Decimal& bpm)> use);
+
+    void Tap(uint64_t timestampMs);
+    void Reset();
+    void Use();
+
+    QWidget* TapArea() const { return m_TapArea; }
+    QPushButton* UseButton() const { return m_Use; }
+    QString TempoShown() const;
+    QString TapsShown() const;
+    QString MessageShown() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void ShowTempo();
+
+    TapTempo m_Taps;
+    std::function<bool(const Decimal&)> m_UseTempo;
+    QWidget* m_TapArea = nullptr;
+    QLabel* m_Tempo = nullptr;
+    QLabel* m_Count = nullptr;
+    QLabel* m_Message = nullptr;
+    QPushButton* m_Use = nullptr;
+    QPushButton* m_Reset = nullptr;
+};
+
+}  // namespace tembrix

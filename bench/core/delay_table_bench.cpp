@@ -1,0 +1,30 @@
+// The delay table's computation: the displayed value taken to Bpm (here from
+// Seconds with a triplet note, the longest path) and 42 cells in the
+// decimal, then as text. Goal, with the window's part: under 1 ms an update.
+#include <benchmark/benchmark.h>
+
+#include "convert/delay_table.h"
+
+namespace {
+
+using namespace tembrix;
+
+void BM_DelayTableFromSeconds(benchmark::State& state) {
+    const DelaySource source{"0.4666666666666666666666666667", 1, "3", "7", 2};
+    for (auto _ : state) {
+        DelayTable table = DelayTableFor(source);
+        benchmark::DoNotOptimize(table.rows.data());
+    }
+}
+BENCHMARK(BM_DelayTableFromSeconds);
+
+void BM_DelayTableText(benchmark::State& state) {
+    const DelayTable table = DelayTableFor({"133.7", 0, "1", "1", 0});
+    for (auto _ : state) {
+        std::string text = DelayTableText(table, true);
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+BENCHMARK(BM_DelayTableText);
+
+}  // namespace

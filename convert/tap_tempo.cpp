@@ -1,0 +1,65 @@
+// A run of taps keeps only its first and last time and its count: the mean
+// interval is the span divided by the number of intervals.
+#include "convert/tap_tempo.h"
+
+#include "convert/fixed_places.h"
+
+namespace tembrix {
+
+namespace {
+constexpr int64_t kMsPerMinute = 60000;
+}  // namespace
+
+void TapTempo::StartRun(uint64_t firstMs, int taps) {
+    m_FirstMs = firstMs;
+    m_Taps = taps;
+}
+
+void TapTempo::Tap(uint64_t ms) {
+    if (m_Taps > 0 && ms == m_LastMs) return;
+    if (m_Taps == 0 || ms < m_LastMs || ms - m_LastMs > kPauseMs) {
+        StartRun(ms, 1);
+    } else {
+        const uint64_t interval = ms - m_LastMs;
+        const uint64_t intervals = static_cast<uint64_t>(m_Taps - 1);
+        const uint64_t span = m_LastMs - m_FirstMs;
+        // interval < mean / 2 or interval > 2 * mean, in whole numbers. The
+        // odd interval is the first of the new run: a changed tempo shows
+        // from its first interval on.
+        if (intervals > 0 && (2 * interval * intervals < span || interval * intervals > 2 * span))
+            StartRun(m_LastMs, 2);
+        else
+            ++m_Taps;
+    }
+    m_LastMs = ms;
+}
+
+std::optional<Decimal> TapTempo::Bpm() const {
+    if (m_Taps < 2) return std::nullopt;
+    const Decimal minutes = Decimal::FromInt(kMsPerMinute * (m_Taps - 1));
+    DecimalResult bpm = Divide(minutes, Decimal::FromInt(static_cast<int64_t>(m_LastMs - m_FirstMs)));
+    if (!bpm.ok()) return std::nullopt;
+    return bpm.value;
+}
+
+std::string TempoText(const TapTempo& taps) {
+    const std::optional<Decimal> bpm = taps.Bpm();
+    return bpm ? FixedPlacesText(*bpm, 1) : "";
+}
+
+bool EnterTempo(Calculator& calc, const Decimal& bpm) {
+    CalculatorState& state = calc.state();
+    if (state.m_ErrorLock) return false;
+    DecimalResult rounded = RoundPlaces(bpm, 2);
+    if (!rounded.ok()) return false;
+    // The state an operator leaves behind: the next key empties the display
+    // and no point has been typed yet, so "." and the digits after it go in
+    // as typed ones do.
+    state.m_NewEntry = true;
+    state.m_HasPoint = false;
+    for (char key : ToText(rounded.value)) calc.OnKeyExecute(static_cast<int16_t>(key));
+    state.g_SumConversion = 0;
+    return true;
+}
+
+}  // namespace tembrix

@@ -1,0 +1,182 @@
+// The Mode menu's Tap Tempo and Delay Times windows on a real main window.
+#include <QAction>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "app/delay_times_window.h"
+#include "app/tap_tempo_window.h"
+#include "engine/key_codes.h"
+#include "main_window_fixture.h"
+
+namespace tembrix::testing {
+namespace {
+
+class ToolWindows : public MainWindowTest {
+protected:
+    TapTempoWindow& OpenTapTempo() {
+        window->MnuTapTempo()->trigger();
+        EXPECT_NE(window->TapTempo(), nullptr);
+        return *window->TapTempo();
+    }
+    DelayTimesWindow& OpenDelayTimes() {
+        window->MnuDelayTimes()->trigger();
+        EXPECT_NE(window->DelayTimes(), nullptr);
+        return *window->DelayTimes();
+    }
+    // Input events sent at once, each with its own timestamp: the tempo
+    // must come from the timestamps.
+    static void Press(QWidget* area, uint64_t ms, QEvent::Type type = QEvent::MouseButtonPress) {
+        const QPointF at(20, 20);
+        QMouseEvent press(type, at, area->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        press.setTimestamp(ms);
+        QApplication::sendEvent(area, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, area->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        release.setTimestamp(ms + 40);
+        QApplication::sendEvent(area, &release);
+    }
+    static void Key(QWidget* area, Qt::Key key, uint64_t ms, bool autoRepeat = false) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), autoRepeat);
+        press.setTimestamp(ms);
+        QApplication::sendEvent(area, &press);
+    }
+    static QString Cell(DelayTimesWindow& delays, int row, int column) {
+        const QTableWidgetItem* item = delays.Table()->item(row, column);
+        return item ? item->text() : QString();
+    }
+    QClipboard* Clipboard() { return QGuiApplication::clipboard(); }
+};
+
+TEST_F(ToolWindows, TapsByMouseAndKeysCountByTheirTimestamps) {
+    TapTempoWindow& tap = OpenTapTempo();
+    EXPECT_TRUE(tap.isVisible());
+    EXPECT_EQ(tap.windowTitle(), "Tap Tempo");
+    EXPECT_FALSE(tap.UseButton()->isEnabled());
+    Press(tap.TapArea(), 1000);
+    EXPECT_EQ(tap.TapsShown(), "1 tap: tap again");
+    Press(tap.TapArea(), 1500);
+    Press(tap.TapArea(), 2000);
+    Press(tap.TapArea(), 2000, QEvent::MouseButtonDblClick);  // the same press again
+    EXPECT_EQ(tap.TempoShown(), "120.0 Bpm");
+    EXPECT_EQ(tap.TapsShown(), "3 taps");
+    Key(tap.TapArea(), Qt::Key_Space, 2500);
+    Key(tap.TapArea(), Qt::Key_Return, 3000);
+    Key(tap.TapArea(), Qt::Key_T, 3500);
+    Key(tap.TapArea(), Qt::Key_T, 3600, true);  // a held key repeating
+    Key(tap.TapArea(), Qt::Key_X, 3700);        // not a tap key
+    EXPECT_EQ(tap.TapsShown(), "6 taps");
+    EXPECT_EQ(tap.TempoShown(), "120.0 Bpm");
+    EXPECT_TRUE(tap.UseButton()->isEnabled());
+}
+
+TEST_F(ToolWindows, MainWindowShortcutsStayOutOfTheTapWindow) {
+    Keys("12");
+    TapTempoWindow& tap = OpenTapTempo();
+    tap.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tap));
+    QTest::keyClick(tap.TapArea(), Qt::Key_Delete);  // Clear in the main window
+    EXPECT_EQ(Display(), "12");
+}
+
+TEST_F(ToolWindows, UseTypesTheTempoInBpmOnTheMusicalPanel) {
+    window->OptConvGroup().Select(2);  // Hz selected, then the Sound panel
+    Keys("2+");
+    window->MnuViewSound()->trigger();
+    TapTempoWindow& tap = OpenTapTempo();
+    for (uint64_t ms : {0, 450, 900}) Press(tap.TapArea(), ms);  // 133.333 Bpm
+    QTest::mouseClick(tap.UseButton(), Qt::LeftButton);
+    EXPECT_EQ(Display(), "133.33");
+    EXPECT_TRUE(window->MnuViewMusical()->isChecked());
+    EXPECT_TRUE(window->OptConv(0)->isVisible());
+    EXPECT_EQ(window->OptConvGroup().Selected(), 0);
+    EXPECT_EQ(State().g_SumConversion, 0);
+    Keys("=");  // the entry is the second operand, as if typed
+    EXPECT_EQ(Display(), "135.33");
+}
+
+TEST_F(ToolWindows, UseWhileAFailureIsShownLeavesTheCalculatorAlone) {
+    Keys("1/0=");
+    const std::string failure = Display();
+    TapTempoWindow& tap = OpenTapTempo();
+    Press(tap.TapArea(), 0);
+    Press(tap.TapArea(), 600);
+    tap.Use();
+    EXPECT_EQ(Display(), failure);
+    EXPECT_FALSE(tap.MessageShown().isEmpty());
+    tap.Reset();
+    EXPECT_EQ(tap.TempoShown(), "- Bpm");
+    EXPECT_TRUE(tap.MessageShown().isEmpty());
+}
+
+TEST_F(ToolWindows, DelayTableFollowsTheDisplayUnitAndPanelInputs) {
+    Keys("120");
+    DelayTimesWindow& delays = OpenDelayTimes();
+    EXPECT_EQ(delays.windowTitle(), "Delay Times");
+    EXPECT_EQ(Cell(delays, 2, 0), "1/4");
+    EXPECT_EQ(Cell(delays, 2, 1), "500.000");
+    EXPECT_EQ(delays.Caption(), "Delay times at 120.000 Bpm");
+    Keys("0");
+    QTest::qWait(0);
+    EXPECT_EQ(Cell(delays, 2, 1), "50.000");  // 1200 Bpm
+
+    // The conversion writes the display before it changes the unit: the
+    // table must see both, and so stay at 1200 Bpm.
+    window->TxtValue(1)->SetText("4");
+    window->CmbConv()->SetListIndex(2);
+    window->OptConvGroup().Select(1);
+    ASSERT_NE(Display(), "1200");
+    QTest::qWait(0);
+    EXPECT_EQ(Cell(delays, 2, 1), "50.000");
+    EXPECT_EQ(delays.Caption(), "Delay times at 1200.000 Bpm");
+
+    // The beats per bar change the tempo the seconds stand for.
+    window->TxtValue(1)->SetText("8");
+    QTest::qWait(0);
+    EXPECT_EQ(Cell(delays, 2, 1), "100.000");
+
+    window->MnuViewSound()->trigger();
+    QTest::qWait(0);
+    EXPECT_EQ(delays.Table()->rowCount(), 0);
+    EXPECT_EQ(delays.Caption(), "The display shows a value in dBspl, not a tempo.");
+}
+
+TEST_F(ToolWindows, CopyGivesTheSelectedCellsOrTheWholeTable) {
+    Keys("120");
+    DelayTimesWindow& delays = OpenDelayTimes();
+    delays.Table()->setRangeSelected(QTableWidgetSelectionRange(2, 1, 2, 1), true);
+    delays.CopySelection();
+    EXPECT_EQ(Clipboard()->text(), "500.000");
+    delays.Table()->setRangeSelected(QTableWidgetSelectionRange(2, 1, 3, 2), true);
+    delays.CopySelection();
+    EXPECT_EQ(Clipboard()->text(), "500.000\t750.000\n250.000\t375.000");
+
+    // Ctrl+C in the table copies the whole selection, not only the current cell.
+    delays.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&delays));
+    delays.Table()->setFocus();
+    delays.Table()->setRangeSelected(QTableWidgetSelectionRange(0, 4, 1, 4), true);
+    Clipboard()->setText("sentinel");
+    QTest::keyClick(delays.Table(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(Clipboard()->text(), "0.500\n1.000\n500.000\t750.000\n250.000\t375.000");
+
+    delays.CopyTable();
+    const QStringList lines = Clipboard()->text().split('\n');
+    ASSERT_EQ(lines.size(), 9);  // the captions, seven rows, and the last line's end
+    EXPECT_EQ(lines[0], "Note\tStraight ms\tDotted ms\tTriplet ms\tStraight Hz\tDotted Hz\tTriplet Hz");
+    EXPECT_EQ(lines[3], "1/4\t500.000\t750.000\t333.333\t2.000\t1.333\t3.000");
+
+    // An empty table copies nothing.
+    Clipboard()->setText("sentinel");
+    window->OnKeyExecute(keys::kClear);
+    Keys("1/0=");
+    QTest::qWait(0);
+    delays.CopyTable();
+    EXPECT_EQ(Clipboard()->text(), "sentinel");
+    EXPECT_EQ(delays.Caption(), "The display does not show a number.");
+}
+
+}  // namespace
+}  // namespace tembrix::testing

@@ -1,0 +1,59 @@
+#!/usr/bin/env python3
+"""Drives the Tap Tempo window of tembrix05 in real X windows under a private Xvfb.
+
+Usage: tool_windows_test.py PROGRAM CLOSER
+
+Runs on the harness of real_window_test.py: chooses Mode > Tap Tempo..., clicks
+the tap area at a steady rate, presses "Use" and reads the tempo back from
+the main window's display with Ctrl+C.
+"""
+
+import sys
+
+import real_window_test
+from real_window_test import Failure, centre, expect
+
+# In the Tap Tempo window (no menu bar: client and X window coincide).
+TAP_AREA = (8, 8, 284, 150)
+USE_BUTTON = (200, 168, 92, 28)
+TAP_INTERVAL_MS = 300     # 200 Bpm; two clicks within 400 ms also come as a double-click
+TAPS = 8
+
+
+def click_in(s, window, rect):
+    x, y = centre(rect)
+    s.xdotool("mousemove", "--window", window, str(x), str(y), "mousedown", "1", "mouseup", "1")
+
+
+def steady_taps_then_use_put_the_tempo_on_the_display(s):
+    s.choose_menu("Mode", 2)              # Musical, Sound, Tap Tempo...
+    tap_window = s.wait_for_window_named("Tap Tempo")[0]
+    x, y = centre(TAP_AREA)
+    args = []
+    for _ in range(TAPS):
+        args += ["mousemove", "--window", tap_window, str(x), str(y), "mousedown", "1", "mouseup", "1",
+                 "sleep", str(TAP_INTERVAL_MS / 1000)]
+    s.xdotool(*args)
+    click_in(s, tap_window, USE_BUTTON)
+    s.xdotool("windowfocus", "--sync", s.window)
+    # The event times are the X server's, so xdotool's own delays only ever
+    # lengthen an interval a little: the tempo is at most 200 and not far below.
+    text = s.copy_display()
+    try:
+        tempo = float(text)
+    except ValueError:
+        raise Failure(f"display after Use is {text!r}, not a tempo") from None
+    if not 180 <= tempo <= 200:
+        raise Failure(f"tempo after {TAPS} taps {TAP_INTERVAL_MS} ms apart is {tempo}, expected 180 to 200")
+    if len(text.partition(".")[2]) > 2:
+        raise Failure(f"tempo {text!r} has more than two decimal places")
+    # A typed entry: the next digit key extends it.
+    s.click_keys(["1"])
+    expect(s.copy_display(), text + "1", "display after Use and the key 1")
+
+
+if __name__ == "__main__":
+    # The harness's own main, run on these steps.
+    real_window_test.__doc__ = __doc__
+    real_window_test.STEPS = [steady_taps_then_use_put_the_tempo_on_the_display]
+    sys.exit(real_window_test.main(sys.argv))
