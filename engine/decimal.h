@@ -15,7 +15,7 @@
 
 namespace tembrix {
 
-using uint128 = unsigned __int128;
+__extension__ using uint128 = unsigned __int128;
 
 class Decimal {
 public:

@@ -13,7 +13,7 @@
 
 namespace tembrix::wide {
 
-using uint128 = unsigned __int128;
+__extension__ using uint128 = unsigned __int128;
 
 inline constexpr std::array<uint128, 39> kPow10 = [] {
     std::array<uint128, 39> p{};

@@ -104,7 +104,6 @@ const int kRegistered = [] {
     const int iterations = 20;
     benchmark::RegisterBenchmark("Startup/bare_window", BM_Startup, BARE_WINDOW)
         ->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);
-    if (std::string_view(TEMBRIX_PROGRAM).empty()) return 0;
     for (bool settled : {false, true}) {
         const std::string name = std::string("Startup/tembrix05_vs_bare/") + (settled ? "settled" : "first");
         benchmark::RegisterBenchmark(name.c_str(), BM_StartupVsBare, TEMBRIX_PROGRAM, BARE_WINDOW, settled)

@@ -24,7 +24,9 @@ public:
     std::string Text() const;
     void SetText(std::string_view text);
     const std::string& Tag() const { return m_Tag; }
-    void SetTag(std::string_view tag) { m_Tag = tag; }
+    // A new string moved in: assigning the view in place trips GCC 12's false
+    // -Wrestrict warning on std::string::assign once inlined.
+    void SetTag(std::string_view tag) { m_Tag = std::string(tag); }
     void SetMaxLength(int length) { setMaxLength(length); }
     void SetAlignment(Alignment alignment);
 
