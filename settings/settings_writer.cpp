@@ -85,10 +85,10 @@ std::unique_ptr<QLockFile> TakeLock(const QString& path) {
     if (lock->error() == QLockFile::LockFailedError) {
         qint64 pid = 0;
         QString host, app;
-        const QString owner = lock->getLockInfo(&pid, &host, &app)
-                                  ? QStringLiteral("process %1 (%2 on %3)").arg(pid).arg(app, host)
-                                  : QStringLiteral("an unknown process");
-        ReportSettingsProblem(QStringLiteral("%1 is locked by %2; saving without the lock").arg(Native(lockPath), owner));
+        const QString held = lock->getLockInfo(&pid, &host, &app)
+                                 ? QStringLiteral("is held by process %1 (%2 on %3)").arg(pid).arg(app, host)
+                                 : QStringLiteral("names no owner");
+        ReportSettingsProblem(QStringLiteral("the lock file %1 %2; saving without the lock").arg(Native(lockPath), held));
     }
     // Any other error (a read-only folder) shows again, and is reported, when
     // the file itself is written.
@@ -128,9 +128,13 @@ QString TempNameFor(const QString& file) {
            QStringLiteral("-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
 }
 
-bool WriteWhole(QFile& file, const std::string& text) {
+// Empty when the whole text is on the disk, else why not. A short write (a
+// full disk) leaves QFile without an error of its own: errno says it.
+QString WriteWhole(QFile& file, const std::string& text) {
+    errno = 0;
     const auto size = static_cast<qint64>(text.size());
-    return file.write(text.data(), size) == size && file.flush() && ::fsync(file.handle()) == 0;
+    if (file.write(text.data(), size) == size && file.flush() && ::fsync(file.handle()) == 0) return {};
+    return errno ? QString::fromLocal8Bit(std::strerror(errno)) : file.errorString();
 }
 
 void SyncFolder(const QString& folder) {
@@ -149,10 +153,9 @@ bool Replace(const QString& file, const std::string& text, bool moveAsideFirst, 
         return Fail(QStringLiteral("could not save the settings in %1: %2").arg(Native(file), temp.errorString()));
     Step(onStep, SaveStep::TempCreated);
     if (QFileInfo::exists(file)) temp.setPermissions(QFile::permissions(file));
-    const bool written = WriteWhole(temp, text);
-    const QString writeError = temp.errorString();
+    const QString writeError = WriteWhole(temp, text);
     temp.close();
-    if (!written) {
+    if (!writeError.isEmpty()) {
         QFile::remove(tempName);
         return Fail(QStringLiteral("could not save the settings in %1: %2").arg(Native(file), writeError));
     }

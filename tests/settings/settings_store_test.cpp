@@ -499,7 +499,8 @@ TEST_F(FailedSave, FullDisk) {
     const QByteArray before = ReadRaw();
     {
         const FileSizeLimit full(16);
-        EXPECT_FALSE(store.Save(state, 2s));  // stderr is a file here too; not read back
+        // Not captured: the capture of stderr is a file, which the limit would cut.
+        EXPECT_FALSE(store.Save(state, 2s));
     }
     EXPECT_EQ(ReadRaw(), before);
     EXPECT_TRUE(Entries().filter(QStringLiteral(".saving-")).isEmpty());
