@@ -37,11 +37,10 @@ struct SettingsChanges {
 enum class SaveStep { Locked, TempCreated, TempWritten, Replaced };
 using SaveStepHook = std::function<void(SaveStep)>;
 
-// One save. A lock that cannot be had within 0.15 s (another
-// process holds it) is reported and the save goes ahead without it: the
-// rename still replaces the file in one step, and the file is read again
-// just before, so only a save of another instance in the same instant could
-// be overtaken. A lock file naming no owner and older than a second is what a
+// One save. A lock that cannot be had within 0.15 s (another process holds
+// it) is reported and the save goes ahead without it: the rename still
+// replaces the file in one step, and the file is read again just before, so
+// only a save of another instance in the same instant could be overtaken. A lock file naming no owner and older than a second is what a
 // process killed while taking the lock leaves; it is removed. A file holding
 // anything but our settings is first moved aside whole, to "<file>.bad" (or
 // ".bad.1", ".bad.2", ...). A read-only file is never replaced. Returns true
