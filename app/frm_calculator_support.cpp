@@ -22,15 +22,15 @@ void FrmCalculator::LoadStoredSettings() {
 }
 
 // Load step 4. A click takes effect from the next key ("=", "rnd") or the
-// next start ("Auto Check"); SaveSettings stores it at unload.
+// next start ("Auto Check") and is saved at once, and again at unload.
 void FrmCalculator::LoadDefaultsMenus() {
     CalculatorState& state = m_Calc.state();
     LoadRoundMenu(*m_MnuDefRound, state.m_RoundDigits);
     LoadEqualsMenu(*m_MnuDefEqu, state.m_EqualsMode);
     LoadAutoCheckMenu(*m_MnuDefAutoChk, state.m_AutoCheck);
-    m_MnuDefRound->OnClick([this](int i) { DefaultsMenuClick(*m_MnuDefRound, m_Calc.state().m_RoundDigits, i); });
-    m_MnuDefEqu->OnClick([this](int i) { DefaultsMenuClick(*m_MnuDefEqu, m_Calc.state().m_EqualsMode, i); });
-    m_MnuDefAutoChk->OnClick([this](int i) { DefaultsMenuClick(*m_MnuDefAutoChk, m_Calc.state().m_AutoCheck, i); });
+    m_MnuDefRound->OnClick([this](int i) { ChooseDefault(*m_MnuDefRound, m_Calc.state(), SettingKey::RoundFunction, i); });
+    m_MnuDefEqu->OnClick([this](int i) { ChooseDefault(*m_MnuDefEqu, m_Calc.state(), SettingKey::EqualsFunction, i); });
+    m_MnuDefAutoChk->OnClick([this](int i) { ChooseDefault(*m_MnuDefAutoChk, m_Calc.state(), SettingKey::AutoCheck, i); });
 }
 
 // Load step 5.

@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "settings/settings_store.h"
+
 namespace tembrix {
 namespace {
 
@@ -42,6 +44,14 @@ void DefaultsMenuClick(forms::MenuArray& array, int16_t& field, int index) {
     if (HasElement(array, field)) array.SetChecked(field, false);
     field = static_cast<int16_t>(index);
     array.SetChecked(index, true);
+}
+
+void ChooseDefault(forms::MenuArray& array, CalculatorState& state, SettingKey key, int index) {
+    int16_t* field = NumberField(state, key);
+    if (!field) return;
+    const int16_t before = *field;
+    DefaultsMenuClick(array, *field, index);
+    if (*field != before) SettingChanged(state, key);
 }
 
 }  // namespace tembrix

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 
+#include "engine/calculator.h"
 #include "platform/forms/menu_array.h"
+#include "settings/setting_values.h"
 
 namespace tembrix {
 
@@ -20,5 +22,9 @@ void LoadAutoCheckMenu(forms::MenuArray& mnuDefAutoChk, int16_t autoCheck);
 // element changes nothing. Keys read the field on every use, so the new value
 // holds from the next key on.
 void DefaultsMenuClick(forms::MenuArray& array, int16_t& field, int index);
+
+// The Click handler of the three arrays in the window: DefaultsMenuClick on
+// the field of `key`, and a new value is saved at once, in the background.
+void ChooseDefault(forms::MenuArray& array, CalculatorState& state, SettingKey key, int index);
 
 }  // namespace tembrix

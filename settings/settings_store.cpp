@@ -1,115 +1,165 @@
 #include "settings/settings_store.h"
 
-#include <QSettings>
-#include <QString>
-#include <QVariant>
+#include <QStandardPaths>
 
-#include <array>
-#include <charconv>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
 #include <optional>
-#include <string>
-#include <string_view>
+#include <thread>
 
 #include "settings/app_title.h"
-#include "settings/date_time.h"
-#include "settings/update_check.h"
+#include "settings/settings_file.h"
+#include "settings/settings_writer.h"
 
 namespace tembrix {
 namespace {
 
-// The store is opened with the application title as the organization and no
-// application name: on Linux one INI file, $XDG_CONFIG_HOME/Tembrix 2005.conf
-// (usually ~/.config/Tembrix 2005.conf), because the store is keyed by the
-// application alone and a folder named after it would only ever hold this
-// one file. Everything lives in one section:
-constexpr char kSection[] = "Default";
+using namespace std::chrono_literals;
 
-// The three small whole-number values, in the order load and save walk them;
-// "Last Auto Check" follows them.
-struct NumberKey {
-    const char* name;
-    int16_t CalculatorState::*field;
-    int16_t defaultValue;
-    int16_t maxValue;  // the last menu element; 0 is always the first
-};
-constexpr std::array<NumberKey, 3> kNumberKeys{{
-    {"Equals Function", &CalculatorState::m_EqualsMode, 0, 1},
-    {"Round Function", &CalculatorState::m_RoundDigits, 3, 6},
-    {"Auto Check", &CalculatorState::m_AutoCheck, 2, 3},
-}};
-constexpr char kLastAutoCheck[] = "Last Auto Check";
+// At unload: long enough for a save that waits out the lock, short enough
+// that closing the window ends the program within a second.
+constexpr auto kUnloadWait = 700ms;
 
-std::string_view TrimBlanks(std::string_view s) {
-    const auto first = s.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
-// A whole number in decimal digits with an optional sign and nothing else
-// but surrounding blanks; no exponent, no fraction, within 16 bits.
-std::optional<int16_t> ParseInt16(std::string_view text) {
-    text = TrimBlanks(text);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);  // from_chars takes only "-"
-    const std::string_view digits = !text.empty() && text.front() == '-' ? text.substr(1) : text;
-    if (digits.empty() || digits.front() < '0' || digits.front() > '9') return std::nullopt;
-    int16_t value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
-std::string DecimalText(int16_t value) {
-    std::array<char, 8> buffer{};
-    char* end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
-    return std::string(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
-}
-
-// Only a stored text counts; QSettings would also turn its "@Variant(...)"
-// and "@ByteArray(...)" forms into strings, which we never write.
-std::optional<std::string> StoredText(const QSettings& store, const char* key) {
-    const QVariant v = store.value(QString::fromLatin1(key));
-    if (v.typeId() != QMetaType::QString) return std::nullopt;
-    return v.toString().toStdString();
-}
-
-void OpenStore(QSettings& store) {
-    // Fallbacks would let a system-wide file fill keys the user's file lacks.
-    store.setFallbacksEnabled(false);
-    store.beginGroup(QString::fromLatin1(kSection));
-}
+using Marks = std::array<bool, kSettingCount>;
 
 }  // namespace
 
-void LoadSettings(CalculatorState& state, const std::function<void(CalculatorState&)>& runScheduledCheck) {
-    {
-        QSettings store(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kAppTitle));
-        OpenStore(store);
-        // An unreadable or garbled file simply yields no texts, hence defaults.
-        for (const NumberKey& key : kNumberKeys) {
-            const auto text = StoredText(store, key.name);
-            const auto value = text ? ParseInt16(*text) : std::nullopt;
-            state.*key.field = value && *value >= 0 && *value <= key.maxValue ? *value : key.defaultValue;
-        }
-        const auto text = StoredText(store, kLastAutoCheck);
-        const auto when = text ? DateTimeFromText(*text) : std::nullopt;
-        state.m_LastAutoCheck = when ? *when : Startup::g_BaseDate;
+// The save thread and what it shares with the window's thread. Requests
+// coalesce: the newest texts win and the marks add up.
+class SettingsStore::Writer : public std::enable_shared_from_this<Writer> {
+public:
+    explicit Writer(QString path) : m_Path(std::move(path)) {}
+
+    const QString& Path() const { return m_Path; }
+
+    void SetStartingPoint(const SettingTexts& texts) {
+        const std::lock_guard lock(m_Mutex);
+        m_Written = texts;
     }
+
+    uint64_t Request(const SettingTexts& texts, std::optional<SettingKey> mark) {
+        const std::lock_guard lock(m_Mutex);
+        m_Pending = texts;
+        if (mark) m_Marks[Index(*mark)] = true;
+        if (!m_Running) {
+            m_Running = true;
+            // Detached: it owns what it uses, so a process that ends while
+            // a save is still on the disk ends with it.
+            std::thread([self = shared_from_this()] { self->Run(); }).detach();
+        }
+        m_Wake.notify_one();
+        return ++m_Requested;
+    }
+
+    bool WaitFor(uint64_t request, std::chrono::milliseconds wait) {
+        std::unique_lock lock(m_Mutex);
+        return m_Done.wait_for(lock, wait, [&] { return m_Finished >= request; }) && m_LastSaved;
+    }
+
+    void Stop() {
+        const std::lock_guard lock(m_Mutex);
+        m_Stop = true;
+        m_Wake.notify_one();
+    }
+
+private:
+    void Run() {
+        std::unique_lock lock(m_Mutex);
+        for (;;) {
+            m_Wake.wait(lock, [&] { return m_Pending || m_Stop; });
+            if (!m_Pending) return;
+            const uint64_t request = m_Requested;
+            const SettingsChanges changes = TakeChanges();
+            lock.unlock();
+            const bool saved = WriteSettingsFile(m_Path, changes);
+            lock.lock();
+            Finish(request, changes, saved);
+        }
+    }
+
+    // Under the mutex.
+    SettingsChanges TakeChanges() {
+        SettingsChanges changes{*m_Pending, {}};
+        for (SettingKey key : kSettingKeys) {
+            const std::size_t i = Index(key);
+            changes.changed[i] = m_Marks[i] || !m_Written || (*m_Written)[i] != changes.values[i];
+        }
+        m_Pending.reset();
+        m_Marks = {};
+        return changes;
+    }
+
+    // Under the mutex. A failed save leaves its changes for the next one:
+    // the starting point stays and the marks return.
+    void Finish(uint64_t request, const SettingsChanges& changes, bool saved) {
+        if (saved) {
+            m_Written = changes.values;
+        } else {
+            for (std::size_t i = 0; i < kSettingCount; ++i) m_Marks[i] = m_Marks[i] || changes.changed[i];
+        }
+        m_Finished = request;
+        m_LastSaved = saved;
+        m_Done.notify_all();
+    }
+
+    const QString m_Path;
+    std::mutex m_Mutex;
+    std::condition_variable m_Wake, m_Done;
+    std::optional<SettingTexts> m_Written;  // what this instance loaded or last wrote
+    std::optional<SettingTexts> m_Pending;
+    Marks m_Marks{};
+    uint64_t m_Requested = 0, m_Finished = 0;
+    bool m_LastSaved = true;
+    bool m_Running = false, m_Stop = false;
+};
+
+SettingsStore::SettingsStore(QString path) : m_Writer(std::make_shared<Writer>(std::move(path))) {}
+
+SettingsStore::~SettingsStore() { m_Writer->Stop(); }
+
+void SettingsStore::Load(CalculatorState& state) {
+    RemoveStraySaveFiles(m_Writer->Path());
+    const StoredFile stored = ReadStoredFile(m_Writer->Path());
+    if (!stored.readError.isEmpty())
+        ReportSettingsProblem(QStringLiteral("could not read %1: %2; starting on the defaults").arg(m_Writer->Path(), stored.readError));
+    const SettingsFileContent content = ParseSettingsFile(stored.bytes);
+    for (SettingKey key : kSettingKeys) {
+        const auto& text = content.values[Index(key)];
+        if (!text || !ReadSettingText(state, key, *text)) SetSettingDefault(state, key);
+    }
+    m_Writer->SetStartingPoint(SettingTextsOf(state));
+}
+
+void SettingsStore::Changed(const CalculatorState& state, SettingKey key) { m_Writer->Request(SettingTextsOf(state), key); }
+
+bool SettingsStore::Save(const CalculatorState& state, std::chrono::milliseconds wait) {
+    const uint64_t request = m_Writer->Request(SettingTextsOf(state), std::nullopt);
+    return m_Writer->WaitFor(request, wait);
+}
+
+QString UserSettingsPath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/') +
+           QString::fromLatin1(kAppTitle) + QStringLiteral(".conf");
+}
+
+SettingsStore& UserSettings() {
+    // Never destroyed: a save may still be running when the process ends.
+    static SettingsStore* const store = new SettingsStore(UserSettingsPath());
+    return *store;
+}
+
+void LoadSettings(CalculatorState& state, const std::function<void(CalculatorState&)>& runScheduledCheck) {
+    UserSettings().Load(state);
     if (runScheduledCheck) runScheduledCheck(state);
 }
 
-void SaveSettings(const CalculatorState& state) {
-    QSettings store(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kAppTitle));
-    OpenStore(store);
-    for (const NumberKey& key : kNumberKeys)
-        store.setValue(QString::fromLatin1(key.name), QString::fromStdString(DecimalText(state.*key.field)));
-    store.setValue(QString::fromLatin1(kLastAutoCheck), QString::fromStdString(DateTimeToText(state.m_LastAutoCheck)));
-    store.endGroup();
-    // QSettings (Qt 6.4) writes through QSaveFile: a new file beside the old
-    // one, renamed over it once complete, so a run killed mid-save leaves the
-    // previous file whole. Requiring it (the default, stated here) forbids the
-    // fallback of writing in place when no new file can be made there.
-    store.setAtomicSyncRequired(true);
-    store.sync();
+void SettingChanged(const CalculatorState& state, SettingKey key) { UserSettings().Changed(state, key); }
+
+bool SaveSettings(const CalculatorState& state) {
+    if (UserSettings().Save(state, kUnloadWait)) return true;
+    ReportSettingsProblem(QStringLiteral("the settings of this run were not saved"));
+    return false;
 }
 
 }  // namespace tembrix

@@ -1,11 +1,16 @@
 #include "settings/defaults_menu.h"
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/calculator.h"
+#include "settings/settings_store.h"
 #include "tests/settings/fake_menu_array.h"
 
 namespace {
@@ -121,6 +126,34 @@ TEST(DefaultsMenuClick, TheNextKeyUsesTheNewValue) {
     tembrix::DefaultsMenuClick(equals, state.m_EqualsMode, 1);
     keys("\x07" "1.23456+1=");
     EXPECT_EQ(display.text, "2.23") << "\"Auto Round\" rounds \"=\" to the places chosen";
+}
+
+// In the window a choice goes to the user's settings file at once, not only
+// at unload, so a crash or a kill after it loses nothing.
+TEST(ChooseDefault, SavesTheNewValueAtOnce) {
+    QFile::remove(tembrix::UserSettingsPath());
+    tembrix::CalculatorState state;
+    tembrix::UserSettings().Load(state);
+    FakeMenuArray menu("Manual");
+    tembrix::LoadRoundMenu(menu, state.m_RoundDigits);
+    tembrix::ChooseDefault(menu, state, tembrix::SettingKey::RoundFunction, 5);
+    EXPECT_EQ(state.m_RoundDigits, 5);
+    EXPECT_EQ(menu.CheckedIndexes(), std::vector<int>{5});
+
+    QFile file(tembrix::UserSettingsPath());
+    const auto saved = [&file] {
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains("\nRound%20Function=5\n");
+    };
+    QElapsedTimer waited;
+    waited.start();
+    bool found = false;
+    while (!(found = saved()) && waited.elapsed() < 2000) {
+        file.close();
+        QThread::msleep(5);
+    }
+    EXPECT_TRUE(found);
+    file.close();
+    QFile::remove(tembrix::UserSettingsPath());
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
-// QSettings computes the user's config folder once, at its first use, from
-// XDG_CONFIG_HOME; so the temporary folder is set before anything else runs
-// and every test of this executable shares it. The user's own settings are
-// never touched.
+// The store of the running program finds the user's config folder once, at
+// its first use, from XDG_CONFIG_HOME; so a temporary folder is set before
+// anything else runs and every test of this executable shares it. The
+// user's own settings are never touched.
 #include <QCoreApplication>
 #include <QTemporaryDir>
 

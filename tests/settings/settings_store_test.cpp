@@ -1,33 +1,33 @@
+// The settings store on real files: each test has its own folder and its own
+// SettingsStore on "Tembrix 2005.conf" in it, as a running instance would.
 #include "settings/settings_store.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSettings>
-#include <QStandardPaths>
+#include <QLockFile>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <clocale>
 #include <string>
 
 #include "settings/date_time.h"
+#include "settings/settings_writer.h"
 #include "settings/update_check.h"
 
-using tembrix::CalculatorState;
-using tembrix::DateTime;
-using tembrix::FromLocalParts;
-using tembrix::LoadSettings;
-using tembrix::SaveSettings;
-
+namespace tembrix {
 namespace {
 
-QString ConfigDir() { return QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")); }
-QString StorePath() { return ConfigDir() + QStringLiteral("/Tembrix 2005.conf"); }
+using namespace std::chrono_literals;
 
 // The state a run could be left in: every stored field away from its default,
 // so a value that was not read stands out.
@@ -40,18 +40,10 @@ CalculatorState Scribbled() {
     return s;
 }
 
-CalculatorState Loaded() {
-    CalculatorState s = Scribbled();
-    LoadSettings(s, [](CalculatorState&) {});
-    return s;
-}
-
 struct Stored {
     int16_t equals, round, autoCheck;
     DateTime last;
 };
-
-Stored Fields(const CalculatorState& s) { return {s.m_EqualsMode, s.m_RoundDigits, s.m_AutoCheck, s.m_LastAutoCheck}; }
 
 void ExpectFields(const CalculatorState& s, Stored want) {
     EXPECT_EQ(s.m_EqualsMode, want.equals);
@@ -61,71 +53,70 @@ void ExpectFields(const CalculatorState& s, Stored want) {
 }
 
 // A function: the base date is set at start-up, after this file's constants.
-Stored Defaults() { return {0, 3, 2, tembrix::Startup::g_BaseDate}; }
+Stored Defaults() { return {0, 3, 2, Startup::g_BaseDate}; }
+std::string BaseDateText() { return DateTimeToText(Startup::g_BaseDate); }
 
-class SettingsStore : public ::testing::Test {
+// The file as the program writes it, and as QSettings wrote it before.
+std::string FileText(const char* equals, const char* round, const char* autoCheck, const std::string& last) {
+    return std::string("[Default]\nAuto%20Check=") + autoCheck + "\nEquals%20Function=" + equals +
+           "\nLast%20Auto%20Check=" + last + "\nRound%20Function=" + round + "\n";
+}
+
+class Store : public ::testing::Test {
 protected:
-    void SetUp() override {
-        QDir(StorePath()).removeRecursively();
-        QFile::remove(StorePath());
-        QFile::remove(StorePath() + QStringLiteral(".old"));
-    }
-    void TearDown() override { SetUp(); }
+    QString Path() const { return m_Dir.path() + QStringLiteral("/Tembrix 2005.conf"); }
+    QString Folder() const { return m_Dir.path(); }
 
-    // Written behind QSettings' back: a fresh time stamp for every file, so
-    // its in-process cache cannot mistake a new file of equal size for the old.
-    static void WriteRaw(const QByteArray& bytes) {
-        static qint64 stamp = 1'000'000;
-        QFile file(StorePath());
+    void WriteRaw(const QByteArray& bytes, const QString& path = {}) const {
+        QFile file(path.isEmpty() ? Path() : path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(bytes);
-        ASSERT_TRUE(file.setFileTime(QDateTime::fromSecsSinceEpoch(stamp += 10), QFileDevice::FileModificationTime));
     }
-    static QByteArray ReadRaw() {
-        QFile file(StorePath());
+    QByteArray ReadRaw(const QString& path = {}) const {
+        QFile file(path.isEmpty() ? Path() : path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-    // Each value as its text under the section, read by QSettings itself.
-    static void Store(const char* key, const QVariant& text) {
-        QSettings store(StorePath(), QSettings::IniFormat);
-        store.setValue(QStringLiteral("Default/") + QString::fromLatin1(key), text);
+    QStringList Entries() const { return QDir(Folder()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name); }
+
+    CalculatorState LoadedBy(SettingsStore& store) const {
+        CalculatorState s = Scribbled();
+        store.Load(s);
+        return s;
     }
-    static QVariant StoredValue(const char* key) {
-        QSettings store(StorePath(), QSettings::IniFormat);
-        return store.value(QStringLiteral("Default/") + QString::fromLatin1(key));
+    CalculatorState Loaded() const {
+        SettingsStore store(Path());
+        return LoadedBy(store);
     }
+    // A run that starts, changes one value and ends.
+    bool SaveRound(int16_t round) const {
+        SettingsStore store(Path());
+        CalculatorState s = LoadedBy(store);
+        s.m_RoundDigits = round;
+        return store.Save(s, 2s);
+    }
+
+private:
+    QTemporaryDir m_Dir;
 };
 
-TEST_F(SettingsStore, FirstStartReadsDefaultsThenRunsTheScheduledCheckOnce) {
-    CalculatorState state = Scribbled();
-    int calls = 0;
-    Stored seenByCheck{};
-    LoadSettings(state, [&](CalculatorState& s) {
-        ++calls;
-        seenByCheck = Fields(s);
-        s.m_LastAutoCheck = 45000.5;  // the check stamps its run
-    });
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(seenByCheck.equals, 0);
-    EXPECT_EQ(seenByCheck.round, 3);
-    EXPECT_EQ(seenByCheck.autoCheck, 2);
-    EXPECT_EQ(seenByCheck.last, tembrix::Startup::g_BaseDate);
-    EXPECT_EQ(state.m_LastAutoCheck, 45000.5) << "nothing may overwrite what the check stored";
-    EXPECT_FALSE(QFile::exists(StorePath())) << "loading creates no file";
+TEST_F(Store, WritesTheLayoutQSettingsWroteAndReadsItBack) {
+    {
+        SettingsStore store(Path());
+        const CalculatorState s = LoadedBy(store);  // nothing stored: the four defaults
+        ExpectFields(s, Defaults());
+        EXPECT_TRUE(Entries().isEmpty()) << "loading creates no file";
+        EXPECT_TRUE(store.Save(s, 2s));
+    }
+    // Byte for byte what QSettings wrote for the same values.
+    EXPECT_EQ(ReadRaw().toStdString(), "[Default]\nAuto%20Check=2\nEquals%20Function=0\nLast%20Auto%20Check=" +
+                                           BaseDateText() + "\nRound%20Function=3\n");
+    EXPECT_EQ(Entries(), QStringList{QStringLiteral("Tembrix 2005.conf")}) << "no lock or temporary file is left";
+
+    WriteRaw(QByteArray::fromStdString(FileText("1", "6", "0", "2026-12-21T23:59:58")));
+    ExpectFields(Loaded(), {1, 6, 0, FromLocalParts(2026, 12, 21, 23, 59, 58)});
 }
 
-TEST_F(SettingsStore, SavesAllFourAsTextInTheUsersConfigFolder) {
-    SaveSettings(Loaded());  // nothing changed: all four are written all the same
-    ASSERT_TRUE(QFile::exists(StorePath()));
-    EXPECT_EQ(StoredValue("Equals Function"), QVariant(QStringLiteral("0")));
-    EXPECT_EQ(StoredValue("Round Function"), QVariant(QStringLiteral("3")));
-    EXPECT_EQ(StoredValue("Auto Check"), QVariant(QStringLiteral("2")));
-    EXPECT_EQ(StoredValue("Last Auto Check"),
-              QVariant(QString::fromStdString(tembrix::DateTimeToText(tembrix::Startup::g_BaseDate))));
-    EXPECT_TRUE(ReadRaw().startsWith("[Default]\n")) << ReadRaw().toStdString();
-}
-
-TEST_F(SettingsStore, ReadsBackWhatWasSavedWhateverTheLocale) {
+TEST_F(Store, ReadsBackWhatWasSavedWhateverTheLocale) {
     const Stored saved{1, 6, 0, FromLocalParts(2026, 12, 21, 23, 59, 58)};
     const QLocale previous;
     // Numbers and dates must not go through the locale: a German one writes
@@ -137,146 +128,435 @@ TEST_F(SettingsStore, ReadsBackWhatWasSavedWhateverTheLocale) {
     state.m_RoundDigits = saved.round;
     state.m_AutoCheck = saved.autoCheck;
     state.m_LastAutoCheck = saved.last;
-    SaveSettings(state);
+    EXPECT_TRUE(SettingsStore(Path()).Save(state, 2s));
     const CalculatorState back = Loaded();
     QLocale::setDefault(previous);
     std::setlocale(LC_ALL, "C");
     ExpectFields(back, saved);
-    EXPECT_EQ(StoredValue("Last Auto Check"), QVariant(QStringLiteral("2026-12-21T23:59:58")));
+    EXPECT_EQ(ReadRaw().toStdString(), FileText("1", "6", "0", "2026-12-21T23:59:58"));
 }
 
-TEST_F(SettingsStore, EveryValueAMenuOffersReadsBack) {
+TEST_F(Store, EveryValueAMenuOffersReadsBack) {
     for (int16_t v = 0; v <= 6; ++v) {
         CalculatorState state;
         state.m_EqualsMode = v % 2;
         state.m_RoundDigits = v;
         state.m_AutoCheck = v % 4;
-        SaveSettings(state);
+        ASSERT_TRUE(SettingsStore(Path()).Save(state, 2s));
         ExpectFields(Loaded(), {int16_t(v % 2), v, int16_t(v % 4), state.m_LastAutoCheck});
     }
+}
+
+TEST_F(Store, ReadsWhatAHandEditMayLeave) {
+    // A byte-order mark, "\r\n", a literal blank in a key, blanks around "=",
+    // a quoted value, blank lines.
+    WriteRaw("\xEF\xBB\xBF[Default]\r\n\r\nEquals Function = 1\r\nRound%20Function=\" 5 \"\r\n"
+             "Auto%20Check=\"0\"\r\nLast%20Auto%20Check=2026-01-02T03:04:05\r\n");
+    ExpectFields(Loaded(), {1, 5, 0, FromLocalParts(2026, 1, 2, 3, 4, 5)});
 }
 
 // One bad stored value among good ones: only its own field falls back.
 struct BadValueCase {
     const char* name;
-    const char* key;
-    const char* text;
+    const char* key;   // as in the file
+    const char* text;  // as in the file
     Stored expected;
 };
 
-class BadStoredValue : public SettingsStore, public ::testing::WithParamInterface<BadValueCase> {};
+class BadStoredValue : public Store, public ::testing::WithParamInterface<BadValueCase> {};
 
 const Stored kGood{1, 5, 0, 46000.25};
 
 TEST_P(BadStoredValue, GivesThatKeysDefaultOnly) {
-    Store("Equals Function", QStringLiteral("1"));
-    Store("Round Function", QStringLiteral("5"));
-    Store("Auto Check", QStringLiteral("0"));
-    Store("Last Auto Check", QString::fromStdString(tembrix::DateTimeToText(kGood.last)));
-    Store(GetParam().key, QString::fromLatin1(GetParam().text));
-    CalculatorState state = Scribbled();
-    int calls = 0;
-    LoadSettings(state, [&](CalculatorState&) { ++calls; });
-    ExpectFields(state, GetParam().expected);
-    EXPECT_EQ(calls, 1);
+    std::string text = "[Default]\n";
+    const std::pair<const char*, std::string> good[] = {{"Equals%20Function", "1"},
+                                                        {"Round%20Function", "5"},
+                                                        {"Auto%20Check", "0"},
+                                                        {"Last%20Auto%20Check", DateTimeToText(kGood.last)}};
+    for (const auto& [key, value] : good)
+        text += std::string(key) + "=" + (key == std::string(GetParam().key) ? GetParam().text : value) + "\n";
+    WriteRaw(QByteArray::fromStdString(text));
+    ExpectFields(Loaded(), GetParam().expected);
 }
 
 Stored With(int16_t equals, int16_t round, int16_t autoCheck) { return {equals, round, autoCheck, kGood.last}; }
-Stored WithBaseDate() { return {kGood.equals, kGood.round, kGood.autoCheck, tembrix::Startup::g_BaseDate}; }
+Stored WithBaseDate() { return {kGood.equals, kGood.round, kGood.autoCheck, Startup::g_BaseDate}; }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, BadStoredValue,
     ::testing::Values(
-        BadValueCase{"TrailingLetter", "Round Function", "3x", With(1, 3, 0)},
-        BadValueCase{"Empty", "Round Function", "", With(1, 3, 0)},
-        BadValueCase{"OnlyBlanks", "Round Function", "   ", With(1, 3, 0)},
-        BadValueCase{"Exponent", "Round Function", "1e2", With(1, 3, 0)},
-        BadValueCase{"Fraction", "Round Function", "4.0", With(1, 3, 0)},
-        BadValueCase{"Hex", "Round Function", "0x4", With(1, 3, 0)},
-        BadValueCase{"TwoSigns", "Round Function", "+-4", With(1, 3, 0)},
-        BadValueCase{"LoneSign", "Round Function", "-", With(1, 3, 0)},
-        BadValueCase{"Beyond16Bits", "Round Function", "99999", With(1, 3, 0)},
-        BadValueCase{"WrapsTo16BitFour", "Round Function", "65540", With(1, 3, 0)},
-        BadValueCase{"BlanksAround", "Round Function", " 4 ", With(1, 4, 0)},
-        BadValueCase{"PlusSign", "Round Function", "+4", With(1, 4, 0)},
-        BadValueCase{"LeadingZeros", "Round Function", "0004", With(1, 4, 0)},
-        BadValueCase{"RoundAboveSix", "Round Function", "7", With(1, 3, 0)},
-        BadValueCase{"RoundNegative", "Round Function", "-1", With(1, 3, 0)},
-        BadValueCase{"RoundManual", "Round Function", "0", With(1, 0, 0)},
-        BadValueCase{"EqualsTwo", "Equals Function", "2", With(0, 5, 0)},
-        BadValueCase{"EqualsNegative", "Equals Function", "-1", With(0, 5, 0)},
-        BadValueCase{"EqualsWord", "Equals Function", "Auto Round", With(0, 5, 0)},
-        BadValueCase{"AutoCheckFour", "Auto Check", "4", With(1, 5, 2)},
-        BadValueCase{"AutoCheckNegative", "Auto Check", "-1", With(1, 5, 2)},
-        BadValueCase{"AutoCheckMonthly", "Auto Check", "3", With(1, 5, 3)},
-        BadValueCase{"DateWord", "Last Auto Check", "yesterday", WithBaseDate()},
-        BadValueCase{"DateEmpty", "Last Auto Check", "", WithBaseDate()},
-        BadValueCase{"DateMonth13", "Last Auto Check", "2026-13-01T00:00:00", WithBaseDate()},
-        BadValueCase{"DateLocaleForm", "Last Auto Check", "21.12.2026 23:59:58", WithBaseDate()},
-        BadValueCase{"DateNumber", "Last Auto Check", "46000.25", WithBaseDate()}),
+        BadValueCase{"TrailingLetter", "Round%20Function", "3x", With(1, 3, 0)},
+        BadValueCase{"Empty", "Round%20Function", "", With(1, 3, 0)},
+        BadValueCase{"OnlyBlanks", "Round%20Function", "\"   \"", With(1, 3, 0)},
+        BadValueCase{"Exponent", "Round%20Function", "1e2", With(1, 3, 0)},
+        BadValueCase{"Fraction", "Round%20Function", "4.0", With(1, 3, 0)},
+        BadValueCase{"Hex", "Round%20Function", "0x4", With(1, 3, 0)},
+        BadValueCase{"TwoSigns", "Round%20Function", "+-4", With(1, 3, 0)},
+        BadValueCase{"LoneSign", "Round%20Function", "-", With(1, 3, 0)},
+        BadValueCase{"Beyond16Bits", "Round%20Function", "99999", With(1, 3, 0)},
+        BadValueCase{"WrapsTo16BitFour", "Round%20Function", "65540", With(1, 3, 0)},
+        BadValueCase{"BlanksAround", "Round%20Function", "\" 4 \"", With(1, 4, 0)},
+        BadValueCase{"PlusSign", "Round%20Function", "+4", With(1, 4, 0)},
+        BadValueCase{"LeadingZeros", "Round%20Function", "0004", With(1, 4, 0)},
+        BadValueCase{"RoundAboveSix", "Round%20Function", "7", With(1, 3, 0)},
+        BadValueCase{"RoundNegative", "Round%20Function", "-1", With(1, 3, 0)},
+        BadValueCase{"RoundManual", "Round%20Function", "0", With(1, 0, 0)},
+        BadValueCase{"UnclosedQuote", "Round%20Function", "\"4", With(1, 3, 0)},
+        BadValueCase{"List", "Round%20Function", "4, 4", With(1, 3, 0)},
+        BadValueCase{"Variant", "Round%20Function", "@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)", With(1, 3, 0)},
+        BadValueCase{"ByteArray", "Round%20Function", "@ByteArray(4)", With(1, 3, 0)},
+        BadValueCase{"EqualsTwo", "Equals%20Function", "2", With(0, 5, 0)},
+        BadValueCase{"EqualsNegative", "Equals%20Function", "-1", With(0, 5, 0)},
+        BadValueCase{"EqualsWord", "Equals%20Function", "Auto Round", With(0, 5, 0)},
+        BadValueCase{"AutoCheckFour", "Auto%20Check", "4", With(1, 5, 2)},
+        BadValueCase{"AutoCheckNegative", "Auto%20Check", "-1", With(1, 5, 2)},
+        BadValueCase{"AutoCheckMonthly", "Auto%20Check", "3", With(1, 5, 3)},
+        BadValueCase{"DateWord", "Last%20Auto%20Check", "yesterday", WithBaseDate()},
+        BadValueCase{"DateEmpty", "Last%20Auto%20Check", "", WithBaseDate()},
+        BadValueCase{"DateMonth13", "Last%20Auto%20Check", "2026-13-01T00:00:00", WithBaseDate()},
+        BadValueCase{"DateLocaleForm", "Last%20Auto%20Check", "21.12.2026 23:59:58", WithBaseDate()},
+        BadValueCase{"DateNumber", "Last%20Auto%20Check", "46000.25", WithBaseDate()}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SettingsStore, ValuesThatAreNotTextGiveDefaults) {
-    // Hand-edited forms QSettings would turn into a list or a non-text value.
-    WriteRaw("[Default]\nEquals%20Function=1, 1\nRound%20Function=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\n"
-             "Auto%20Check=@ByteArray(1)\n");
-    ExpectFields(Loaded(), Defaults());
+// Two instances that started on the same file and each changed one value.
+struct TwoInstancesCase {
+    const char* name;
+    bool firstSavesFirst;
+};
+class TwoInstances : public Store, public ::testing::WithParamInterface<TwoInstancesCase> {};
+
+TEST_P(TwoInstances, BothKeepTheirChoice) {
+    WriteRaw(QByteArray::fromStdString(FileText("0", "3", "2", "2026-01-05T10:00:00")));
+    SettingsStore first(Path()), second(Path());
+    CalculatorState a = LoadedBy(first), b = LoadedBy(second);
+    a.m_RoundDigits = 5;
+    a.m_LastAutoCheck = FromLocalParts(2026, 1, 12, 9, 0, 0);  // the first one ran a check
+    b.m_EqualsMode = 1;
+    if (GetParam().firstSavesFirst) {
+        ASSERT_TRUE(first.Save(a, 2s));
+        ASSERT_TRUE(second.Save(b, 2s));
+    } else {
+        ASSERT_TRUE(second.Save(b, 2s));
+        ASSERT_TRUE(first.Save(a, 2s));
+    }
+    EXPECT_EQ(ReadRaw().toStdString(), FileText("1", "5", "2", "2026-01-12T09:00:00"));
 }
 
-TEST_F(SettingsStore, GarbageFileStartsOnDefaultsAndIsReplacedAtSave) {
+INSTANTIATE_TEST_SUITE_P(Orders, TwoInstances,
+                         ::testing::Values(TwoInstancesCase{"FirstThenSecond", true}, TwoInstancesCase{"SecondThenFirst", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Store, AChangeIsSavedWhenMadeAndAMarkedValueIsWrittenAsIs) {
+    WriteRaw(QByteArray::fromStdString(FileText("0", "3", "2", "2026-01-05T10:00:00")));
+    SettingsStore mine(Path());
+    CalculatorState s = LoadedBy(mine);
+    s.m_RoundDigits = 6;
+    mine.Changed(s, SettingKey::RoundFunction);
+    const std::string expected = FileText("0", "6", "2", "2026-01-05T10:00:00");
+    QElapsedTimer waited;
+    waited.start();
+    while (ReadRaw().toStdString() != expected && waited.elapsed() < 2000) usleep(5000);
+    EXPECT_EQ(ReadRaw().toStdString(), expected) << "not saved without an unload";
+
+    // Another instance writes a later check time; this one then ran a check
+    // that stamped the time it had loaded. Marked, it still counts as changed.
+    WriteRaw(QByteArray::fromStdString(FileText("0", "6", "2", "2026-02-01T08:00:00")));
+    mine.Changed(s, SettingKey::LastAutoCheck);
+    EXPECT_TRUE(mine.Save(s, 2s));
+    EXPECT_EQ(ReadRaw().toStdString(), expected);
+}
+
+// Files that hold more than our section and keys: moved aside byte for byte,
+// then replaced by a clean file that keeps whatever of ours could be read.
+struct ForeignCase {
+    const char* name;
+    QByteArray bytes;
+    const char* round;  // what the clean file keeps of "Round Function"
+};
+class ForeignFile : public Store, public ::testing::WithParamInterface<ForeignCase> {};
+
+QByteArray Garbage() {
     QByteArray garbage;
     for (int i = 0; i < 4096; ++i) garbage.append(char((i * 7919 + 13) % 256));
-    garbage.append("\n[Default\nRound%20Function\n=\"5\n\\");
-    WriteRaw(garbage);
-    ExpectFields(Loaded(), Defaults());
+    return garbage + "\n[Default\nRound%20Function\n=\"5\n\\";
+}
 
+TEST_P(ForeignFile, IsMovedAsideWholeAndSaidOnStderr) {
+    WriteRaw(GetParam().bytes);
+    WriteRaw("an earlier one", Path() + ".bad");
+    WriteRaw("and another", Path() + ".bad.1");
+    ::testing::internal::CaptureStderr();
+    {
+        SettingsStore store(Path());
+        EXPECT_TRUE(store.Save(LoadedBy(store), 2s));  // a run that changed nothing
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ReadRaw(Path() + ".bad.2"), GetParam().bytes);
+    EXPECT_EQ(ReadRaw(Path() + ".bad"), "an earlier one");
+    EXPECT_EQ(ReadRaw(Path() + ".bad.1"), "and another");
+    EXPECT_NE(said.find("Tembrix 2005.conf.bad.2"), std::string::npos) << said;
+    EXPECT_EQ(ReadRaw().toStdString(), FileText("0", GetParam().round, "2", BaseDateText()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contents, ForeignFile,
+    ::testing::Values(
+        ForeignCase{"BinaryGarbage", Garbage(), "3"},
+        ForeignCase{"AnotherSection", "[General]\nx=1\n[Default]\nRound%20Function=5\n", "5"},
+        ForeignCase{"KeysBeforeAnySection", "Round%20Function=5\n", "3"},
+        ForeignCase{"AnotherKey", "[Default]\nRound%20Function=5\nColour=red\n", "5"},
+        ForeignCase{"AComment", "; mine\n[Default]\nRound%20Function=5\n", "5"},
+        ForeignCase{"ARepeatedKey", "[Default]\nRound%20Function=5\nRound%20Function=4\n", "5"},
+        ForeignCase{"AValueNoMenuOffers", "[Default]\nRound%20Function=7\n", "3"},
+        ForeignCase{"NotASetting", "[Default]\nRound%20Function=5\njust words\n", "5"},
+        ForeignCase{"TooLargeToBeOurs", QByteArray(100 * 1024, '\n') + "[Default]\nRound%20Function=5\n", "3"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A lock file beside the settings, whatever stands there, costs a save at
+// most a fraction of a second (QSettings waited up to 30 s).
+class Locked : public Store {
+protected:
+    QString LockPath() const { return Path() + QStringLiteral(".lock"); }
+    void ExpectSavedQuickly(int16_t round) const {
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_TRUE(SaveRound(round));
+        EXPECT_LT(timer.elapsed(), 1000);
+        EXPECT_EQ(Loaded().m_RoundDigits, round);
+    }
+};
+
+TEST_F(Locked, StaleEmptyLockIsRemoved) {
+    WriteRaw({}, LockPath());
+    QFile lock(LockPath());
+    ASSERT_TRUE(lock.open(QIODevice::Append));
+    ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    lock.close();
+    ExpectSavedQuickly(5);
+    EXPECT_EQ(Entries(), QStringList{QStringLiteral("Tembrix 2005.conf")});
+}
+
+TEST_F(Locked, FreshEmptyLockIsSavedPastAndSaidOnStderr) {
+    WriteRaw({}, LockPath());
+    ::testing::internal::CaptureStderr();
+    ExpectSavedQuickly(5);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("saving without the lock"), std::string::npos) << said;
+}
+
+TEST_F(Locked, LockHeldByALiveProcessIsSavedPastAndLeftToIt) {
+    QProcess holder;
+    holder.start(QStringLiteral(SETTINGS_TEST_CHILD), {QStringLiteral("hold-lock"), LockPath()});
+    ASSERT_TRUE(holder.waitForReadyRead(5000));
+    ASSERT_EQ(holder.readLine(), "locked\n");
+    ::testing::internal::CaptureStderr();
+    ExpectSavedQuickly(4);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("process " + std::to_string(holder.processId())), std::string::npos) << said;
+    qint64 pid = 0;
+    QString host, app;
+    EXPECT_TRUE(QLockFile(LockPath()).getLockInfo(&pid, &host, &app));
+    EXPECT_EQ(pid, holder.processId()) << "the holder's lock is its own";
+    holder.closeWriteChannel();
+    EXPECT_TRUE(holder.waitForFinished(5000));
+    EXPECT_EQ(holder.exitCode(), 0);
+}
+
+// A save killed after each of its steps: the file is the old one or the new
+// one, never a mix; the next start clears what was left; the next save goes
+// through at once.
+struct KillCase {
+    const char* name;
+    SaveStep step;
+    int16_t roundAfter;
+};
+class KilledSave : public Store, public ::testing::WithParamInterface<KillCase> {};
+
+TEST_P(KilledSave, LeavesAWholeFileAndNoLitter) {
+    ASSERT_TRUE(SaveRound(1));
+    // Not ours to remove: a look-alike name, and a save of a live process.
+    WriteRaw("user's", Path() + ".saving-backup");
+    const QString live = Path() + QStringLiteral(".saving-%1-0123abcd").arg(getpid());
+    WriteRaw("in progress", live);
+
+    QProcess child;
+    child.start(QStringLiteral(SETTINGS_TEST_CHILD),
+                {QStringLiteral("die-at"), QString::number(int(GetParam().step)), Path(), QStringLiteral("6")});
+    ASSERT_TRUE(child.waitForFinished(5000));
+    ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardError().toStdString();
+
+    EXPECT_EQ(Loaded().m_RoundDigits, GetParam().roundAfter);
+    EXPECT_EQ(Entries().filter(QStringLiteral(".saving-")),
+              (QStringList{QFileInfo(live).fileName(), QFileInfo(Path()).fileName() + ".saving-backup"}));
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(SaveRound(4));
+    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_EQ(Loaded().m_RoundDigits, 4);
+    EXPECT_FALSE(QFileInfo::exists(Path() + ".lock"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, KilledSave,
+                         ::testing::Values(KillCase{"AfterLocking", SaveStep::Locked, 1},
+                                           KillCase{"AfterCreatingTheCopy", SaveStep::TempCreated, 1},
+                                           KillCase{"AfterWritingTheCopy", SaveStep::TempWritten, 1},
+                                           KillCase{"AfterTheRename", SaveStep::Replaced, 6}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Saves that cannot be made: said on stderr, the file as it was, the change
+// kept for the next save.
+class FailedSave : public Store {
+protected:
+    void SetUp() override {
+        WriteRaw(QByteArray::fromStdString(FileText("0", "1", "2", BaseDateText())));
+        state = LoadedBy(store);
+        state.m_RoundDigits = 6;
+    }
+    void ExpectFailureSaid() {
+        const QByteArray before = ReadRaw();
+        ::testing::internal::CaptureStderr();
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_FALSE(store.Save(state, 2s));
+        EXPECT_LT(timer.elapsed(), 1000);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("Tembrix 2005: "), std::string::npos) << said;
+        EXPECT_EQ(ReadRaw(), before);
+        EXPECT_TRUE(Entries().filter(QStringLiteral(".saving-")).isEmpty());
+    }
+    void ExpectSavedOnceAllowed() {
+        EXPECT_TRUE(store.Save(state, 2s));
+        EXPECT_EQ(Loaded().m_RoundDigits, 6);
+    }
+    SettingsStore store{Path()};
     CalculatorState state;
-    state.m_RoundDigits = 5;
-    SaveSettings(state);
-    EXPECT_EQ(Loaded().m_RoundDigits, 5) << "a garbled file must not stop the next save";
+};
+
+TEST_F(FailedSave, ReadOnlyFile) {
+    ASSERT_TRUE(QFile::setPermissions(Path(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    ExpectFailureSaid();
+    ASSERT_TRUE(QFile::setPermissions(Path(), QFile::ReadOwner | QFile::WriteOwner));
+    ExpectSavedOnceAllowed();
 }
 
-TEST_F(SettingsStore, UnreadableStoreStartsOnDefaultsAndSavingDoesNotFail) {
-    // A folder where the file should be: it can be neither read nor replaced
-    // (this holds for root too, unlike file permissions).
-    ASSERT_TRUE(QDir().mkpath(StorePath()));
-    ExpectFields(Loaded(), Defaults());
-    SaveSettings(Loaded());
-    EXPECT_TRUE(QFileInfo(StorePath()).isDir());
-    // Qt keeps the values it could not write in its per-process cache of the
-    // file and writes them with the next QSettings on that name: flush them
-    // here so the next test starts with nothing stored.
-    QDir(StorePath()).removeRecursively();
-    QSettings(StorePath(), QSettings::IniFormat).sync();
+// Root may write into any folder: the save runs as "nobody" then.
+class AsOrdinaryUser {
+public:
+    explicit AsOrdinaryUser(const QString& folder) {
+        if (geteuid() != 0) return;
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+        m_Switched = setegid(65534) == 0 && seteuid(65534) == 0;
+    }
+    ~AsOrdinaryUser() {
+        if (m_Switched) {
+            EXPECT_EQ(seteuid(0), 0);
+            EXPECT_EQ(setegid(0), 0);
+        }
+    }
+
+private:
+    bool m_Switched = false;
+};
+
+TEST_F(FailedSave, ReadOnlyFolder) {
+    const QString config = Folder() + "/config";
+    ASSERT_TRUE(QDir().mkdir(config));
+    ASSERT_TRUE(QFile::rename(Path(), config + "/Tembrix 2005.conf"));
+    SettingsStore inFolder(config + "/Tembrix 2005.conf");
+    state = LoadedBy(inFolder);
+    state.m_RoundDigits = 6;
+    ASSERT_TRUE(QFile::setPermissions(config, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
+    {
+        AsOrdinaryUser user(Folder());
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(inFolder.Save(state, 2s));
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("could not save"), std::string::npos) << said;
+    }
+    ASSERT_TRUE(QFile::setPermissions(config, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    EXPECT_TRUE(inFolder.Save(state, 2s));
+    CalculatorState back = Scribbled();
+    SettingsStore(config + "/Tembrix 2005.conf").Load(back);
+    EXPECT_EQ(back.m_RoundDigits, 6);
 }
 
-TEST_F(SettingsStore, SaveReplacesTheFileInOneStep) {
-    CalculatorState first;
-    first.m_RoundDigits = 1;
-    SaveSettings(first);
+// A full disk, as a process sees it: writes beyond a file size limit fail.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_Before);
+        const rlimit limit{bytes, m_Before.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_Before); }
+
+private:
+    rlimit m_Before{};
+};
+
+TEST_F(FailedSave, FullDisk) {
     const QByteArray before = ReadRaw();
-    // A second name for the old file: a save that rewrote the file in place
-    // would change what it shows; one that writes a new file and renames it
-    // over the old name leaves it whole.
-    const QString oldName = StorePath() + QStringLiteral(".old");
-    ASSERT_EQ(::link(QFile::encodeName(StorePath()).constData(), QFile::encodeName(oldName).constData()), 0);
-    struct stat oldStat {};
-    ASSERT_EQ(::stat(QFile::encodeName(StorePath()).constData(), &oldStat), 0);
+    {
+        const FileSizeLimit full(16);
+        // Not captured: the capture of stderr is a file, which the limit would cut.
+        EXPECT_FALSE(store.Save(state, 2s));
+    }
+    EXPECT_EQ(ReadRaw(), before);
+    EXPECT_TRUE(Entries().filter(QStringLiteral(".saving-")).isEmpty());
+    ExpectSavedOnceAllowed();
+}
 
-    CalculatorState second;
-    second.m_RoundDigits = 6;
-    SaveSettings(second);
+TEST_F(FailedSave, AFolderWhereTheFileShouldBe) {
+    // Neither read nor replaced, by root either.
+    ASSERT_TRUE(QFile::remove(Path()));
+    ASSERT_TRUE(QDir().mkpath(Path()));
+    ExpectFields(Loaded(), Defaults());
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(store.Save(state, 2s));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("could not read"), std::string::npos) << said;
+    EXPECT_TRUE(QFileInfo(Path()).isDir());
+}
 
-    struct stat newStat {};
-    ASSERT_EQ(::stat(QFile::encodeName(StorePath()).constData(), &newStat), 0);
-    EXPECT_NE(newStat.st_ino, oldStat.st_ino);
-    QFile old(oldName);
-    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-    EXPECT_EQ(old.readAll(), before);
-    EXPECT_EQ(Loaded().m_RoundDigits, 6);
-    // No temporary file is left beside it.
-    EXPECT_EQ(QDir(ConfigDir()).entryList(QDir::Files | QDir::Hidden),
-              (QStringList{QStringLiteral("Tembrix 2005.conf"), QStringLiteral("Tembrix 2005.conf.old")}));
+TEST_F(Store, ASymbolicLinkStaysOneAndItsTargetIsWritten) {
+    ASSERT_TRUE(QDir().mkpath(Folder() + "/dotfiles"));
+    WriteRaw(QByteArray::fromStdString(FileText("0", "1", "2", BaseDateText())), Folder() + "/dotfiles/tembrix.conf");
+    ASSERT_TRUE(QFile::link("dotfiles/tembrix.conf", Path()));
+    EXPECT_TRUE(SaveRound(6));
+    EXPECT_TRUE(QFileInfo(Path()).isSymLink());
+    EXPECT_EQ(ReadRaw(Folder() + "/dotfiles/tembrix.conf").toStdString(), FileText("0", "6", "2", BaseDateText()));
+}
+
+// The store of the running program: in the user's config folder, which
+// main.cpp points at a temporary one.
+class UserStore : public ::testing::Test {
+protected:
+    void SetUp() override { QFile::remove(UserSettingsPath()); }
+    void TearDown() override { SetUp(); }
+};
+
+TEST_F(UserStore, FirstStartReadsDefaultsRunsTheCheckOnceAndSavesAllFourAtUnload) {
+    EXPECT_EQ(UserSettingsPath(), QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + "/Tembrix 2005.conf");
+    CalculatorState state = Scribbled();
+    int calls = 0;
+    Stored seenByCheck{};
+    LoadSettings(state, [&](CalculatorState& s) {
+        ++calls;
+        seenByCheck = {s.m_EqualsMode, s.m_RoundDigits, s.m_AutoCheck, s.m_LastAutoCheck};
+        s.m_LastAutoCheck = FromLocalParts(2026, 12, 24, 12, 0, 0);  // the check stamps its run
+    });
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(seenByCheck.equals, 0);
+    EXPECT_EQ(seenByCheck.round, 3);
+    EXPECT_EQ(seenByCheck.autoCheck, 2);
+    EXPECT_EQ(seenByCheck.last, Startup::g_BaseDate);
+    EXPECT_FALSE(QFile::exists(UserSettingsPath())) << "loading creates no file";
+    EXPECT_TRUE(SaveSettings(state));
+    QFile file(UserSettingsPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(), FileText("0", "3", "2", "2026-12-24T12:00:00"));
 }
 
 }  // namespace
+}  // namespace tembrix

@@ -1,0 +1,160 @@
+#include "settings/settings_file.h"
+
+#include <optional>
+
+namespace tembrix {
+namespace {
+
+constexpr std::string_view kSectionLine = "[Default]";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The order of the lines in the file: by key name, as QSettings sorts them.
+constexpr std::array<SettingKey, kSettingCount> kFileOrder{
+    SettingKey::AutoCheck, SettingKey::EqualsFunction, SettingKey::LastAutoCheck, SettingKey::RoundFunction};
+
+std::string_view Trim(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Key and section names keep any character but "%XX", which is that byte.
+std::string PercentDecoded(std::string_view s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const int high = s[i] == '%' && i + 2 < s.size() ? HexDigit(s[i + 1]) : -1;
+        const int low = high >= 0 ? HexDigit(s[i + 2]) : -1;
+        if (low >= 0) {
+            out += static_cast<char>(high * 16 + low);
+            i += 2;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+std::string PercentEncoded(std::string_view s) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : s) {
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+        if (plain) {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[(static_cast<unsigned char>(c) >> 4) & 0xF];
+            out += kHex[static_cast<unsigned char>(c) & 0xF];
+        }
+    }
+    return out;
+}
+
+char EscapedChar(char c) {
+    switch (c) {
+        case 'a': return '\a';
+        case 'b': return '\b';
+        case 'f': return '\f';
+        case 'n': return '\n';
+        case 'r': return '\r';
+        case 't': return '\t';
+        case 'v': return '\v';
+        default: return c;  // \\ \" \' \? and anything else: the character itself
+    }
+}
+
+// A value as one text: quotes group, a backslash escapes. Nullopt for what is
+// not one text: a list (a comma outside quotes), an "@Variant(...)" or
+// "@ByteArray(...)" form, an unclosed quote.
+std::optional<std::string> ValueText(std::string_view raw) {
+    if (!raw.empty() && raw.front() == '@') return std::nullopt;
+    std::string out;
+    bool quoted = false;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const char c = raw[i];
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (c == '\\' && i + 1 < raw.size()) {
+            out += EscapedChar(raw[++i]);
+        } else if (c == ',' && !quoted) {
+            return std::nullopt;
+        } else {
+            out += c;
+        }
+    }
+    if (quoted) return std::nullopt;
+    return out;
+}
+
+std::optional<SettingKey> KeyNamed(std::string_view name) {
+    for (SettingKey key : kSettingKeys)
+        if (name == SettingName(key)) return key;
+    return std::nullopt;
+}
+
+// The program's own text of a stored value, when it is one it can use.
+std::optional<std::string> UsableText(SettingKey key, std::string_view raw) {
+    const auto text = ValueText(raw);
+    CalculatorState scratch;
+    if (!text || !ReadSettingText(scratch, key, *text)) return std::nullopt;
+    return SettingText(scratch, key);
+}
+
+class Parser {
+public:
+    void Line(std::string_view line) {
+        line = Trim(line);
+        if (line.empty()) return;
+        if (line.front() == '[') {
+            m_InSection = line.back() == ']' && PercentDecoded(line.substr(1, line.size() - 2)) == "Default";
+            m_Content.foreign |= !m_InSection;
+            return;
+        }
+        const auto equals = line.find('=');
+        const auto key = equals == std::string_view::npos ? std::nullopt : KeyNamed(PercentDecoded(Trim(line.substr(0, equals))));
+        if (!m_InSection || !key || m_Seen[Index(*key)]) {
+            m_Content.foreign = true;
+            return;
+        }
+        m_Seen[Index(*key)] = true;
+        m_Content.values[Index(*key)] = UsableText(*key, Trim(line.substr(equals + 1)));
+        m_Content.foreign |= !m_Content.values[Index(*key)];
+    }
+    SettingsFileContent Content() const { return m_Content; }
+
+private:
+    SettingsFileContent m_Content;
+    std::array<bool, kSettingCount> m_Seen{};
+    bool m_InSection = false;  // lines before any section belong to none of ours
+};
+
+}  // namespace
+
+SettingsFileContent ParseSettingsFile(std::string_view bytes) {
+    if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) bytes.remove_prefix(kByteOrderMark.size());
+    Parser parser;
+    while (!bytes.empty()) {
+        const auto end = bytes.find('\n');
+        parser.Line(bytes.substr(0, end));
+        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+    }
+    return parser.Content();
+}
+
+// The values are the program's own texts (digits, a minus, the date-time
+// text), none of which needs quotes or escapes.
+std::string SettingsFileText(const SettingTexts& values) {
+    std::string text(kSectionLine);
+    text += '\n';
+    for (SettingKey key : kFileOrder) text += PercentEncoded(SettingName(key)) + "=" + values[Index(key)] + "\n";
+    return text;
+}
+
+}  // namespace tembrix

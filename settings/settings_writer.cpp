@@ -1,0 +1,228 @@
+#include "settings/settings_writer.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "settings/app_title.h"
+#include "settings/settings_file.h"
+
+namespace tembrix {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kLockWait = 150ms;
+constexpr qint64 kOrphanLockAgeMs = 1000;
+// Ours is about a hundred bytes; anything far larger is not ours to parse.
+constexpr qint64 kMaxFileBytes = 64 * 1024;
+constexpr char kTempInfix[] = ".saving-";
+
+void Step(const SaveStepHook& onStep, SaveStep step) {
+    if (onStep) onStep(step);
+}
+
+QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
+
+bool Fail(const QString& message) {
+    ReportSettingsProblem(message);
+    return false;
+}
+
+// Where the bytes live: a settings file that is a symbolic link (kept with
+// the user's other dotfiles, say) stays one; its target is rewritten.
+QString TargetOf(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isSymLink()) return path;
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.symLinkTarget() : canonical;
+}
+
+bool ProcessRunning(qint64 pid) {
+    if (pid <= 0 || pid > INT_MAX) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+// QLockFile waits until a lock file is 30 s old before it calls a lock
+// stale when the file names no owner, which is what a process killed between
+// creating and filling the file leaves; an owner that is gone it sees itself.
+// A second lock, as QLockFile uses for the same purpose, keeps two processes
+// from removing the same file while a third takes a new lock of that name.
+void RemoveOrphanLock(const QString& lockPath) {
+    const auto orphaned = [&lockPath] {
+        const QFileInfo info(lockPath);
+        qint64 pid = 0;
+        QString host, app;
+        return info.exists() && !QLockFile(lockPath).getLockInfo(&pid, &host, &app) &&
+               qAbs(info.lastModified().msecsTo(QDateTime::currentDateTime())) > kOrphanLockAgeMs;
+    };
+    if (!orphaned()) return;
+    QLockFile removal(lockPath + QStringLiteral(".rmlock"));
+    if (removal.tryLock(0) && orphaned()) QFile::remove(lockPath);
+}
+
+std::unique_ptr<QLockFile> TakeLock(const QString& path) {
+    const QString lockPath = path + QStringLiteral(".lock");
+    RemoveOrphanLock(lockPath);
+    auto lock = std::make_unique<QLockFile>(lockPath);
+    if (lock->tryLock(kLockWait)) return lock;
+    if (lock->error() == QLockFile::LockFailedError) {
+        qint64 pid = 0;
+        QString host, app;
+        const QString held = lock->getLockInfo(&pid, &host, &app)
+                                 ? QStringLiteral("is held by process %1 (%2 on %3)").arg(pid).arg(app, host)
+                                 : QStringLiteral("names no owner");
+        ReportSettingsProblem(QStringLiteral("the lock file %1 %2; saving without the lock").arg(Native(lockPath), held));
+    }
+    // Any other error (a read-only folder) shows again, and is reported, when
+    // the file itself is written.
+    return nullptr;
+}
+
+bool IsReadOnly(const QString& file) {
+    // Checked on the permission bits as well: root may write anywhere, but a
+    // file nobody may write was made read-only on purpose.
+    const QFile::Permissions p = QFile::permissions(file);
+    return !(p & QFileDevice::WriteUser) || !(p & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther));
+}
+
+SettingTexts Merged(const SettingsFileContent& stored, const SettingsChanges& changes) {
+    SettingTexts merged = changes.values;
+    for (SettingKey key : kSettingKeys) {
+        const auto& kept = stored.values[Index(key)];
+        if (!changes.changed[Index(key)] && kept) merged[Index(key)] = *kept;
+    }
+    return merged;
+}
+
+// The first free name of "<file>.bad", "<file>.bad.1", ...; the rename never
+// replaces a file already there.
+QString MoveAside(const QString& file) {
+    for (int n = 0; n < 1000; ++n) {
+        const QString bad = file + QStringLiteral(".bad") + (n ? QStringLiteral(".%1").arg(n) : QString());
+        if (QFileInfo::exists(bad) || QFileInfo(bad).isSymLink()) continue;
+        if (QFile::rename(file, bad)) return bad;
+        if (!QFileInfo::exists(bad)) return {};
+    }
+    return {};
+}
+
+QString TempNameFor(const QString& file) {
+    return file + QString::fromLatin1(kTempInfix) + QString::number(QCoreApplication::applicationPid()) +
+           QStringLiteral("-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+}
+
+// Empty when the whole text is on the disk, else why not. A short write (a
+// full disk) leaves QFile without an error of its own: errno says it.
+QString WriteWhole(QFile& file, const std::string& text) {
+    errno = 0;
+    const auto size = static_cast<qint64>(text.size());
+    if (file.write(text.data(), size) == size && file.flush() && ::fsync(file.handle()) == 0) return {};
+    return errno ? QString::fromLocal8Bit(std::strerror(errno)) : file.errorString();
+}
+
+void SyncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Writes `text` to a new file beside `file` and renames it over `file`; a
+// foreign `file` is moved aside between the two.
+bool Replace(const QString& file, const std::string& text, bool moveAsideFirst, const SaveStepHook& onStep) {
+    const QString tempName = TempNameFor(file);
+    QFile temp(tempName);
+    if (!temp.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return Fail(QStringLiteral("could not save the settings in %1: %2").arg(Native(file), temp.errorString()));
+    Step(onStep, SaveStep::TempCreated);
+    if (QFileInfo::exists(file)) temp.setPermissions(QFile::permissions(file));
+    const QString writeError = WriteWhole(temp, text);
+    temp.close();
+    if (!writeError.isEmpty()) {
+        QFile::remove(tempName);
+        return Fail(QStringLiteral("could not save the settings in %1: %2").arg(Native(file), writeError));
+    }
+    Step(onStep, SaveStep::TempWritten);
+    if (moveAsideFirst) {
+        const QString bad = MoveAside(file);
+        if (bad.isEmpty()) {
+            QFile::remove(tempName);
+            return Fail(QStringLiteral("%1 holds more than our settings and could not be moved aside; nothing saved").arg(Native(file)));
+        }
+        ReportSettingsProblem(QStringLiteral("%1 held more than our settings; moved it aside unchanged to %2").arg(Native(file), Native(bad)));
+    }
+    if (std::rename(QFile::encodeName(tempName).constData(), QFile::encodeName(file).constData()) != 0) {
+        const int error = errno;
+        QFile::remove(tempName);
+        return Fail(QStringLiteral("could not save the settings in %1: %2").arg(Native(file), QString::fromLocal8Bit(std::strerror(error))));
+    }
+    SyncFolder(QFileInfo(file).absolutePath());
+    Step(onStep, SaveStep::Replaced);
+    return true;
+}
+
+}  // namespace
+
+void ReportSettingsProblem(const QString& message) {
+    std::fprintf(stderr, "%s: %s\n", kAppTitle, message.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+StoredFile ReadStoredFile(const QString& path) {
+    const QString file = TargetOf(path);
+    const QFileInfo info(file);
+    if (!info.exists()) return {};
+    if (info.isDir()) return {true, QStringLiteral("a folder stands there"), {}};
+    QFile in(file);
+    const QByteArray bytes = in.open(QIODevice::ReadOnly) ? in.read(kMaxFileBytes + 1) : QByteArray();
+    if (in.error() != QFileDevice::NoError) return {true, in.errorString(), {}};
+    // A file too large to be ours reads as one line that is not a setting.
+    if (bytes.size() > kMaxFileBytes) return {true, {}, "\x01"};
+    return {true, {}, bytes.toStdString()};
+}
+
+bool WriteSettingsFile(const QString& path, const SettingsChanges& changes, const SaveStepHook& onStep) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const auto lock = TakeLock(path);
+    Step(onStep, SaveStep::Locked);
+    const QString file = TargetOf(path);
+    const StoredFile stored = ReadStoredFile(path);
+    if (!stored.readError.isEmpty())
+        return Fail(QStringLiteral("could not read %1: %2; nothing saved").arg(Native(file), stored.readError));
+    if (stored.exists && IsReadOnly(file)) return Fail(QStringLiteral("%1 is read-only; nothing saved").arg(Native(file)));
+    const SettingsFileContent content = ParseSettingsFile(stored.bytes);
+    const std::string text = SettingsFileText(Merged(content, changes));
+    if (stored.exists && !content.foreign && text == stored.bytes) return true;
+    return Replace(file, text, stored.exists && content.foreign, onStep);
+}
+
+void RemoveStraySaveFiles(const QString& path) {
+    const QFileInfo file(TargetOf(path));
+    const QRegularExpression ours(QStringLiteral("^%1%2(\\d+)-[0-9a-f]{8}$")
+                                      .arg(QRegularExpression::escape(file.fileName()),
+                                           QRegularExpression::escape(QString::fromLatin1(kTempInfix))));
+    const QDir folder = file.absoluteDir();
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch match = ours.match(name);
+        if (match.hasMatch() && !ProcessRunning(match.captured(1).toLongLong())) QFile::remove(folder.filePath(name));
+    }
+}
+
+}  // namespace tembrix
