@@ -11,7 +11,8 @@
 // Output: with --trace one line per event (the display after it); then the
 // final display text on a line of its own; with --state one line of JSON
 // with the calculator's state after that. A malformed token or option prints
-// a message on stderr, nothing on stdout, and exits with 2.
+// a message on stderr, nothing on stdout, and exits with 2. --help and
+// --version print the usage or the version and run nothing.
 #include <charconv>
 #include <cstdio>
 #include <functional>
@@ -24,6 +25,7 @@
 #include "constant_tables.h"
 #include "convert/dispatcher.h"
 #include "engine/calculator.h"
+#include "settings/app_title.h"
 
 namespace {
 
@@ -53,6 +55,8 @@ struct Options {
     int32_t unit = 0;         // starting g_SumConversion
     bool trace = false;
     bool state = false;
+    bool help = false;
+    bool version = false;
 };
 
 // What an event acts on. The options are here too, so that an event may
@@ -226,7 +230,14 @@ const std::vector<OptionSpec> kOptions = {
      }},
     {"--trace", false, [](Options& o, std::string_view) { o.trace = true; return std::string(); }},
     {"--state", false, [](Options& o, std::string_view) { o.state = true; return std::string(); }},
+    {"--help", false, [](Options& o, std::string_view) { o.help = true; return std::string(); }},
+    {"--version", false, [](Options& o, std::string_view) { o.version = true; return std::string(); }},
 };
+
+constexpr char kUsage[] =
+    "usage: tembrix05-keys [--round N] [--equals N] [--bars TEXT] [--beats TEXT] [--note N] [--unit N]\n"
+    "                      [--trace] [--state] [--] EVENTS...\n"
+    "       tembrix05-keys --help | --version\n";
 
 struct CommandLine {
     Options options;
@@ -327,10 +338,17 @@ void PrintLine(const std::string& line) {
 int main(int argc, char** argv) {
     Parsed<CommandLine> cl = ParseCommandLine(argc, argv);
     if (!cl.value) {
-        std::fprintf(stderr, "tembrix05-keys: %s\n", cl.error.c_str());
-        std::fprintf(stderr, "usage: tembrix05-keys [--round N] [--equals N] [--bars TEXT] [--beats TEXT] [--note N] [--unit N]\n"
-                             "                      [--trace] [--state] [--] EVENTS...\n");
+        std::fprintf(stderr, "tembrix05-keys: %s\n%s", cl.error.c_str(), kUsage);
         return 2;
+    }
+    if (cl.value->options.help) {
+        std::fputs(kUsage, stdout);
+        std::fputs("Runs key events through the calculator engine and prints the display; see tembrix05-keys(1).\n", stdout);
+        return 0;
+    }
+    if (cl.value->options.version) {
+        std::printf("tembrix05-keys (%s) %s\n", kAppTitle, TEMBRIX_VERSION);
+        return 0;
     }
     Session session(cl.value->options);
     for (const Event& e : cl.value->events) {
