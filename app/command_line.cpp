@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <string>
 
 #include "settings/app_title.h"
 
@@ -34,12 +35,12 @@ void AddQtOptions(QCommandLineParser& parser) {
 }
 
 int Fail(const QString& message) {
-    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kProgram, qPrintable(message), kProgram);
+    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kProgram, qPrintable(message),
+                 kProgram);
     return 2;
 }
 
-}  // namespace
-
+// "Tembrix 2005 2.06".
 std::string VersionText() { return std::string(kAppTitle) + " " + TEMBRIX_VERSION; }
 
 std::string UsageText() {
@@ -55,6 +56,8 @@ std::string UsageText() {
            "See tembrix05(1) and the help pages (F1 in the window).\n";
 }
 
+}  // namespace
+
 std::optional<int> HandleCommandLine(int argc, const char* const* argv) {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -66,8 +69,8 @@ std::optional<int> HandleCommandLine(int argc, const char* const* argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     if (!parser.parse(arguments)) return Fail(parser.errorText());
-    if (!parser.positionalArguments().isEmpty())
-        return Fail(QStringLiteral("unexpected argument '%1'; the program takes no files").arg(parser.positionalArguments().first()));
+    const QStringList stray = parser.positionalArguments();
+    if (!stray.isEmpty()) return Fail(QStringLiteral("unexpected argument '%1'; the program takes no files").arg(stray.first()));
     if (parser.isSet(help)) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;

@@ -5,15 +5,8 @@
 #pragma once
 
 #include <optional>
-#include <string>
 
 namespace tembrix {
-
-// "Tembrix 2005 2.06".
-std::string VersionText();
-
-// The --help text.
-std::string UsageText();
 
 // Reads the arguments. nullopt: start the window; otherwise the program ends
 // at once with this exit status, having printed to stdout (0) or stderr (2).

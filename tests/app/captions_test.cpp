@@ -5,7 +5,9 @@
 #include <QFontInfo>
 #include <QImage>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "main_window_fixture.h"
 
