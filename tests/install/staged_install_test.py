@@ -126,6 +126,9 @@ class StagedInstall(unittest.TestCase):
         path = self.staged(f"usr/share/metainfo/{APP_ID}.metainfo.xml")
         result = run("appstreamcli", "validate", "--no-net", path)
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        # The tree as a whole: the metadata's launchable is the staged desktop entry.
+        result = run("appstreamcli", "validate-tree", "--no-net", self.stage)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
         root = ET.parse(path).getroot()
         self.assertEqual(root.findtext("id"), APP_ID)
         self.assertEqual(root.findtext("launchable"), f"{APP_ID}.desktop")
