@@ -10,7 +10,9 @@ jobs="$(nproc)"
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEMBRIX_BENCH=ON -DTEMBRIX_WERROR=ON >/dev/null
 cmake --build build -j"$jobs"
-QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j"$jobs"
+# The window tests see only the fonts the program bundles, whatever else
+# this machine has installed.
+FONTCONFIG_FILE="$PWD/build/fontconfig/bundled.conf" QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j"$jobs"
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTEMBRIX_GUI=OFF -DTEMBRIX_SANITIZE=ON -DTEMBRIX_WERROR=ON >/dev/null
 cmake --build build-asan -j"$jobs"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "settings/app_title.h"
+#include "constants/app_title.h"
 
 namespace tembrix {
 

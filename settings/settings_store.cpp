@@ -8,7 +8,7 @@
 #include <optional>
 #include <thread>
 
-#include "settings/app_title.h"
+#include "constants/app_title.h"
 #include "settings/settings_file.h"
 #include "settings/settings_writer.h"
 

@@ -20,7 +20,7 @@
 #include <cstring>
 #include <memory>
 
-#include "settings/app_title.h"
+#include "constants/app_title.h"
 #include "settings/settings_file.h"
 
 namespace tembrix {

@@ -11,7 +11,8 @@
 // Output: with --trace one line per event (the display after it); then the
 // final display text on a line of its own; with --state one line of JSON
 // with the calculator's state after that. A malformed token or option prints
-// a message on stderr, nothing on stdout, and exits with 2.
+// a message on stderr, nothing on stdout, and exits with 2. --help and
+// --version print the usage or the version and run nothing.
 // {DELAYS} prints the delay-time table for the display at that point;
 // --taps MS,MS,... prints the tempo those tap times give, first.
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "constant_tables.h"
+#include "constants/app_title.h"
 #include "constants/constant_table.h"
 #include "convert/delay_table.h"
 #include "convert/dispatcher.h"
@@ -61,6 +63,8 @@ struct Options {
     bool trace = false;
     bool state = false;
     std::optional<std::vector<uint64_t>> taps;  // --taps: milliseconds
+    bool help = false;
+    bool version = false;
 };
 
 // What an event acts on. The options are here too, so that an event may
@@ -258,7 +262,14 @@ const std::vector<OptionSpec> kOptions = {
      }},
     {"--trace", false, [](Options& o, std::string_view) { o.trace = true; return std::string(); }},
     {"--state", false, [](Options& o, std::string_view) { o.state = true; return std::string(); }},
+    {"--help", false, [](Options& o, std::string_view) { o.help = true; return std::string(); }},
+    {"--version", false, [](Options& o, std::string_view) { o.version = true; return std::string(); }},
 };
+
+constexpr char kUsage[] =
+    "usage: tembrix05-keys [--round N] [--equals N] [--bars TEXT] [--beats TEXT] [--note N] [--unit N]\n"
+    "                      [--taps MS,MS,...] [--trace] [--state] [--] EVENTS...\n"
+    "       tembrix05-keys --help | --version\n";
 
 struct CommandLine {
     Options options;
@@ -359,10 +370,17 @@ void PrintLine(const std::string& line) {
 int main(int argc, char** argv) {
     Parsed<CommandLine> cl = ParseCommandLine(argc, argv);
     if (!cl.value) {
-        std::fprintf(stderr, "tembrix05-keys: %s\n", cl.error.c_str());
-        std::fprintf(stderr, "usage: tembrix05-keys [--round N] [--equals N] [--bars TEXT] [--beats TEXT] [--note N] [--unit N]\n"
-                             "                      [--taps MS,MS,...] [--trace] [--state] [--] EVENTS...\n");
+        std::fprintf(stderr, "tembrix05-keys: %s\n%s", cl.error.c_str(), kUsage);
         return 2;
+    }
+    if (cl.value->options.help) {
+        std::fputs(kUsage, stdout);
+        std::fputs("Runs key events through the calculator engine and prints the display; see tembrix05-keys(1).\n", stdout);
+        return 0;
+    }
+    if (cl.value->options.version) {
+        std::printf("tembrix05-keys (%s) %s\n", kAppTitle, TEMBRIX_VERSION);
+        return 0;
     }
     // --taps prints the tempo of the taps' last run ("-" for none); alone,
     // it prints nothing else.

@@ -31,6 +31,9 @@ QFont SansFont(int pixelSize, bool bold) {
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelSize);
     font.setBold(bold);
+    // Snapped to the pixel grid: with the light hinting most desktops set,
+    // the r and n of "rnd" run together at 11 pixels and read as "md".
+    font.setHintingPreference(QFont::PreferFullHinting);
     return font;
 }
 

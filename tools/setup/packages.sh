@@ -14,6 +14,8 @@ ensure_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-BUILD_PACKAGES=(g++ make cmake pkg-config qt6-base-dev libgl-dev libcurl4-openssl-dev fonts-dejavu-core)
+BUILD_PACKAGES=(g++ make cmake pkg-config qt6-base-dev libgl-dev libcurl4-openssl-dev
+                fonts-dejavu-core fonts-dejavu-extra librsvg2-bin)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev libboost-dev python3
-               xvfb xauth xdotool xclip x11-utils libx11-dev)
+               xvfb xauth xdotool xclip x11-utils libx11-dev
+               desktop-file-utils appstream dpkg-dev file)
