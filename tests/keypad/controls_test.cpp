@@ -181,8 +181,9 @@ TEST_F(PassOn, PopUpLoopReentersTheKeyProceduresAndTheSignatureButtonStillGetsIt
     };
     Click(controls::g_SigButton0);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"sig 0", "popup 88 97", "key 55", "focus"}));
+    // 297: painting the focused 7 asks its button whether to show the focus rectangle.
     EXPECT_EQ(g_Passed, (std::vector<std::string>{"513 9000 1 327685", "513 55 1 327685",
-                                                  "514 55 0 327685", "514 9000 0 327685"}));
+                                                  "514 55 0 327685", "297 55 0 0", "514 9000 0 327685"}));
     EXPECT_EQ(controls::GetDisplayText(), "7");
 }
 
