@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLayout>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QShortcut>
@@ -72,6 +73,9 @@ void FrmCalculator::ConnectEvents() {
 
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, [this] { ShowHelp(this); });
+    // F10 opens the first menu, from which the arrows reach every other.
+    auto* menus = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menus, &QShortcut::activated, this, [this] { menuBar()->setActiveAction(menuBar()->actions().value(0)); });
 }
 
 template <typename Handler>
@@ -110,6 +114,7 @@ void FrmCalculator::FormLoad() {
     controls::HookForm(m_Form);
     controls::CreateKeypad(m_Form, 0, 0, Host());
     controls::CreateDisplay(m_Form, 0, 0);
+    SetTabOrder();
 }
 
 void FrmCalculator::FormUnload() {

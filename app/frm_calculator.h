@@ -102,6 +102,7 @@ private:
     void BuildControls();     // frm_calculator_layout.cpp
     void BuildMusicalPanel();
     void BuildSoundPanel();
+    void SetTabOrder();
     void BuildMenus();        // frm_calculator_menus.cpp
     void BuildEditMenu();
     void BuildModeMenu();
@@ -143,6 +144,8 @@ private:
     forms::DropDownList* m_CmbConv = nullptr;
     forms::Shape* m_shpMusical = nullptr;
     forms::Shape* m_shpSnd = nullptr;
+    forms::OptionFrame* m_MusicalUnits = nullptr;   // OptConv(0..2)
+    forms::OptionFrame* m_SoundUnits = nullptr;     // OptConv(3..10)
 
     QAction* m_MnuCopy = nullptr;
     QAction* m_MnuPaste = nullptr;
