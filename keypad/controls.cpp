@@ -112,9 +112,11 @@ w32::HMENU ControlId(int32_t id) {
 // code 46 is the "." key code, so the Clear shortcut would also enter a
 // point, and Shift may be let go before the key, which would turn the main
 // keyboard's "+" (43) into "=" (61). A key that typed nothing gives no call.
+// Space is no calculator key: on a focused key it clicks the key.
 void ExecuteKeyRelease(w32::HWND hwnd) {
     const w32::UINT typed = w32::GetKeyUpChar(hwnd);
-    if (typed != 0 && m_KeypadHost != nullptr) m_KeypadHost->OnKeyExecute(static_cast<int16_t>(typed));
+    if (typed != 0 && typed != ' ' && m_KeypadHost != nullptr)
+        m_KeypadHost->OnKeyExecute(static_cast<int16_t>(typed));
 }
 
 void ExecuteClick(w32::HWND hwnd, w32::LPARAM lParam) {

@@ -41,6 +41,7 @@ struct Window {
     // The focus came with the keyboard (Tab, Shift+Tab, a shortcut), so the
     // focus rectangle shows; a click hides it again.
     bool focusCues = false;
+    bool spaceDown = false;   // Space pressed on the focused button, not yet released
     std::string accessibleName;
     // Physical key -> character its press typed, until its release.
     std::vector<std::pair<uint64_t, UINT>> typed;

@@ -149,7 +149,8 @@ inline constexpr UINT VK_OEM_7 = 0xDE;     // '"
 // The one instance stand-in; any module name gives it.
 HINSTANCE GetModuleHandleA(const char* moduleName);
 
-// Creates a "BUTTON" (pushed with the mouse, owner-drawn) or "STATIC"
+// Creates a "BUTTON" (pushed with the mouse or, focused, with Space;
+// owner-drawn) or "STATIC"
 // (owner-drawn text holder that clicks fall through) child of `parent`;
 // `menu` carries the control identifier. Returns nullptr for any other class
 // or without a parent. exStyle and param are accepted and ignored.

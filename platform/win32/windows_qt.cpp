@@ -101,11 +101,39 @@ void NoteFocusReason(HWND hwnd, Qt::FocusReason reason) {
     }
 }
 
+// Space on a focused button presses it and its release clicks it, through
+// the button's own procedure as a click of the mouse arrives; unlike a
+// mouse click it keeps the focus rectangle showing.
+void SpaceDown(HWND hwnd) {
+    if (hwnd->captured || hwnd->spaceDown) return;   // autorepeat, or the mouse holds it
+    hwnd->spaceDown = true;
+    hwnd->pressed = true;
+    RequestPaint(hwnd, ODA_SELECT);
+}
+
+void SpaceUp(HWND hwnd) {
+    if (!hwnd->spaceDown) return;
+    hwnd->spaceDown = false;
+    hwnd->pressed = false;
+    const bool cues = hwnd->focusCues;
+    ClickButton(hwnd);
+    if (Alive(hwnd)) {
+        hwnd->focusCues = cues;
+        RequestPaint(hwnd, ODA_SELECT);
+    }
+}
+
 // The standard push button: capture on press, the pressed look follows the
-// pointer while captured, focus on click.
-LRESULT ButtonDefaultProc(HWND hwnd, UINT message, WPARAM, LPARAM lParam) {
+// pointer while captured, focus on click; Space clicks it too.
+LRESULT ButtonDefaultProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!Alive(hwnd)) return 0;
     switch (message) {
+    case WM_KEYDOWN:
+        if (wParam == VK_SPACE) SpaceDown(hwnd);
+        return 0;
+    case WM_KEYUP:
+        if (wParam == VK_SPACE) SpaceUp(hwnd);
+        return 0;
     case WM_LBUTTONDOWN:
         hwnd->focusCues = false;   // also when the key had the focus already
         if (hwnd->widget) hwnd->widget->setFocus(Qt::MouseFocusReason);
@@ -208,7 +236,13 @@ protected:
         NoteFocusReason(m_Hwnd, event->reason());
         RequestPaint(m_Hwnd, ODA_FOCUS);
     }
-    void focusOutEvent(QFocusEvent*) override { RequestPaint(m_Hwnd, ODA_FOCUS); }
+    void focusOutEvent(QFocusEvent*) override {
+        if (m_Hwnd->spaceDown) {   // Space let go elsewhere: no click
+            m_Hwnd->spaceDown = false;
+            m_Hwnd->pressed = false;
+        }
+        RequestPaint(m_Hwnd, ODA_FOCUS);
+    }
     void paintEvent(QPaintEvent*) override;
 
 private:

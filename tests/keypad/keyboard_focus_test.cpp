@@ -89,5 +89,24 @@ TEST_F(KeyboardFocus, TabWalksTheKeysInReadingOrderAndShowsWhereItIs) {
     EXPECT_NE(Grab(KeyWindow(61)), atRest);
 }
 
+TEST_F(KeyboardFocus, SpaceOnAFocusedKeyPressesAndClicksItAndKeepsTheRectangle) {
+    const w32::HWND sqr = KeyWindow(113);
+    QWidget* key = Widget(sqr);
+    key->setFocus(Qt::TabFocusReason);
+    const QImage focused = Grab(sqr);
+    testing_events::SendKey(key, {false, Qt::Key_Space, Qt::NoModifier, 65, " "});
+    EXPECT_EQ(Grab(sqr).pixel(26, 26), qRgb(0xDD, 0xDD, 0xDD)) << "held down, the key looks pressed";
+    EXPECT_TRUE(host.calls.empty());
+    testing_events::SendKey(key, {true, Qt::Key_Space, Qt::NoModifier, 65, " "});
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"key 113"}));
+    EXPECT_EQ(Grab(sqr), focused) << "at rest with its focus rectangle";
+    host.calls.clear();
+    testing_events::SendKey(key, {false, Qt::Key_Space, Qt::NoModifier, 65, " "});
+    Widget(KeyWindow(53))->setFocus(Qt::TabFocusReason);
+    testing_events::SendKey(Widget(KeyWindow(53)), {true, Qt::Key_Space, Qt::NoModifier, 65, " "});
+    EXPECT_TRUE(host.calls.empty()) << "Space let go after the focus moved on clicks nothing";
+    EXPECT_EQ(Grab(sqr).pixel(28, 28), qRgb(0xCC, 0xCC, 0xCC));
+}
+
 }  // namespace
 }  // namespace keypad_testing

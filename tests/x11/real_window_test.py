@@ -357,7 +357,7 @@ def menu_clear_empties_the_display(s):
 def f1_opens_the_help_window(s):
     s.xdotool("windowfocus", "--sync", s.window)
     s.press("F1")
-    s.wait_for_window_named("tembrix05 Help")
+    s.wait_for_window_named("Tembrix 2005 Help")
 
 
 def constant_from_the_menu_is_copied(s):
