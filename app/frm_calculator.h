@@ -118,6 +118,7 @@ private:
     void FormLoad();
     void FormUnload();
     void FormClick();
+    void OpenFirstMenu();
     void MnuViewMusicalClick();  // view_switch.cpp
     void MnuViewSoundClick();
     void MnuBarSigClick(int index);

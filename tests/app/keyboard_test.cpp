@@ -19,12 +19,18 @@ std::string AccessibleName(QWidget* widget) {
     return a ? a->text(QAccessible::Name).toStdString() : "";
 }
 
+QAction* FirstVisibleItem(const QMenu& menu) {
+    for (QAction* item : menu.actions())
+        if (item->isVisible()) return item;
+    return nullptr;
+}
+
 class Keyboard : public MainWindowTest {
 protected:
     QMenu* Menu(int index) const { return window->menuBar()->actions().at(index)->menu(); }
-    // The menu that opens when `key` is pressed on the focused control; the
-    // open menu is closed again before returning.
-    QWidget* OpenedBy(int key, Qt::KeyboardModifiers modifiers = {}) {
+    // The menu that opens when `key` is pressed on the focused control, and
+    // its active item; the open menu is closed again before returning.
+    QWidget* OpenedBy(int key, Qt::KeyboardModifiers modifiers = {}, QAction** active = nullptr) {
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
         QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
         QWidget* opened = nullptr;
@@ -32,6 +38,7 @@ protected:
             opened = QApplication::activePopupWidget();
             if (!opened) QTest::qWait(5);
         }
+        if (active != nullptr) *active = opened ? static_cast<QMenu*>(opened)->activeAction() : nullptr;
         while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
         return opened;
     }
@@ -49,7 +56,9 @@ class MenuKeys : public Keyboard, public ::testing::WithParamInterface<MenuKeyCa
 TEST_P(MenuKeys, OpenTheirMenuFromAKeypadKeyAndFromAUnitButton) {
     const MenuKeyCase& c = GetParam();
     KeyWidget(7)->setFocus(Qt::TabFocusReason);   // "2"
-    EXPECT_EQ(OpenedBy(c.key, c.modifiers), Menu(c.menu));
+    QAction* active = nullptr;
+    EXPECT_EQ(OpenedBy(c.key, c.modifiers, &active), Menu(c.menu));
+    EXPECT_EQ(active, FirstVisibleItem(*Menu(c.menu))) << "opened on its first item, ready for the arrows";
     window->OptConv(0)->setFocus();
     EXPECT_EQ(OpenedBy(c.key, c.modifiers), Menu(c.menu));
     EXPECT_EQ(Display(), "0") << "no key reached the calculator";
