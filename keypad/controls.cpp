@@ -74,8 +74,7 @@ constexpr std::array<int32_t, 26> kReadingOrder{
     49, 50, 51, 45, 35, 98, 48, 115, 46, 43, 61, 113,
 };
 
-// Keys are tab stops (the original keypad's were not), so that the keyboard
-// reaches every key.
+// Keys are tab stops, so that the keyboard reaches every key.
 constexpr w32::DWORD kKeyStyle = w32::WS_CHILD | w32::WS_VISIBLE | w32::WS_TABSTOP | w32::BS_OWNERDRAW;
 constexpr w32::DWORD kDisplayStyle = w32::WS_CHILD | w32::WS_VISIBLE | w32::SS_OWNERDRAW;
 
@@ -86,18 +85,19 @@ std::string KeyNameOf(int32_t keyCode, std::string_view caption) {
     return std::string(caption);
 }
 
-w32::HWND KeyOf(int32_t keyCode) {
-    for (int32_t i = 0; i < m_KeyCount; ++i) {
+// The key of the keypad whose first key has list index `first`.
+w32::HWND KeyOf(int32_t keyCode, int32_t first) {
+    for (int32_t i = first; i < m_KeyCount; ++i) {
         const w32::HWND key = m_KeyHandles[static_cast<size_t>(i)];
         if (w32::IsWindow(key) && w32::GetWindowLongA(key, w32::GWL_ID) == keyCode) return key;
     }
     return nullptr;
 }
 
-void PutKeysInReadingOrder() {
-    w32::HWND previous = KeyOf(kReadingOrder.front());
+void PutKeysInReadingOrder(int32_t first) {
+    w32::HWND previous = KeyOf(kReadingOrder.front(), first);
     for (size_t i = 1; i < kReadingOrder.size(); ++i) {
-        const w32::HWND key = KeyOf(kReadingOrder[i]);
+        const w32::HWND key = KeyOf(kReadingOrder[i], first);
         w32::SetWindowPos(key, previous, 0, 0, 0, 0, w32::SWP_NOMOVE | w32::SWP_NOSIZE);
         previous = key;
     }
@@ -139,6 +139,7 @@ void ExecuteClick(w32::HWND hwnd, w32::LPARAM lParam) {
 
 void CreateKeypad(w32::HWND parent, int32_t originX, int32_t originY, KeypadHost& host) {
     m_KeypadHost = &host;
+    const int32_t first = m_KeyCount;
     for (size_t i = 0; i < kKeys.size(); ++i) {
         const KeyRow& row = kKeys[i];
         const w32::HWND key = CreateKey(parent, originX + row.x, originY + row.y, row.width,
@@ -146,7 +147,7 @@ void CreateKeypad(w32::HWND parent, int32_t originX, int32_t originY, KeypadHost
         if (row.keyCode == kSigKey0) g_SigButton0 = key;
         if (row.keyCode == kSigKey1) g_SigButton1 = key;
     }
-    PutKeysInReadingOrder();
+    PutKeysInReadingOrder(first);
 }
 
 w32::HWND CreateKey(w32::HWND parent, int32_t x, int32_t y, int32_t width, int32_t height,

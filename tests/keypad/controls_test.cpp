@@ -89,6 +89,8 @@ TEST_F(KeypadTest, OriginShiftsEveryWindow) {
     EXPECT_EQ(Widget(controls::g_SigButton1)->geometry(), QRect(186, 100, 17, 17));
     EXPECT_EQ(Widget(controls::m_DisplayHandle)->geometry(), QRect(18, 24, 425, 25));
     EXPECT_EQ(controls::m_KeyCount, 56) << "the list grows";
+    EXPECT_EQ(Widget(controls::m_KeyHandles[53])->nextInFocusChain(), Widget(controls::m_KeyHandles[46]))
+        << "the new keypad's own keys in reading order: cls, then 7";
 }
 
 struct ClickCase {
