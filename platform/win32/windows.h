@@ -149,9 +149,9 @@ inline constexpr UINT VK_OEM_7 = 0xDE;     // '"
 // The one instance stand-in; any module name gives it.
 HINSTANCE GetModuleHandleA(const char* moduleName);
 
-// Creates a "BUTTON" (pushed with the mouse or, focused, with Space;
-// owner-drawn) or "STATIC"
-// (owner-drawn text holder that clicks fall through) child of `parent`;
+// Creates a "BUTTON" (owner-drawn, pushed with the mouse or, while it has
+// the focus, with Space) or "STATIC" (owner-drawn text holder that clicks
+// fall through) child of `parent`;
 // `menu` carries the control identifier. Returns nullptr for any other class
 // or without a parent. exStyle and param are accepted and ignored.
 HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowName, DWORD style,

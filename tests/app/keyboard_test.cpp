@@ -117,6 +117,17 @@ TEST_F(Keyboard, ControlsHaveTheNamesAScreenReaderSays) {
     }
 }
 
+TEST_F(Keyboard, PressActionsCalculateAndTheDisplayReadsTheResult) {
+    // Creation rows: 2 is row 7, + row 3, 3 row 8, = row 4.
+    for (int row : {7, 3, 8, 4}) {
+        QAccessibleInterface* key = QAccessible::queryAccessibleInterface(KeyWidget(row));
+        key->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    }
+    EXPECT_EQ(Display(), "5");
+    QAccessibleInterface* display = QAccessible::queryAccessibleInterface(w32::WidgetOf(controls::m_DisplayHandle));
+    EXPECT_EQ(display->text(QAccessible::Value), "5");
+}
+
 TEST_F(Keyboard, ClickBetweenUnitButtonsIsAClickOnTheWindow) {
     window->CmbConv()->setFocus();
     ClickClient({76, 128});   // between Bpm and Seconds, inside their frame
