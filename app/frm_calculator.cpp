@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLayout>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QShortcut>
@@ -76,6 +77,8 @@ void FrmCalculator::ConnectEvents() {
 
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, [this] { ShowHelp(this); });
+    auto* menus = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menus, &QShortcut::activated, this, [this] { OpenFirstMenu(); });
 }
 
 template <typename Handler>
@@ -114,6 +117,7 @@ void FrmCalculator::FormLoad() {
     controls::HookForm(m_Form);
     controls::CreateKeypad(m_Form, 0, 0, Host());
     controls::CreateDisplay(m_Form, 0, 0);
+    SetTabOrder();
 }
 
 void FrmCalculator::FormUnload() {
@@ -142,6 +146,20 @@ bool FrmCalculator::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FrmCalculator::FormClick() { FocusCurrentUnit(); }
+
+// F10 opens the first menu with its first item active, as Alt+E does; the
+// arrows reach every other menu from there.
+void FrmCalculator::OpenFirstMenu() {
+    QAction* first = menuBar()->actions().value(0);
+    if (first == nullptr || first->menu() == nullptr) return;
+    menuBar()->setActiveAction(first);
+    for (QAction* item : first->menu()->actions()) {
+        if (item->isVisible() && item->isEnabled() && !item->isSeparator()) {
+            first->menu()->setActiveAction(item);
+            return;
+        }
+    }
+}
 
 void FrmCalculator::OnKeyExecute(int16_t key) { m_Calc.OnKeyExecute(key); }
 

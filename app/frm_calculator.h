@@ -115,6 +115,7 @@ private:
     void BuildControls();     // frm_calculator_layout.cpp
     void BuildMusicalPanel();
     void BuildSoundPanel();
+    void SetTabOrder();
     void BuildMenus();        // frm_calculator_menus.cpp
     void BuildEditMenu();
     void BuildModeMenu();
@@ -134,6 +135,7 @@ private:
     void FormLoad();
     void FormUnload();
     void FormClick();
+    void OpenFirstMenu();
     void MnuViewMusicalClick();  // view_switch.cpp
     void MnuViewSoundClick();
     void MnuBarSigClick(int index);
@@ -160,6 +162,8 @@ private:
     forms::DropDownList* m_CmbConv = nullptr;
     forms::Shape* m_shpMusical = nullptr;
     forms::Shape* m_shpSnd = nullptr;
+    forms::OptionFrame* m_MusicalUnits = nullptr;   // OptConv(0..2)
+    forms::OptionFrame* m_SoundUnits = nullptr;     // OptConv(3..10)
 
     QAction* m_MnuCopy = nullptr;
     QAction* m_MnuPaste = nullptr;

@@ -1,8 +1,12 @@
 // The controls of FrmCalculator at their places in the client area.
 #include <QFont>
+#include <QLabel>
+#include <QWidget>
 
 #include "app/frm_calculator.h"
 #include "convert/units.h"
+#include "keypad/controls.h"
+#include "platform/win32/form_qt.h"
 
 namespace tembrix {
 
@@ -14,8 +18,8 @@ struct Place {
     int x, y, width, height;
 };
 
-// OptConv(0..10). The Sound buttons are at their hidden places, 160 below
-// where they show.
+// OptConv(0..10), in the client area. The Sound buttons are at their hidden
+// places, 160 below where they show.
 constexpr std::array<Place, FrmCalculator::kUnitCount> kOptConvPlaces{{
     {24, 120, 57, 17}, {80, 120, 73, 17}, {152, 120, 41, 17},  // Bpm Seconds Hz
     {56, 232, 49, 17}, {128, 232, 49, 17},                     // dBspl Pa
@@ -28,6 +32,11 @@ struct LabelPlace {
     int x, y;
     const char* caption;
 };
+
+// The unit buttons of each panel lie in a borderless frame just around
+// them, which names them as a group.
+constexpr QRect kMusicalUnits(24, 120, 169, 17);
+constexpr QRect kSoundUnits(56, 232, 121, 121);
 
 constexpr std::array<LabelPlace, 6> kLabels{{
     {24, 64, "Number of bars"},
@@ -47,12 +56,16 @@ void FrmCalculator::BuildControls() {
     m_shpMusical = new forms::Shape(m_Client, QRect(8, 40, 201, 177), kFrameColour);
     m_shpSnd = new forms::Shape(m_Client, QRect(8, 200, 201, 177), kFrameColour);
     m_shpSnd->hide();
+    // Before the labels, which lie above them where they overlap.
+    m_MusicalUnits = new forms::OptionFrame(m_Client, kMusicalUnits, "Musical units");
+    m_SoundUnits = new forms::OptionFrame(m_Client, kSoundUnits, "Sound units");
     for (size_t i = 0; i < kLabels.size(); ++i)
         m_Lbl[i] = new forms::Label(m_Client, kLabels[i].x, kLabels[i].y, kLabels[i].caption);
     for (const Unit& unit : kUnits) {
         const Place& p = kOptConvPlaces[static_cast<size_t>(unit.index)];
-        forms::OptionButton* button = m_OptConv.Add(static_cast<int16_t>(unit.index), m_Client, unit.caption);
-        button->setGeometry(p.x, p.y, p.width, p.height);
+        forms::OptionFrame* frame = unit.index < 3 ? m_MusicalUnits : m_SoundUnits;
+        forms::OptionButton* button = m_OptConv.Add(static_cast<int16_t>(unit.index), frame, unit.caption);
+        button->setGeometry(QRect(p.x, p.y, p.width, p.height).translated(-frame->pos()));
         if (!unit.tooltip.empty()) forms::SetToolTipText(*button, unit.tooltip);
     }
     m_OptConv.Button(0)->setChecked(true);  // the design's selection: no Click, nothing loaded yet
@@ -72,11 +85,33 @@ void FrmCalculator::BuildMusicalPanel() {
     }
     m_CmbConv = new forms::DropDownList(m_Client, {"Normal note", "Double note", "Triplet note"});
     m_CmbConv->setGeometry(24, 144, 169, 21);
+    // What a screen reader calls the boxes and the list: the labels above
+    // the boxes, and a name for the list, which has no label.
+    Lbl(0)->setBuddy(TxtValue(0));
+    Lbl(1)->setBuddy(TxtValue(1));
+    // A list is named by a label tied to it; this one has none on the
+    // screen, so a hidden label carries its name.
+    auto* listName = new QLabel("Note type", m_Client);
+    listName->hide();
+    listName->setBuddy(m_CmbConv);
 }
 
 void FrmCalculator::BuildSoundPanel() {
     for (int16_t i = 2; i <= 4; ++i) Lbl(i)->hide();
-    for (int16_t i = 3; i < kUnitCount; ++i) OptConv(i)->hide();
+    m_SoundUnits->hide();
+}
+
+// Tab goes through the Musical panel as it reads (each signature button
+// right after its box), then the Sound panel's buttons, then the keypad,
+// whose keys come in their own reading order.
+void FrmCalculator::SetTabOrder() {
+    QWidget* const order[] = {TxtValue(0), w32::WidgetOf(controls::g_SigButton0), TxtValue(1),
+                              w32::WidgetOf(controls::g_SigButton1), OptConv(0), OptConv(1), OptConv(2),
+                              m_CmbConv, OptConv(3), OptConv(4), OptConv(5), OptConv(6),
+                              OptConv(7), OptConv(8), OptConv(9), OptConv(10)};
+    for (size_t i = 1; i < std::size(order); ++i) {
+        if (order[i - 1] != nullptr && order[i] != nullptr) QWidget::setTabOrder(order[i - 1], order[i]);
+    }
 }
 
 }  // namespace tembrix

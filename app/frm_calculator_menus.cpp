@@ -1,5 +1,6 @@
 // The menu bar of FrmCalculator as designed: captions, shortcuts, hidden
-// items and the element 0 of every menu-item array.
+// items and the element 0 of every menu-item array. The titles carry their
+// first letters as mnemonics, so that Alt+letter opens each menu.
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -32,7 +33,7 @@ void FrmCalculator::BuildMenus() {
 }
 
 void FrmCalculator::BuildEditMenu() {
-    QMenu* edit = menuBar()->addMenu("Edit");
+    QMenu* edit = menuBar()->addMenu("&Edit");
     m_MnuCopy = edit->addAction("Copy");
     m_MnuCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
     m_MnuPaste = edit->addAction("Paste");
@@ -54,7 +55,7 @@ void FrmCalculator::BuildEditMenu() {
 }
 
 void FrmCalculator::BuildModeMenu() {
-    QMenu* mode = menuBar()->addMenu("Mode");
+    QMenu* mode = menuBar()->addMenu("&Mode");
     m_MnuViewMusical = mode->addAction("Musical Measurement");
     m_MnuViewMusical->setCheckable(true);
     m_MnuViewMusical->setChecked(true);
@@ -66,7 +67,7 @@ void FrmCalculator::BuildModeMenu() {
 }
 
 void FrmCalculator::BuildDefaultsMenu() {
-    QMenu* defaults = menuBar()->addMenu("Defaults");
+    QMenu* defaults = menuBar()->addMenu("&Defaults");
     QMenu* functions = defaults->addMenu("Functions");
     m_MnuDefEqu = new forms::QtMenuArray(*functions->addMenu("="), "Normal");
     m_MnuDefRound = new forms::QtMenuArray(*functions->addMenu("Rnd"), "Manual");
@@ -75,7 +76,7 @@ void FrmCalculator::BuildDefaultsMenu() {
 }
 
 void FrmCalculator::BuildConstantsMenu() {
-    QMenu* constants = menuBar()->addMenu("Constants");
+    QMenu* constants = menuBar()->addMenu("&Constants");
     m_MnuConstSign = constants->addMenu("Signatures");
     m_MnuConstSign->menuAction()->setVisible(false);
     m_MnuBarSig = new forms::QtMenuArray(*m_MnuConstSign, "");
@@ -88,7 +89,7 @@ void FrmCalculator::BuildConstantsMenu() {
 }
 
 void FrmCalculator::BuildHelpMenu() {
-    QMenu* help = menuBar()->addMenu("Help");
+    QMenu* help = menuBar()->addMenu("&Help");
     QMenu* support = help->addMenu("Product Support");
     m_MnuCheckUpdate = support->addAction("Check for updates");
     support->addSeparator();

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QScreen>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QUrl>
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr const char* kHelpTitle = "tembrix05 Help";
+constexpr const char* kHelpTitle = "Tembrix 2005 Help";
 constexpr const char* kContentsPage = "qrc:/help/index.html";
 
 // The help window is a top-level window of the parent (Qt::Window), so it
@@ -39,6 +40,9 @@ QWidget* CreateHelpWindow(QWidget* parent) {
     window->setObjectName("HelpWindow");
     window->setWindowTitle(kHelpTitle);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    // Escape closes the help, as it closes a dialog.
+    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    QObject::connect(close, &QShortcut::activated, window, &QWidget::close);
 
     auto* browser = new QTextBrowser(window);
     browser->setObjectName("HelpBrowser");

@@ -1,4 +1,8 @@
-// The Mode menu: the Musical and Sound panels of FrmCalculator.
+// The Mode menu: the Musical and Sound panels of FrmCalculator. After a
+// switch the keyboard focus is on the current unit's button of the panel
+// shown: hiding the focused control would hand the focus on to whatever
+// comes next, a number box among others, whose text a typed digit would
+// then silently replace.
 #include <QAction>
 
 #include "app/frm_calculator.h"
@@ -18,6 +22,7 @@ void FrmCalculator::MnuViewMusicalClick() {
     m_MnuViewMusical->setChecked(true);
     m_MnuViewSound->setChecked(false);
     m_Calc.state().g_SumConversion = 0;
+    FocusCurrentUnit();
 }
 
 void FrmCalculator::MnuViewSoundClick() {
@@ -27,11 +32,12 @@ void FrmCalculator::MnuViewSoundClick() {
     m_MnuViewMusical->setChecked(false);
     m_MnuViewSound->setChecked(true);
     m_Calc.state().g_SumConversion = 3;
+    FocusCurrentUnit();
 }
 
 void FrmCalculator::OnShowMusicView(bool show) {
-    QWidget* const panel[] = {m_shpMusical, Lbl(0),     Lbl(1),     TxtValue(0), TxtValue(1),
-                              OptConv(0),   OptConv(1), OptConv(2), m_CmbConv};
+    // The unit buttons show and hide with the frame that groups them.
+    QWidget* const panel[] = {m_shpMusical, Lbl(0), Lbl(1), TxtValue(0), TxtValue(1), m_MusicalUnits, m_CmbConv};
     for (QWidget* control : panel) control->setVisible(show);
     const int command = show ? w32::SW_SHOW : w32::SW_HIDE;
     w32::ShowWindow(controls::g_SigButton0, command);
@@ -41,8 +47,8 @@ void FrmCalculator::OnShowMusicView(bool show) {
 // The move is relative: the panel lands in place only because shows and
 // hides alternate, which the Mode items ensure by ignoring the checked one.
 void FrmCalculator::OnShowSoundView(bool show) {
-    QWidget* const panel[] = {m_shpSnd,   Lbl(2),     Lbl(3),     Lbl(4),     OptConv(3),  OptConv(4),
-                              OptConv(5), OptConv(6), OptConv(7), OptConv(8), OptConv(9), OptConv(10)};
+    // The unit buttons move, show and hide with the frame that groups them.
+    QWidget* const panel[] = {m_shpSnd, Lbl(2), Lbl(3), Lbl(4), m_SoundUnits};
     const int dy = show ? -kSoundPanelDrop : kSoundPanelDrop;
     for (QWidget* control : panel) {
         control->move(control->x(), control->y() + dy);

@@ -51,8 +51,57 @@ constexpr std::array<KeyRow, 28> kKeys{{
     {"v", kSigKey0, 88, 80, 17, 17, kRed}, {"v", kSigKey1, 176, 80, 17, 17, kRed},
 }};
 
-constexpr w32::DWORD kKeyStyle = w32::WS_CHILD | w32::WS_VISIBLE | w32::BS_OWNERDRAW;
+// What a screen reader says for each key; a digit is its own caption. The
+// caption itself ("sqr", "x^y") is the key's description.
+struct KeyName {
+    int32_t keyCode;
+    const char* name;
+};
+
+constexpr std::array<KeyName, 18> kKeyNames{{
+    {43, "Plus"}, {45, "Minus"}, {42, "Times"}, {47, "Divide"}, {92, "Integer divide"},
+    {61, "Equals"}, {46, "Point"}, {115, "Change sign"}, {113, "Square root"},
+    {105, "Integer part"}, {114, "Round"}, {112, "Power"}, {98, "Mean"}, {35, "Semitone shift"},
+    {8, "Backspace"}, {7, "Clear"}, {kSigKey0, "Choose number of bars"},
+    {kSigKey1, "Choose beats per bar"},
+}};
+
+// Tab walks the calculator keys as they are read: the wide row, then the
+// grid row by row from the top. The signature buttons belong with their
+// boxes, which the window places them beside.
+constexpr std::array<int32_t, 26> kReadingOrder{
+    8, 7, 55, 56, 57, 47, 92, 105, 52, 53, 54, 42, 114, 112,
+    49, 50, 51, 45, 35, 98, 48, 115, 46, 43, 61, 113,
+};
+
+// Keys are tab stops, so that the keyboard reaches every key.
+constexpr w32::DWORD kKeyStyle = w32::WS_CHILD | w32::WS_VISIBLE | w32::WS_TABSTOP | w32::BS_OWNERDRAW;
 constexpr w32::DWORD kDisplayStyle = w32::WS_CHILD | w32::WS_VISIBLE | w32::SS_OWNERDRAW;
+
+std::string KeyNameOf(int32_t keyCode, std::string_view caption) {
+    for (const KeyName& k : kKeyNames) {
+        if (k.keyCode == keyCode) return k.name;
+    }
+    return std::string(caption);
+}
+
+// The key of the keypad whose first key has list index `first`.
+w32::HWND KeyOf(int32_t keyCode, int32_t first) {
+    for (int32_t i = first; i < m_KeyCount; ++i) {
+        const w32::HWND key = m_KeyHandles[static_cast<size_t>(i)];
+        if (w32::IsWindow(key) && w32::GetWindowLongA(key, w32::GWL_ID) == keyCode) return key;
+    }
+    return nullptr;
+}
+
+void PutKeysInReadingOrder(int32_t first) {
+    w32::HWND previous = KeyOf(kReadingOrder.front(), first);
+    for (size_t i = 1; i < kReadingOrder.size(); ++i) {
+        const w32::HWND key = KeyOf(kReadingOrder[i], first);
+        w32::SetWindowPos(key, previous, 0, 0, 0, 0, w32::SWP_NOMOVE | w32::SWP_NOSIZE);
+        previous = key;
+    }
+}
 
 w32::HMENU ControlId(int32_t id) {
     return reinterpret_cast<w32::HMENU>(static_cast<intptr_t>(id));
@@ -63,9 +112,11 @@ w32::HMENU ControlId(int32_t id) {
 // code 46 is the "." key code, so the Clear shortcut would also enter a
 // point, and Shift may be let go before the key, which would turn the main
 // keyboard's "+" (43) into "=" (61). A key that typed nothing gives no call.
+// Space is no calculator key: on a focused key it clicks the key.
 void ExecuteKeyRelease(w32::HWND hwnd) {
     const w32::UINT typed = w32::GetKeyUpChar(hwnd);
-    if (typed != 0 && m_KeypadHost != nullptr) m_KeypadHost->OnKeyExecute(static_cast<int16_t>(typed));
+    if (typed != 0 && typed != ' ' && m_KeypadHost != nullptr)
+        m_KeypadHost->OnKeyExecute(static_cast<int16_t>(typed));
 }
 
 void ExecuteClick(w32::HWND hwnd, w32::LPARAM lParam) {
@@ -88,6 +139,7 @@ void ExecuteClick(w32::HWND hwnd, w32::LPARAM lParam) {
 
 void CreateKeypad(w32::HWND parent, int32_t originX, int32_t originY, KeypadHost& host) {
     m_KeypadHost = &host;
+    const int32_t first = m_KeyCount;
     for (size_t i = 0; i < kKeys.size(); ++i) {
         const KeyRow& row = kKeys[i];
         const w32::HWND key = CreateKey(parent, originX + row.x, originY + row.y, row.width,
@@ -95,6 +147,7 @@ void CreateKeypad(w32::HWND parent, int32_t originX, int32_t originY, KeypadHost
         if (row.keyCode == kSigKey0) g_SigButton0 = key;
         if (row.keyCode == kSigKey1) g_SigButton1 = key;
     }
+    PutKeysInReadingOrder(first);
 }
 
 w32::HWND CreateKey(w32::HWND parent, int32_t x, int32_t y, int32_t width, int32_t height,
@@ -110,6 +163,7 @@ w32::HWND CreateKey(w32::HWND parent, int32_t x, int32_t y, int32_t width, int32
     m_PrevKeyProc = reinterpret_cast<w32::WNDPROC>(
         w32::SetWindowLongA(key, w32::GWL_WNDPROC, reinterpret_cast<w32::LONG_PTR>(&KeyWindowProc)));
     w32::SetWindowLongA(key, w32::GWL_USERDATA, captionColour);
+    w32::SetAccessibleName(key, KeyNameOf(keyCode, caption).c_str());
     return key;
 }
 
@@ -128,6 +182,8 @@ void CreateDisplayWindow(w32::HWND parent, int32_t x, int32_t y, int32_t width, 
         display, w32::GWL_WNDPROC, reinterpret_cast<w32::LONG_PTR>(&DisplayWindowProc));
     m_DisplayHandle = display;
     m_PrevDisplayProc = reinterpret_cast<w32::WNDPROC>(previous);
+    // Read out as "Calculation", the label it shows, with the number as its text.
+    w32::SetAccessibleName(display, "Calculation");
 }
 
 w32::LRESULT KeyWindowProc(w32::HWND hwnd, w32::UINT message, w32::WPARAM wParam,

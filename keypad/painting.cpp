@@ -28,6 +28,15 @@ std::string WindowText(w32::HWND hwnd) {
     return text;
 }
 
+// A key reached with the keyboard shows a focus rectangle inside its frame;
+// after a click the button hides it, so mouse use looks as it always did.
+void DrawKeyFocus(const w32::DRAWITEMSTRUCT& item) {
+    if ((item.itemState & w32::ODS_FOCUS) == 0) return;
+    if (w32::SendMessageA(item.hwndItem, w32::WM_QUERYUISTATE, 0, 0) & w32::UISF_HIDEFOCUS) return;
+    w32::RECT focus{item.rcItem.left + 3, item.rcItem.top + 3, item.rcItem.right - 3, item.rcItem.bottom - 3};
+    w32::DrawFocusRect(item.hDC, &focus);
+}
+
 }  // namespace
 
 void HookForm(w32::HWND form) {
@@ -66,6 +75,7 @@ void DrawKey(const w32::DRAWITEMSTRUCT& item) {
     w32::DrawTextA(item.hDC, caption.c_str(), static_cast<int>(caption.size()), &rect,
                    w32::DT_SINGLELINE | w32::DT_VCENTER | w32::DT_CENTER);
     w32::SelectObject(item.hDC, kept);
+    DrawKeyFocus(item);
 }
 
 void DrawDisplay(const w32::DRAWITEMSTRUCT& item) {

@@ -1,5 +1,7 @@
 #include "platform/forms/static_controls.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -39,6 +41,23 @@ void Shape::paintEvent(QPaintEvent*) {
     painter.setPen(ColorFromBgr(m_BorderColor));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(0, 0, width() - 1, height() - 1);
+}
+
+namespace {
+QAccessibleInterface* OptionFrameAccessible(const QString& className, QObject* object) {
+    if (className != QLatin1String("forms::OptionFrame") || !object->isWidgetType()) return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Grouping);
+}
+}  // namespace
+
+OptionFrame::OptionFrame(QWidget* parent, const QRect& bounds, std::string_view name) : QWidget(parent) {
+    static const bool registered = [] {
+        QAccessible::installFactory(&OptionFrameAccessible);
+        return true;
+    }();
+    (void)registered;
+    setGeometry(bounds);
+    setAccessibleName(FromUtf8(name));
 }
 
 QColor ColorFromBgr(uint32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }

@@ -1,7 +1,8 @@
 // platform/forms/static_controls.h
 // The form toolkit's passive controls on Qt: a label that sizes itself to its
 // caption on a transparent background, a rectangle frame (outline only, and
-// part of the form's background for mouse clicks), and tooltips. Nothing more.
+// part of the form's background for mouse clicks), a borderless frame that
+// groups option buttons, and tooltips. Nothing more.
 #pragma once
 
 #include <QLabel>
@@ -37,6 +38,15 @@ protected:
 
 private:
     uint32_t m_BorderColor;
+};
+
+// A borderless frame that holds option buttons, so that a screen reader
+// hears them as one named group. It draws nothing, and a click between its
+// buttons goes on to the form as a click on the form's background would.
+class OptionFrame : public QWidget {
+    Q_OBJECT
+public:
+    OptionFrame(QWidget* parent, const QRect& bounds, std::string_view name);
 };
 
 // The colour 0x00BBGGRR as Qt has it.

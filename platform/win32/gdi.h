@@ -52,6 +52,9 @@ COLORREF SetTextColor(HDC hdc, COLORREF colour);
 int SetBkMode(HDC hdc, int mode);
 // One-pixel border just inside `rect`, in the brush's colour.
 int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush);
+// The dotted focus rectangle along the inside of `rect`: every other pixel
+// inverted, so a second call with the same rectangle takes it away again.
+BOOL DrawFocusRect(HDC hdc, const RECT* rect);
 // One line of text in `rect`: left, centred or right, at the top or centred
 // vertically. Leading and trailing spaces count as margins. count -1 means
 // up to the terminator. Returns the text height.

@@ -112,6 +112,30 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
     return 1;
 }
 
+BOOL DrawFocusRect(HDC hdc, const RECT* rect) {
+    if (hdc == nullptr || rect == nullptr) return 0;
+    const int w = rect->right - rect->left;
+    const int h = rect->bottom - rect->top;
+    if (w <= 0 || h <= 0) return 0;
+    QPainter& p = hdc->painter;
+    p.save();
+    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    // Every other pixel of the edge, on a checkerboard from the top-left corner.
+    auto dot = [&](int x, int y) {
+        if ((x + y) % 2 == 0) p.fillRect(rect->left + x, rect->top + y, 1, 1, Qt::white);
+    };
+    for (int x = 0; x < w; ++x) {
+        dot(x, 0);
+        if (h > 1) dot(x, h - 1);
+    }
+    for (int y = 1; y < h - 1; ++y) {
+        dot(0, y);
+        if (w > 1) dot(w - 1, y);
+    }
+    p.restore();
+    return 1;
+}
+
 int DrawTextA(HDC hdc, const char* text, int count, RECT* rect, UINT format) {
     if (hdc == nullptr || text == nullptr || rect == nullptr) return 0;
     const int n = count < 0 ? static_cast<int>(std::strlen(text)) : count;

@@ -1,5 +1,6 @@
-// Inside the Win32-style layer: the record behind an HWND and the key
-// translation helpers, shared by the layer's own Qt sources only.
+// Inside the Win32-style layer: the record behind an HWND, the key
+// translation helpers and the accessibility hooks, shared by the layer's own
+// Qt sources only.
 #pragma once
 
 #include <QPointer>
@@ -37,6 +38,11 @@ struct Window {
     bool captured = false;
     bool pressed = false;
     UINT pendingAction = ODA_DRAWENTIRE;
+    // The focus came with the keyboard (Tab, Shift+Tab, a shortcut), so the
+    // focus rectangle shows; a click hides it again.
+    bool focusCues = false;
+    bool spaceDown = false;   // Space pressed on the focused button, not yet released
+    std::string accessibleName;
     // Physical key -> character its press typed, until its release.
     std::vector<std::pair<uint64_t, UINT>> typed;
     UINT keyUpChar = 0;   // valid while WM_KEYUP is dispatched
@@ -52,5 +58,17 @@ UINT TypedCharOf(const QKeyEvent& event);
 // Identifies the physical key the same way on its press and its release,
 // whatever the modifiers are by then.
 uint64_t PhysicalKeyOf(const QKeyEvent& event);
+
+// The live child window ("BUTTON" or "STATIC") whose widget this is, nullptr
+// for any other object.
+HWND ChildWindowOf(const QObject* object);
+// A left click in the middle of a button, through its current procedure
+// exactly as a click of the mouse arrives (press, then release inside).
+void ClickButton(HWND hwnd);
+
+// Accessibility (accessible_qt.cpp): registers the interfaces of the child
+// windows with Qt once; announces a new window text of a "STATIC".
+void InstallAccessibleFactory();
+void AnnounceTextChange(HWND hwnd, const std::string& before);
 
 }  // namespace w32

@@ -1,6 +1,7 @@
 // A small Win32-style window layer on Qt widgets: just the calls the keypad
 // uses (raw "BUTTON" and "STATIC" child windows, replaceable window
-// procedures, the owner-draw message, hit testing, key messages). Not Win32:
+// procedures, the owner-draw message, hit testing, key messages, tab order
+// and what a screen reader is told about a window). Not Win32:
 // the spellings are kept so that code reads like the calls it stands for, but
 // anything the keypad does not need is deliberately missing, and nothing here
 // comes from a platform header. This header includes no Qt; the application
@@ -63,6 +64,7 @@ struct DRAWITEMSTRUCT {
 inline constexpr UINT WM_DESTROY = 0x0002;
 inline constexpr UINT WM_SETTEXT = 0x000C;
 inline constexpr UINT WM_DRAWITEM = 0x002B;   // wParam control id, lParam DRAWITEMSTRUCT*
+inline constexpr UINT WM_QUERYUISTATE = 0x0129;   // returns UISF_* bits
 inline constexpr UINT WM_KEYDOWN = 0x0100;
 inline constexpr UINT WM_KEYUP = 0x0101;      // wParam virtual-key code, lParam key data
 inline constexpr UINT WM_MOUSEMOVE = 0x0200;
@@ -71,9 +73,14 @@ inline constexpr UINT WM_LBUTTONUP = 0x0202;  // lParam (x & 0xFFFF) | (y << 16)
 
 inline constexpr WPARAM MK_LBUTTON = 0x0001;
 
+// WM_QUERYUISTATE: set while the focus rectangle is hidden, that is unless
+// the window with the focus was reached with the keyboard.
+inline constexpr LRESULT UISF_HIDEFOCUS = 0x1;
+
 // Styles
 inline constexpr DWORD WS_CHILD = 0x40000000;
 inline constexpr DWORD WS_VISIBLE = 0x10000000;
+inline constexpr DWORD WS_TABSTOP = 0x00010000;   // Tab and Shift+Tab stop on the window
 inline constexpr DWORD BS_OWNERDRAW = 0x0000000B;
 inline constexpr DWORD SS_OWNERDRAW = 0x0000000D;
 
@@ -91,6 +98,11 @@ inline constexpr UINT ODA_SELECT = 0x0002;
 inline constexpr UINT ODA_FOCUS = 0x0004;
 inline constexpr UINT ODS_SELECTED = 0x0001;
 inline constexpr UINT ODS_FOCUS = 0x0010;
+
+// SetWindowPos
+inline constexpr UINT SWP_NOSIZE = 0x0001;
+inline constexpr UINT SWP_NOMOVE = 0x0002;
+inline constexpr UINT SWP_NOZORDER = 0x0004;
 
 // ShowWindow
 inline constexpr int SW_HIDE = 0;
@@ -137,8 +149,9 @@ inline constexpr UINT VK_OEM_7 = 0xDE;     // '"
 // The one instance stand-in; any module name gives it.
 HINSTANCE GetModuleHandleA(const char* moduleName);
 
-// Creates a "BUTTON" (pushed with the mouse, owner-drawn) or "STATIC"
-// (owner-drawn text holder that clicks fall through) child of `parent`;
+// Creates a "BUTTON" (owner-drawn, pushed with the mouse or, while it has
+// the focus, with Space) or "STATIC" (owner-drawn text holder that clicks
+// fall through) child of `parent`;
 // `menu` carries the control identifier. Returns nullptr for any other class
 // or without a parent. exStyle and param are accepted and ignored.
 HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowName, DWORD style,
@@ -170,6 +183,19 @@ HWND ChildWindowFromPoint(HWND hwnd, POINT point);
 BOOL GetWindowRect(HWND hwnd, RECT* rect);           // screen coordinates
 BOOL GetClientRect(HWND hwnd, RECT* rect);
 BOOL ScreenToClient(HWND hwnd, POINT* point);
+// Moves and sizes the window unless SWP_NOMOVE / SWP_NOSIZE, and unless
+// SWP_NOZORDER puts it right after `insertAfter` (a sibling) in the Z order,
+// which is also the order Tab walks.
+BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
+
+// What assistive tools (a screen reader on the desktop's accessibility bus)
+// are told about a raw child window, as the accessibility annotations of a
+// window give it. A "BUTTON" is a push button with a Press action that does
+// what a click does; its name is the one set here (its window text when none
+// is) and its description is its window text. A "STATIC" is a label with the
+// name set here; its text is its window text, and every change of the window
+// text is announced.
+BOOL SetAccessibleName(HWND hwnd, const char* name);
 
 // Key releases. The layer remembers, per window and physical key, the
 // character that the key's press typed and hands it over with the release:

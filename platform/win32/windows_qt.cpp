@@ -1,6 +1,7 @@
 // The window half of the Win32-style layer: window records, the child
 // widgets that turn Qt events into messages for a window's current procedure,
 // and the default procedures of the three classes.
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -79,17 +80,62 @@ private:
 
 LRESULT SetTextDefault(HWND hwnd, LPARAM lParam) {
     const char* text = reinterpret_cast<const char*>(lParam);
+    const std::string before = std::move(hwnd->text);
     hwnd->text = text != nullptr ? text : "";
     if (hwnd->kind != WindowClass::Form) RequestPaint(hwnd, ODA_DRAWENTIRE);
+    if (hwnd->kind == WindowClass::Static && hwnd->text != before) AnnounceTextChange(hwnd, before);
     return 1;
 }
 
+// Keyboard cues: the focus rectangle shows only for a focus that came with
+// the keyboard. A programmatic focus (OtherFocusReason) is no keyboard use;
+// the window becoming active again or a menu closing keep what was shown.
+void NoteFocusReason(HWND hwnd, Qt::FocusReason reason) {
+    switch (reason) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason: hwnd->focusCues = true; break;
+    case Qt::MouseFocusReason:
+    case Qt::OtherFocusReason: hwnd->focusCues = false; break;
+    default: break;
+    }
+}
+
+// Space on a focused button presses it and its release clicks it, through
+// the button's own procedure as a click of the mouse arrives; unlike a
+// mouse click it keeps the focus rectangle showing.
+void SpaceDown(HWND hwnd) {
+    if (hwnd->captured || hwnd->spaceDown) return;   // autorepeat, or the mouse holds it
+    hwnd->spaceDown = true;
+    hwnd->pressed = true;
+    RequestPaint(hwnd, ODA_SELECT);
+}
+
+void SpaceUp(HWND hwnd) {
+    if (!hwnd->spaceDown) return;
+    hwnd->spaceDown = false;
+    hwnd->pressed = false;
+    const bool cues = hwnd->focusCues;
+    ClickButton(hwnd);
+    if (Alive(hwnd)) {
+        hwnd->focusCues = cues;
+        RequestPaint(hwnd, ODA_SELECT);
+    }
+}
+
 // The standard push button: capture on press, the pressed look follows the
-// pointer while captured, focus on click.
-LRESULT ButtonDefaultProc(HWND hwnd, UINT message, WPARAM, LPARAM lParam) {
+// pointer while captured, focus on click; Space clicks it too.
+LRESULT ButtonDefaultProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!Alive(hwnd)) return 0;
     switch (message) {
+    case WM_KEYDOWN:
+        if (wParam == VK_SPACE) SpaceDown(hwnd);
+        return 0;
+    case WM_KEYUP:
+        if (wParam == VK_SPACE) SpaceUp(hwnd);
+        return 0;
     case WM_LBUTTONDOWN:
+        hwnd->focusCues = false;   // also when the key had the focus already
         if (hwnd->widget) hwnd->widget->setFocus(Qt::MouseFocusReason);
         hwnd->captured = true;
         hwnd->pressed = true;
@@ -115,6 +161,8 @@ LRESULT ButtonDefaultProc(HWND hwnd, UINT message, WPARAM, LPARAM lParam) {
         return 0;
     case WM_SETTEXT:
         return SetTextDefault(hwnd, lParam);
+    case WM_QUERYUISTATE:
+        return hwnd->focusCues ? 0 : UISF_HIDEFOCUS;
     default:
         return 0;
     }
@@ -184,6 +232,17 @@ protected:
     }
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override {
+        NoteFocusReason(m_Hwnd, event->reason());
+        RequestPaint(m_Hwnd, ODA_FOCUS);
+    }
+    void focusOutEvent(QFocusEvent*) override {
+        if (m_Hwnd->spaceDown) {   // Space let go elsewhere: no click
+            m_Hwnd->spaceDown = false;
+            m_Hwnd->pressed = false;
+        }
+        RequestPaint(m_Hwnd, ODA_FOCUS);
+    }
     void paintEvent(QPaintEvent*) override;
 
 private:
@@ -288,11 +347,13 @@ HWND CreateWindowExA(DWORD, const char* className, const char* windowName, DWORD
     hwnd->text = windowName != nullptr ? windowName : "";
     hwnd->parent = parent;
     hwnd->ownsWidget = true;
+    InstallAccessibleFactory();
     auto* widget = new ChildWidget(hwnd, parent->widget);
     hwnd->widget = widget;
     WatchWidget(hwnd);
-    // No tab stop; a button takes the focus from its own procedure on a press.
-    widget->setFocusPolicy(Qt::NoFocus);
+    // A click never focuses by itself: a button takes the focus from its own
+    // procedure on a press.
+    widget->setFocusPolicy((style & WS_TABSTOP) != 0 ? Qt::TabFocus : Qt::NoFocus);
     // A plain static lets clicks through to the window below.
     if (hwnd->kind == WindowClass::Static) widget->setAttribute(Qt::WA_TransparentForMouseEvents);
     widget->setGeometry(x, y, width, height);
@@ -417,6 +478,42 @@ BOOL ScreenToClient(HWND hwnd, POINT* point) {
     const QPoint local = hwnd->widget->mapFromGlobal(QPoint(point->x, point->y));
     *point = POINT{local.x(), local.y()};
     return 1;
+}
+
+BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
+    if (!Alive(hwnd) || !hwnd->widget) return 0;
+    QWidget* widget = hwnd->widget;
+    if ((flags & SWP_NOMOVE) == 0) widget->move(x, y);
+    if ((flags & SWP_NOSIZE) == 0) widget->resize(cx, cy);
+    if ((flags & SWP_NOZORDER) == 0 && Alive(insertAfter) && insertAfter->widget &&
+        insertAfter->widget->parentWidget() == widget->parentWidget()) {
+        widget->stackUnder(insertAfter->widget);
+        QWidget::setTabOrder(insertAfter->widget, widget);
+    }
+    return 1;
+}
+
+BOOL SetAccessibleName(HWND hwnd, const char* name) {
+    if (!Alive(hwnd) || hwnd->kind == WindowClass::Form) return 0;
+    hwnd->accessibleName = name != nullptr ? name : "";
+    return 1;
+}
+
+HWND ChildWindowOf(const QObject* object) {
+    if (object == nullptr) return nullptr;
+    for (const auto& record : Records()) {
+        if (record->alive && record->kind != WindowClass::Form && record->widget == object)
+            return record.get();
+    }
+    return nullptr;
+}
+
+void ClickButton(HWND hwnd) {
+    if (!Alive(hwnd) || hwnd->kind != WindowClass::Button || !hwnd->widget) return;
+    const LPARAM middle = PointParam(hwnd->widget->rect().center());
+    HandlerScope scope(hwnd);
+    SendMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+    SendMessageA(hwnd, WM_LBUTTONUP, 0, middle);
 }
 
 UINT GetKeyUpChar(HWND hwnd) {

@@ -57,7 +57,7 @@ QSet<QString> BoldTextsOf(const QTextDocument& doc) {
 QList<QWidget*> HelpWindows() {
     QList<QWidget*> found;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->windowTitle() == "tembrix05 Help" && w->isVisible()) found.append(w);
+        if (w->windowTitle() == "Tembrix 2005 Help" && w->isVisible()) found.append(w);
     }
     return found;
 }
@@ -112,6 +112,18 @@ TEST_F(HelpWindow, F1TwiceShowsOneNonModalWindowOnTheContents) {
     ASSERT_TRUE(browser);
     EXPECT_EQ(browser->source(), QUrl("qrc:/help/index.html"));
     EXPECT_EQ(browser->documentTitle(), "Tembrix 2005 Help");
+}
+
+TEST_F(HelpWindow, EscapeClosesIt) {
+    QMainWindow parent;
+    parent.show();
+    ShowHelp(&parent);
+    ASSERT_EQ(HelpWindows().size(), 1);
+    QWidget* window = HelpWindows()[0];
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window->findChild<QTextBrowser*>(), Qt::Key_Escape);
+    EXPECT_TRUE(HelpWindows().isEmpty());
 }
 
 TEST_F(HelpWindow, ClosingTheParentTakesTheWindowAlongAndF1BuildsItAgain) {

@@ -9,6 +9,10 @@ class ViewSwitch : public MainWindowTest {
 protected:
     void ChooseSound() { window->MnuViewSound()->trigger(); }
     void ChooseMusical() { window->MnuViewMusical()->trigger(); }
+    // Where a control lies in the client area, whatever frame holds it.
+    QRect ClientGeometry(QWidget* control) {
+        return QRect(control->mapTo(window->ClientArea(), QPoint(0, 0)), control->size());
+    }
     bool SigButtonsVisible() {
         return w32::IsWindowVisible(controls::g_SigButton0) && w32::IsWindowVisible(controls::g_SigButton1);
     }
@@ -19,7 +23,7 @@ TEST_F(ViewSwitch, SoundTwiceMovesThePanelOnceAndMusicalBringsItBack) {
     ChooseSound();
     EXPECT_EQ(window->shpSnd()->y(), 40);
     EXPECT_EQ(window->Lbl(2)->y(), 56);
-    EXPECT_EQ(window->OptConv(10)->geometry(), QRect(128, 176, 49, 17));
+    EXPECT_EQ(ClientGeometry(window->OptConv(10)), QRect(128, 176, 49, 17));
     EXPECT_TRUE(window->OptConv(10)->isVisible());
     EXPECT_TRUE(window->MnuViewSound()->isChecked());
     EXPECT_FALSE(window->MnuViewMusical()->isChecked());
@@ -31,7 +35,7 @@ TEST_F(ViewSwitch, SoundTwiceMovesThePanelOnceAndMusicalBringsItBack) {
     ChooseMusical();
     ChooseMusical();
     EXPECT_EQ(window->shpSnd()->y(), 200);
-    EXPECT_EQ(window->OptConv(10)->y(), 336);
+    EXPECT_EQ(ClientGeometry(window->OptConv(10)).y(), 336);
     EXPECT_FALSE(window->OptConv(3)->isVisible());
     EXPECT_TRUE(window->shpMusical()->isVisible());
     EXPECT_TRUE(window->OptConv(2)->isVisible());

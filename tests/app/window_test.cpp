@@ -43,13 +43,15 @@ TEST_P(Layout, ControlSitsAtItsPlaceWithItsText) {
     const ControlCase& c = GetParam();
     QWidget* w = c.control(*window);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->parentWidget(), window->ClientArea());
+    // On the client area, or in a frame on it (the unit buttons): in client coordinates.
+    EXPECT_TRUE(window->ClientArea()->isAncestorOf(w));
+    const QRect geometry(w->mapTo(window->ClientArea(), QPoint(0, 0)), w->size());
     if (c.sizedToText) {
-        EXPECT_EQ(w->pos(), c.geometry.topLeft());
+        EXPECT_EQ(geometry.topLeft(), c.geometry.topLeft());
         EXPECT_GE(w->width(), w->fontMetrics().horizontalAdvance(TextOf(w)));
         EXPECT_LE(w->x() + w->width(), FrmCalculator::kClientWidth) << "caption runs off the window";
     } else {
-        EXPECT_EQ(w->geometry(), c.geometry);
+        EXPECT_EQ(geometry, c.geometry);
         if (auto* button = qobject_cast<QRadioButton*>(w)) {
             QStyleOptionButton option;
             option.initFrom(button);
@@ -132,11 +134,15 @@ QMenu* Submenu(const QMenu& menu, const QString& text) {
 TEST_F(MainWindowTest, MenuBarAsDesignedWithHiddenItemsAndLoadedEntries) {
     QStringList titles;
     QList<QMenu*> menus;
+    QList<QKeySequence> mnemonics;
     for (QAction* a : window->menuBar()->actions()) {
-        titles << a->text();
+        titles << QString(a->text()).remove('&');   // the mnemonic marks are not shown as text
+        mnemonics << QKeySequence::mnemonic(a->text());
         menus << a->menu();
     }
     ASSERT_EQ(titles, (QStringList{"Edit", "Mode", "Defaults", "Constants", "Help"}));
+    EXPECT_EQ(mnemonics, (QList<QKeySequence>{QKeySequence("Alt+E"), QKeySequence("Alt+M"), QKeySequence("Alt+D"),
+                                              QKeySequence("Alt+C"), QKeySequence("Alt+H")}));
     EXPECT_EQ(VisibleTexts(*menus[0]), (QStringList{"Copy", "Paste", "-", "Clear"}));
     EXPECT_EQ(window->MnuCopy()->shortcut(), QKeySequence("Ctrl+C"));
     EXPECT_EQ(window->MnuPaste()->shortcut(), QKeySequence("Ctrl+V"));

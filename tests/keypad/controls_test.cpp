@@ -89,6 +89,8 @@ TEST_F(KeypadTest, OriginShiftsEveryWindow) {
     EXPECT_EQ(Widget(controls::g_SigButton1)->geometry(), QRect(186, 100, 17, 17));
     EXPECT_EQ(Widget(controls::m_DisplayHandle)->geometry(), QRect(18, 24, 425, 25));
     EXPECT_EQ(controls::m_KeyCount, 56) << "the list grows";
+    EXPECT_EQ(Widget(controls::m_KeyHandles[53])->nextInFocusChain(), Widget(controls::m_KeyHandles[46]))
+        << "the new keypad's own keys in reading order: cls, then 7";
 }
 
 struct ClickCase {
@@ -181,8 +183,9 @@ TEST_F(PassOn, PopUpLoopReentersTheKeyProceduresAndTheSignatureButtonStillGetsIt
     };
     Click(controls::g_SigButton0);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"sig 0", "popup 88 97", "key 55", "focus"}));
+    // 297: painting the focused 7 asks its button whether to show the focus rectangle.
     EXPECT_EQ(g_Passed, (std::vector<std::string>{"513 9000 1 327685", "513 55 1 327685",
-                                                  "514 55 0 327685", "514 9000 0 327685"}));
+                                                  "514 55 0 327685", "297 55 0 0", "514 9000 0 327685"}));
     EXPECT_EQ(controls::GetDisplayText(), "7");
 }
 

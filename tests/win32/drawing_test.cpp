@@ -58,6 +58,24 @@ TEST(FrameRect, DrawsOnePixelBorderInsideTheRectangle) {
     }
 }
 
+TEST(DrawFocusRect, InvertsEveryOtherEdgePixelAndASecondCallUndoesIt) {
+    const w32::RECT rect{1, 1, 7, 6};
+    const QImage once = Draw(8, 7, [&](w32::HDC dc) { w32::DrawFocusRect(dc, &rect); });
+    for (int y = 0; y < 7; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const bool inRect = x >= 1 && x < 7 && y >= 1 && y < 6;
+            const bool edge = inRect && (x == 1 || x == 6 || y == 1 || y == 5);
+            const bool dot = edge && (x - 1 + y - 1) % 2 == 0;
+            EXPECT_EQ(once.pixel(x, y), dot ? 0xFF000000u : 0xFFFFFFFFu) << x << "," << y;
+        }
+    }
+    const QImage twice = Draw(8, 7, [&](w32::HDC dc) {
+        w32::DrawFocusRect(dc, &rect);
+        w32::DrawFocusRect(dc, &rect);
+    });
+    EXPECT_EQ(twice, Draw(8, 7, [](w32::HDC) {}));
+}
+
 TEST(DrawText, LeadingAndTrailingSpacesAreMargins) {
     const int right = DarkBox(Text("0", w32::DT_SINGLELINE | w32::DT_RIGHT)).right();
     const int rightSpaced = DarkBox(Text("0  ", w32::DT_SINGLELINE | w32::DT_RIGHT)).right();

@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -278,6 +279,44 @@ TEST_F(WindowLayer, HandlesDieWithTheFormWidget) {
     EXPECT_FALSE(w32::IsWindow(hwnd));
     EXPECT_FALSE(w32::IsWindow(button));
     EXPECT_EQ(w32::ChildWindowFromPoint(hwnd, {1, 1}), nullptr);
+}
+
+TEST_F(WindowLayer, TabStopsFollowTheZOrderThatSetWindowPosGives) {
+    const auto create = [this](w32::DWORD style, int x) {
+        return w32::CreateWindowExA(0, "BUTTON", "b", w32::WS_CHILD | w32::WS_VISIBLE | style, x, 10, 20, 20,
+                                    hwnd, nullptr, w32::GetModuleHandleA(nullptr), nullptr);
+    };
+    const w32::HWND a = create(w32::WS_TABSTOP, 0), none = create(0, 30), b = create(w32::WS_TABSTOP, 60),
+                    c = create(w32::WS_TABSTOP, 90);
+    EXPECT_EQ(w32::WidgetOf(none)->focusPolicy(), Qt::NoFocus) << "no tab stop, and a click alone never focuses";
+    EXPECT_EQ(w32::WidgetOf(a)->focusPolicy(), Qt::TabFocus);
+    w32::SetWindowPos(a, b, 0, 0, 0, 0, w32::SWP_NOMOVE | w32::SWP_NOSIZE);   // none, b, a, c
+    EXPECT_EQ(w32::WidgetOf(a)->geometry(), QRect(0, 10, 20, 20)) << "neither moved nor sized";
+    EXPECT_EQ(w32::WidgetOf(b)->nextInFocusChain(), w32::WidgetOf(a));
+    EXPECT_EQ(w32::WidgetOf(a)->nextInFocusChain(), w32::WidgetOf(c));
+    w32::SetWindowPos(b, nullptr, 5, 6, 7, 8, w32::SWP_NOZORDER);
+    EXPECT_EQ(w32::WidgetOf(b)->geometry(), QRect(5, 6, 7, 8));
+    EXPECT_EQ(w32::WidgetOf(b)->nextInFocusChain(), w32::WidgetOf(a));
+}
+
+TEST_F(WindowLayer, FocusRectangleShowsOnlyAfterKeyboardFocusUntilTheNextClick) {
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get())) << "focus events need an active window";
+    const w32::HWND button = Button();
+    QWidget* widget = w32::WidgetOf(button);
+    const auto hidden = [button] { return w32::SendMessageA(button, w32::WM_QUERYUISTATE, 0, 0) == w32::UISF_HIDEFOCUS; };
+    EXPECT_TRUE(hidden());
+    widget->setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(hidden());
+    widget->clearFocus();
+    widget->setFocus(Qt::ActiveWindowFocusReason);
+    EXPECT_FALSE(hidden()) << "the window coming back keeps what was shown";
+    Press(widget, {5, 5});
+    EXPECT_TRUE(hidden()) << "a click hides it although the button had the focus";
+    Release(widget, {5, 5});
+    widget->clearFocus();
+    widget->setFocus(Qt::ShortcutFocusReason);
+    EXPECT_FALSE(hidden());
 }
 
 TEST_F(WindowLayer, StaticRepaintsOnNewTextAndLetsClicksThrough) {

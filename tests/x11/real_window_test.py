@@ -354,10 +354,26 @@ def menu_clear_empties_the_display(s):
     expect(s.copy_display(), "3", "display after 1 2, Edit > Clear, 3")
 
 
+def menus_open_from_the_keyboard(s):
+    # Alt+M opens Mode; Sound Measurement is its second item.
+    s.click_keys(["cls"])
+    s.chord("alt", "m")
+    s.press("Down", "Return")
+    s.type_text("20")                     # the focus is on dBspl now
+    s.click_option("Pa")
+    expect(s.copy_display(), "0.000200000000000001", "20 dBspl in Pa after Alt+M > Sound Measurement")
+    # F10 opens Edit: Copy, Paste, Clear.
+    s.press("F10")
+    s.press("Down", "Down", "Return")
+    expect(s.copy_display(), "0", "display after F10 > Edit > Clear")
+    s.chord("alt", "m")
+    s.press("Return")                     # back to Musical Measurement
+
+
 def f1_opens_the_help_window(s):
     s.xdotool("windowfocus", "--sync", s.window)
     s.press("F1")
-    s.wait_for_window_named("tembrix05 Help")
+    s.wait_for_window_named("Tembrix 2005 Help")
 
 
 def constant_from_the_menu_is_copied(s):
@@ -393,6 +409,7 @@ STEPS = [
     menu_clear_empties_the_display,
     constant_from_the_menu_is_copied,
     defaults_choice_survives_a_restart,
+    menus_open_from_the_keyboard,
     f1_opens_the_help_window,
 ]
 

@@ -18,4 +18,5 @@ BUILD_PACKAGES=(g++ make cmake pkg-config qt6-base-dev libgl-dev libcurl4-openss
                 fonts-dejavu-core fonts-dejavu-extra librsvg2-bin)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev libboost-dev python3
                xvfb xauth xdotool xclip x11-utils libx11-dev
-               desktop-file-utils appstream dpkg-dev file)
+               desktop-file-utils appstream dpkg-dev file
+               dbus-daemon dbus-bin at-spi2-core python3-pyatspi)
