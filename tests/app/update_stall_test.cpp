@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "main_window_fixture.h"
+#include "tests/update/name_server_sandbox.h"
 
 namespace tembrix::testing {
 namespace {
@@ -91,6 +92,46 @@ INSTANTIATE_TEST_SUITE_P(Update, UpdateStall, ::testing::Values(
     StallCase{"HandshakeNeverCompletes", "handshake", kLimits.connect},
     StallCase{"BodyCutThenStalled", "/record?length=524&send=40&then=hold", kLimits.transfer}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The program's own limits: the check must end by its 15 s whatever the
+// resolver's thread does, the window answering all the while.
+class StalledNameServer : public MainWindowTest {
+protected:
+    void SetUp() override {}  // the window opens only inside the sandbox
+};
+
+TEST_F(StalledNameServer, ManualCheckEndsWithinItsLimitAndTheWindowAnswers) {
+    if (!InStalledNameServerSandbox()) {
+        const SandboxRun run = RunInStalledNameServerSandbox(
+            "StalledNameServer.ManualCheckEndsWithinItsLimitAndTheWindowAnswers");
+        if (!run.ran) GTEST_SKIP() << run.why;
+        EXPECT_EQ(run.status, 0) << "the test failed in the sandbox (its output is above)";
+        return;
+    }
+    StageStalledNameServer();
+    QFile::remove(SettingsFile());
+    updateSource = {std::string("http://") + kStalledHost + "/record", {}};
+    OpenWindow();
+    ASSERT_TRUE(WaitForUpdateCheck());  // the scheduled check, stalled the same way
+    QString title;
+    OnNextModal([&title](QWidget* modal) {
+        title = modal->windowTitle();
+        modal->close();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    window->MnuCheckUpdate()->trigger();
+    Heartbeat heartbeat;
+    QTest::qWait(1000);
+    window->OptConv(0)->setFocus();
+    QTest::keyClicks(window->OptConv(0), "7");
+    EXPECT_EQ(Display(), "7");
+    EXPECT_TRUE(window->Update().Running());
+    ASSERT_TRUE(WaitForUpdateCheck());
+    EXPECT_LT(clock.elapsed(), (inet::Timeouts{}.transfer + 1000ms).count()) << "took " << clock.elapsed() << " ms";
+    EXPECT_EQ(title, "No Update");
+    EXPECT_LT(heartbeat.LongestGapMs(), 250) << "the event loop stalled";
+}
 
 }  // namespace
 }  // namespace tembrix::testing

@@ -6,14 +6,28 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstring>
 #include <memory>
+#include <optional>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "tests/update/update_server.h"
+
+extern char** environ;
 
 namespace tembrix {
 namespace {
@@ -138,6 +152,97 @@ TEST_F(Checking, AbandonedCheckShowsNothingAndStampsNothing) {
         EXPECT_EQ(started, route == std::string("/silent") ? 1 : 2);
     }
     EXPECT_EQ(ended, 0);
+}
+
+// The helper program (close_during_check.cpp) in a home of its own, its
+// standard output on a pipe.
+class HelperProcess {
+public:
+    HelperProcess(const std::string& address, const QString& home) {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            const std::string_view entry(*e);
+            if (entry.rfind("HOME=", 0) != 0 && entry.rfind("XDG_CONFIG_HOME=", 0) != 0 &&
+                entry.rfind("QT_QPA_PLATFORM=", 0) != 0)
+                env.emplace_back(entry);
+        }
+        env.push_back("HOME=" + home.toStdString());
+        env.push_back("XDG_CONFIG_HOME=" + home.toStdString() + "/.config");
+        env.push_back("QT_QPA_PLATFORM=offscreen");
+        std::vector<char*> envp;
+        for (std::string& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string program = CLOSE_HELPER, arg = address;
+        char* argv[] = {program.data(), arg.data(), nullptr};
+        int out[2];
+        if (pipe(out) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        if (posix_spawn(&m_Pid, program.c_str(), &actions, nullptr, argv, envp.data()) != 0) m_Pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        m_Out = out[0];
+    }
+    ~HelperProcess() {
+        if (m_Pid > 0 && !m_Exited) {
+            kill(m_Pid, SIGKILL);
+            waitpid(m_Pid, nullptr, 0);
+        }
+        if (m_Out >= 0) close(m_Out);
+    }
+    // The first line the helper prints, waiting at most `timeout`.
+    std::string ReadLine(std::chrono::milliseconds timeout) {
+        std::string line;
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+            pollfd p{m_Out, POLLIN, 0};
+            if (poll(&p, 1, 50) <= 0) continue;
+            char c;
+            if (read(m_Out, &c, 1) != 1) break;
+            line += c;
+        }
+        return line;
+    }
+    // The exit status once it has ended within `timeout`, else nullopt.
+    std::optional<int> WaitForExit(std::chrono::milliseconds timeout) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        do {
+            int status = 0;
+            if (waitpid(m_Pid, &status, WNOHANG) == m_Pid) {
+                m_Exited = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(5ms);
+        } while (std::chrono::steady_clock::now() < deadline);
+        return std::nullopt;
+    }
+    bool Started() const { return m_Pid > 0; }
+
+private:
+    pid_t m_Pid = -1;
+    int m_Out = -1;
+    bool m_Exited = false;
+};
+
+// With the program's own limits (15 s), against a server that never
+// answers: closing the window must neither wait for the transfer nor lose
+// the settings.
+TEST_F(Checking, ClosingTheWindowDuringACheckEndsTheProgramWithinASecond) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    HelperProcess helper(Url("/silent"), home.path());
+    ASSERT_TRUE(helper.Started());
+    ASSERT_EQ(helper.ReadLine(20s), "closing\n");
+    const auto start = std::chrono::steady_clock::now();
+    const std::optional<int> status = helper.WaitForExit(1s);
+    ASSERT_TRUE(status.has_value()) << "still running a second after the window was closed";
+    EXPECT_EQ(*status, 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    QSettings saved(home.path() + "/.config/Tembrix 2005.conf", QSettings::IniFormat);
+    EXPECT_EQ(saved.value("Default/Auto Check").toString(), "2");
+    EXPECT_TRUE(saved.contains("Default/Last Auto Check"));
 }
 
 }  // namespace

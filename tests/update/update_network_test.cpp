@@ -17,6 +17,7 @@
 #include "platform/inet/inet.h"
 #include "settings/auto_update.h"
 #include "settings/update_check.h"
+#include "tests/update/name_server_sandbox.h"
 #include "tests/update/update_server.h"
 
 namespace tembrix {
@@ -202,6 +203,26 @@ TEST_F(Network, CancelFlagEndsATransferWithinASecond) {
     std::atomic<bool> already{true};
     std::vector<uint8_t> bytes;
     EXPECT_FALSE(AutoUpdate::DownloadFile(Url("/record"), bytes, kShort, &already));
+}
+
+// The resolver's own tries (5 s, twice) outlast the connect time-out: the
+// transfer must give up at that time-out, not wait for the resolver's thread.
+TEST(StalledNameServer, DownloadGivesUpAtTheConnectTimeout) {
+    if (!testing::InStalledNameServerSandbox()) {
+        const testing::SandboxRun run =
+            testing::RunInStalledNameServerSandbox("StalledNameServer.DownloadGivesUpAtTheConnectTimeout");
+        if (!run.ran) GTEST_SKIP() << run.why;
+        EXPECT_EQ(run.status, 0) << "the test failed in the sandbox (its output is above)";
+        return;
+    }
+    testing::StageStalledNameServer();
+    const inet::Timeouts limits{std::chrono::milliseconds(2000), std::chrono::milliseconds(15000)};
+    std::vector<uint8_t> bytes;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(AutoUpdate::DownloadFile(std::string("http://") + testing::kStalledHost + "/record", bytes, limits));
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GT(took, limits.connect - std::chrono::milliseconds(100)) << "the name server did not stall";
+    EXPECT_LT(took, limits.connect + kSlack);
 }
 
 struct DownloadCase {
