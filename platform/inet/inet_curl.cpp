@@ -94,9 +94,9 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
         if (t.request->hasContentLength && value != t.request->contentLength) t.request->lengthsDiffer = true;
         t.request->hasContentLength = true;
         t.request->contentLength.assign(value);
-        const auto digits = value.find_first_not_of("0123456789");
+        const bool count = !value.empty() && value.find_first_not_of("0123456789") == value.npos;
         const auto announced = ParseCount(value);
-        if ((announced && *announced > kMaxBodyBytes) || (!announced && !value.empty() && digits == value.npos)) {
+        if (count && (!announced || *announced > kMaxBodyBytes)) {  // too large, or too large to read
             t.refused = true;
             return 0;  // aborts the transfer before any body is kept
         }
