@@ -100,6 +100,7 @@ void FrmCalculator::Show() {
         bounds.moveCenter(screen->availableGeometry().center());
         move(bounds.topLeft());
     }
+    ScheduleUpdateCheckWhenShown();
     show();
 }
 
@@ -123,6 +124,7 @@ void FrmCalculator::FormLoad() {
 void FrmCalculator::FormUnload() {
     if (!m_Loaded || m_Unloaded) return;
     m_Unloaded = true;
+    m_UpdateCheck.Abandon();  // a check in flight ends here, and no box follows
     controls::DestroyKeys();
     controls::DestroyDisplay();
     controls::UnhookForm(m_Form);

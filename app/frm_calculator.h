@@ -52,6 +52,7 @@ public:
     void OnShowSoundView(bool show);
 
     Calculator& Calc() { return m_Calc; }
+    UpdateCheck& Update() { return m_UpdateCheck; }
     KeypadHost& Host() { return *this; }
     w32::HWND FormHandle() const { return m_Form; }
 
@@ -124,6 +125,7 @@ private:
     void BuildHelpMenu();
     void ConnectEvents();
     void LoadStoredSettings();  // frm_calculator_support.cpp
+    void ScheduleUpdateCheckWhenShown();
     void LoadDefaultsMenus();
     void LoadConstantMenus();
     void ConnectHelpMenu();
@@ -151,6 +153,8 @@ private:
     KeypadDisplay m_Display;
     QtClipboard m_Clipboard;
     Calculator m_Calc{m_Display};
+    UpdateCheck m_UpdateCheck{m_Calc.state(), m_UpdateUi, m_Services.update};
+    bool m_UpdateCheckScheduled = false;
     bool m_Loaded = false;
     bool m_Unloaded = false;
 

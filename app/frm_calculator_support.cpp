@@ -2,6 +2,12 @@
 // load steps that fill the Defaults and Constants menus, the handlers of
 // their arrays, and the Help menu's update check, links and About box.
 #include <QAction>
+#include <QEvent>
+#include <QTimer>
+#include <QWindow>
+
+#include <functional>
+#include <utility>
 
 #include "app/constant_menus.h"
 #include "app/frm_about.h"
@@ -9,16 +15,44 @@
 #include "app/support_links.h"
 #include "settings/defaults_menu.h"
 #include "settings/settings_store.h"
-#include "settings/update_check.h"
+#include "settings/update_check_qt.h"
 
 namespace tembrix {
 
-// Load step 1; its last step is the scheduled update check, which may offer
-// an update before the window is shown.
-void FrmCalculator::LoadStoredSettings() {
-    LoadSettings(m_Calc.state(), [this](CalculatorState& state) {
-        ScheduledCheck(state, [this] { return m_Services.checkForUpdate(m_UpdateUi); });
-    });
+// Load step 1. The scheduled update check that used to end it waits for the
+// shown window (ScheduleUpdateCheckWhenShown): the load never waits for the
+// network, and an offer appears over the main window.
+void FrmCalculator::LoadStoredSettings() { LoadSettings(m_Calc.state()); }
+
+namespace {
+
+// Runs `act` once from the event loop after the window's first expose, that
+// is once it is mapped and its first paint is under way, so that nothing the
+// act loads (libcurl and its libraries) delays the first frame.
+class AfterFirstExpose : public QObject {
+public:
+    AfterFirstExpose(QWindow* window, std::function<void()> act) : QObject(window), m_Act(std::move(act)) {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed() && m_Act) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, watched, std::exchange(m_Act, {}));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_Act;
+};
+
+}  // namespace
+
+void FrmCalculator::ScheduleUpdateCheckWhenShown() {
+    if (std::exchange(m_UpdateCheckScheduled, true)) return;
+    create();  // the native window, to watch before it is first shown
+    new AfterFirstExpose(windowHandle(), [this] { m_UpdateCheck.ScheduledCheck(); });
 }
 
 // Load step 4. A click takes effect from the next key ("=", "rnd") or the
@@ -43,9 +77,7 @@ void FrmCalculator::LoadConstantMenus() {
 }
 
 void FrmCalculator::ConnectHelpMenu() {
-    connect(m_MnuCheckUpdate, &QAction::triggered, this, [this] {
-        MnuCheckUpdateClick(m_Calc.state(), m_UpdateUi, [this] { return m_Services.checkForUpdate(m_UpdateUi); });
-    });
+    connect(m_MnuCheckUpdate, &QAction::triggered, &m_UpdateCheck, &UpdateCheck::MnuCheckUpdateClick);
     connect(m_MnuWebsite, &QAction::triggered, this, [this] { MnuWebsiteClick(*m_Services.urlOpener); });
     connect(m_MnuSupportEmail, &QAction::triggered, this, [this] { MnuSupportEmailClick(*m_Services.urlOpener); });
     connect(m_MnuAbout, &QAction::triggered, this, [this] { ShowAboutBox(this); });

@@ -14,15 +14,19 @@ void StartMainWindow(FrmCalculator& window) {
     window.OnSetDisplayText("0");
 }
 
-int Main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    FrmCalculator window;
+int RunMainWindow(FrmCalculator& window) {
     // Queued: a window closed while it is still starting (during the one
     // round of pending events before the loop runs) must still end the
     // program, and a direct quit() before exec() would be lost.
-    QObject::connect(&window, &FrmCalculator::Unloaded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&window, &FrmCalculator::Unloaded, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     StartMainWindow(window);
-    return app.exec();
+    return QApplication::exec();
+}
+
+int Main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    FrmCalculator window;
+    return RunMainWindow(window);
 }
 
 }  // namespace tembrix

@@ -19,8 +19,11 @@ std::string GetAppTitle();
 // and its children are painted, then puts "0" on the display.
 void StartMainWindow(FrmCalculator& window);
 
-// The process entry: builds the application, shows FrmCalculator and runs
-// the event loop until the window has been closed.
+// Shows `window` and runs the application's event loop until the window has
+// been closed; the exit code. The application must exist.
+int RunMainWindow(FrmCalculator& window);
+
+// The process entry: builds the application and runs FrmCalculator in it.
 int Main(int argc, char** argv);
 
 }  // namespace tembrix

@@ -13,7 +13,7 @@ namespace tembrix {
 
 class UpdateUiQt final : public UpdateUi {
 public:
-    // parent may still be hidden (the scheduled check runs before the window shows).
+    // The boxes open over parent, the main window.
     explicit UpdateUiQt(QWidget* parent, shell::UrlOpener& opener = shell::DesktopUrlOpener());
     ~UpdateUiQt() override;
 

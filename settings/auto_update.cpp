@@ -22,13 +22,16 @@ bool DownloadFile(std::string_view address, std::vector<uint8_t>& bytes) {
     return DownloadFile(address, bytes, inet::Timeouts{});
 }
 
-bool DownloadFile(std::string_view address, std::vector<uint8_t>& bytes, const inet::Timeouts& timeouts) {
+bool DownloadFile(std::string_view address, std::vector<uint8_t>& bytes, const inet::Timeouts& timeouts,
+                  const std::atomic<bool>* cancelled) {
     bytes.clear();
     // Declared in this order, the owners close the request handle before the
     // Internet handle on every way out.
     const inet::UniqueHandle internet(
         inet::InternetOpenA(kAppTitle, inet::INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
-    if (!internet || !inet::InternetSetTimeouts(internet.get(), timeouts)) return false;
+    if (!internet || !inet::InternetSetTimeouts(internet.get(), timeouts) ||
+        !inet::InternetSetCancelFlag(internet.get(), cancelled))
+        return false;
     const std::string url(address);
     const inet::UniqueHandle request(inet::InternetOpenUrlA(internet.get(), url.c_str(), nullptr, 0, 0, 0));
     if (!request) return false;
@@ -40,7 +43,7 @@ bool DownloadFile(std::string_view address, std::vector<uint8_t>& bytes, const i
     const std::size_t n = ParseLength(lengthText, lengthSize);
     if (n == 0) return false;
 
-    // One read; a body shorter than announced leaves the rest 0.
+    // One read: the layer holds only complete bodies, so it fills the array.
     bytes.assign(n, 0);
     unsigned long delivered = 0;
     inet::InternetReadFile(request.get(), bytes.data(), static_cast<unsigned long>(n), &delivered);

@@ -1,6 +1,7 @@
 // Fetching the body of one address into a byte array.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -9,12 +10,14 @@
 
 namespace tembrix::AutoUpdate {
 
-// True when a body was fetched: bytes then holds exactly as many bytes as the
-// response's Content-Length announced, those the server did not deliver left
-// 0. False (bytes emptied) without a response, without a Content-Length, or
-// with one that is not a whole number of at least 1.
+// True when a body was fetched: bytes then holds exactly the response's
+// body, as long as its Content-Length announced. False (bytes emptied)
+// without a complete response, without a Content-Length, or with one that
+// is not a whole number of at least 1. Blocks until the transfer ends or
+// gives up (the time-outs), or soon after *cancelled turns true: never call
+// it on the window's thread (BackgroundDownload runs it elsewhere).
 bool DownloadFile(std::string_view address, std::vector<uint8_t>& bytes);
-// The same with other time-outs than the Internet handle's defaults.
-bool DownloadFile(std::string_view address, std::vector<uint8_t>& bytes, const inet::Timeouts& timeouts);
+bool DownloadFile(std::string_view address, std::vector<uint8_t>& bytes, const inet::Timeouts& timeouts,
+                  const std::atomic<bool>* cancelled = nullptr);
 
 }  // namespace tembrix::AutoUpdate

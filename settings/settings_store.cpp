@@ -149,10 +149,7 @@ SettingsStore& UserSettings() {
     return *store;
 }
 
-void LoadSettings(CalculatorState& state, const std::function<void(CalculatorState&)>& runScheduledCheck) {
-    UserSettings().Load(state);
-    if (runScheduledCheck) runScheduledCheck(state);
-}
+void LoadSettings(CalculatorState& state) { UserSettings().Load(state); }
 
 void SettingChanged(const CalculatorState& state, SettingKey key) { UserSettings().Changed(state, key); }
 

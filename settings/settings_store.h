@@ -12,7 +12,6 @@
 #include <QString>
 
 #include <chrono>
-#include <functional>
 #include <memory>
 
 #include "engine/calculator.h"
@@ -51,9 +50,9 @@ QString UserSettingsPath();
 // The store of this process on that file; it lives until the process ends.
 SettingsStore& UserSettings();
 
-// Load step 1 of the main window: reads the four values into the state, then
-// calls runScheduledCheck.
-void LoadSettings(CalculatorState& state, const std::function<void(CalculatorState&)>& runScheduledCheck);
+// Load step 1 of the main window: reads the four values into the state. The
+// scheduled update check runs later, once the window is shown.
+void LoadSettings(CalculatorState& state);
 
 // A value this instance changed (a Defaults choice, the time of an update
 // check it ran) is saved at once, in the background. Call it on the thread

@@ -3,9 +3,6 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <vector>
-
-#include "settings/auto_update.h"
 
 namespace tembrix {
 namespace Startup {
@@ -17,6 +14,8 @@ namespace {
 constexpr std::string_view kSignature = "UPD ";
 constexpr std::size_t kStampOffset = 4;
 constexpr std::size_t kAddressOffset = 12;
+// 1 January 10000: the date-time kind ends the day before.
+const DateTime kEndOfDates = FromLocalParts(10000, 1, 1);
 
 static_assert(std::endian::native == std::endian::little, "the record's stamp is read in place");
 
@@ -65,9 +64,12 @@ std::optional<std::string> ParseUpdateRecord(std::string_view bytes) {
     if (bytes.substr(0, kSignature.size()) != kSignature) return std::nullopt;
     double stamp = 0;
     std::memcpy(&stamp, bytes.data() + kStampOffset, sizeof stamp);
-    if (!(stamp > g_BaseDate)) return std::nullopt;  // NaN is never greater
+    // NaN is never greater; an infinite or far-off stamp is no date at all.
+    if (!(stamp > g_BaseDate && stamp < kEndOfDates)) return std::nullopt;
     std::string_view address = bytes.substr(kAddressOffset);
     address = address.substr(0, address.find('\0'));
+    // An address that would never be opened is not offered: Yes would do nothing.
+    if (!IsWebAddress(address)) return std::nullopt;
     return Latin1ToUtf8(address);
 }
 
@@ -86,20 +88,12 @@ bool IsWebAddress(std::string_view address) {
     return !HostOf(rest.substr(0, rest.find_first_of("/?#"))).empty();
 }
 
-bool CheckForUpdate(UpdateUi& ui) { return CheckForUpdate(ui, UpdateAddress(), inet::Timeouts{}); }
-
-bool CheckForUpdate(UpdateUi& ui, std::string_view address, const inet::Timeouts& timeouts) {
-    std::vector<uint8_t> bytes;
-    // The download's own result is not consulted: the bytes decide.
-    AutoUpdate::DownloadFile(address, bytes, timeouts);
-    const auto downloadAddress =
-        ParseUpdateRecord(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+bool OfferUpdate(UpdateUi& ui, std::string_view bytes) {
+    const auto downloadAddress = ParseUpdateRecord(bytes);
     if (!downloadAddress) return false;
-    if (!ui.AskUpdateFound()) return true;
-    // The address comes off the network: it is handed to the desktop as one
-    // URL, and only when it is a web address, never as part of a command line
-    // (a forged record must not be able to run or open anything else).
-    if (IsWebAddress(*downloadAddress)) ui.OpenUrl(*downloadAddress);
+    // Handed to the desktop as one URL, never as part of a command line: a
+    // forged record must not be able to run or open anything else.
+    if (ui.AskUpdateFound()) ui.OpenUrl(*downloadAddress);
     return true;
 }
 
@@ -130,26 +124,8 @@ int CountIntervalBoundaries(int16_t autoCheck, DateTime last, DateTime now) {
     }
 }
 
-void MnuCheckUpdateClick(CalculatorState& state, UpdateUi& ui) {
-    MnuCheckUpdateClick(state, ui, [&ui] { return Startup::CheckForUpdate(ui); });
-}
-
-void MnuCheckUpdateClick(CalculatorState& state, UpdateUi& ui, const std::function<bool()>& checkForUpdate) {
-    ui.SetWaitCursor(true);
-    const bool offered = checkForUpdate();
-    state.m_LastAutoCheck = Now();
-    if (!offered) ui.ShowNoUpdate();
-    ui.SetWaitCursor(false);
-}
-
-void ScheduledCheck(CalculatorState& state, UpdateUi& ui) {
-    ScheduledCheck(state, [&ui] { return Startup::CheckForUpdate(ui); });
-}
-
-void ScheduledCheck(CalculatorState& state, const std::function<bool()>& checkForUpdate) {
-    if (CountIntervalBoundaries(state.m_AutoCheck, state.m_LastAutoCheck, Now()) < 1) return;
-    checkForUpdate();  // no "No Update" box at start-up
-    state.m_LastAutoCheck = Now();
+bool ScheduledCheckDue(const CalculatorState& state, DateTime now) {
+    return CountIntervalBoundaries(state.m_AutoCheck, state.m_LastAutoCheck, now) >= 1;
 }
 
 }  // namespace tembrix

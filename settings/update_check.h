@@ -1,15 +1,14 @@
-// The update check: fetch the update record, judge it, offer the download;
-// the manual command and the scheduled check that run it.
+// The update check's judgement: the update record, the address it may
+// offer, and when the scheduled check is due. The waiting for the network
+// lives apart, in UpdateCheck (update_check_qt.h).
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/calculator.h"
-#include "platform/inet/inet.h"
 #include "settings/date_time.h"
 #include "settings/update_ui.h"
 
@@ -24,21 +23,22 @@ inline constexpr std::size_t kUpdateRecordSize = 524;
 // "http://" + the build's update host + the record's fixed path.
 std::string UpdateAddress();
 
-// The download address of a record that announces a newer release, as
-// UTF-8 (each byte one Latin-1 character) up to the first NUL; nullopt unless
-// the bytes are exactly one record with signature "UPD " and a release stamp
-// greater than g_BaseDate.
+// The download address of a record that announces a newer release and can
+// be acted on, as UTF-8 (each byte one Latin-1 character) up to the first
+// NUL; nullopt unless the bytes are exactly one record with signature "UPD ",
+// a release stamp that is a date (finite, before the year 10000) greater
+// than g_BaseDate, and a web address (IsWebAddress).
 std::optional<std::string> ParseUpdateRecord(std::string_view bytes);
 
 // An absolute http or https address with a host, and nothing that could be
 // read as anything else (no blanks, no control characters).
 bool IsWebAddress(std::string_view address);
 
-// True when an update was offered, whatever the answer; never reports a
-// failure of its own (no network is simply no update).
-bool CheckForUpdate(UpdateUi& ui);
-// The same against another address with other time-outs.
-bool CheckForUpdate(UpdateUi& ui, std::string_view address, const inet::Timeouts& timeouts);
+// What CheckForUpdate does once the download has ended: judges the bytes,
+// asks "Update Found" and on Yes opens the address. True when an update was
+// offered, whatever the answer; never reports a failure of its own (no
+// network is simply no update).
+bool OfferUpdate(UpdateUi& ui, std::string_view bytes);
 
 }  // namespace Startup
 
@@ -47,14 +47,8 @@ bool CheckForUpdate(UpdateUi& ui, std::string_view address, const inet::Timeouts
 // Negative when the last check lies in the future.
 int CountIntervalBoundaries(int16_t autoCheck, DateTime last, DateTime now);
 
-// Help > "Check for updates": the wait cursor stays up while the "No Update"
-// box is open; m_LastAutoCheck is stamped whatever the outcome.
-void MnuCheckUpdateClick(CalculatorState& state, UpdateUi& ui);
-void MnuCheckUpdateClick(CalculatorState& state, UpdateUi& ui, const std::function<bool()>& checkForUpdate);
-
-// The last step of LoadSettings: runs the check when m_AutoCheck's interval
-// has passed since m_LastAutoCheck, then stamps m_LastAutoCheck.
-void ScheduledCheck(CalculatorState& state, UpdateUi& ui);
-void ScheduledCheck(CalculatorState& state, const std::function<bool()>& checkForUpdate);
+// The scheduled check is due when m_AutoCheck's interval has passed since
+// m_LastAutoCheck.
+bool ScheduledCheckDue(const CalculatorState& state, DateTime now);
 
 }  // namespace tembrix

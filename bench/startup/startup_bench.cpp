@@ -3,15 +3,22 @@
 // area, each launched afresh under one private Xvfb: the time from fork to
 // the MapNotify of the main window, the resident memory at that moment, and
 // how many OpenGL or QML libraries were mapped then. "first" starts have
-// empty settings, so the program's first-start update check runs during
-// load; "settled" starts reuse the settings one closed session left behind,
-// as a user's everyday start does.
+// empty settings, so the program's first-start update check is due (it
+// starts once the window is shown); "settled" starts reuse the settings one
+// closed session left behind, as a user's everyday start does.
 // Aims: tembrix05 within 1.15x of the bare window's time and 1.2x of its
-// memory, with no OpenGL or QML library mapped.
+// memory, with no OpenGL or QML library mapped; a first start, check due and
+// offline, within 1.1x of a usual start, with no libcurl mapped.
 #include <benchmark/benchmark.h>
 
+#include <sched.h>
+
 #include <algorithm>
-#include <cstdlib>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -52,6 +59,33 @@ bool Launch(benchmark::State& state, const std::string& display, const char* pro
     return result.mapped;
 }
 
+// Today's local date as the settings store writes it ("YYYY-MM-DD").
+std::string Today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+    return text;
+}
+
+// One closed session leaves the settings of a usual start: its scheduled
+// check ended and was stamped today. A session closed while its check was
+// still under way stamps nothing, so it is run again.
+bool Settle(const std::string& display, const char* program, const mapwatch::ScratchHome& home,
+            std::string* error) {
+    for (int session = 0; session < 5; ++session) {
+        if (!mapwatch::RunOnceAndClose(display, program, home, mapwatch::CloseWhen::Idle, kLaunchTimeout, error))
+            return false;
+        std::stringstream settings;
+        settings << std::ifstream(home.Path() + "/.config/Tembrix 2005.conf").rdbuf();
+        // QSettings writes the blanks of a key as %20.
+        if (settings.str().find("Last%20Auto%20Check=" + Today()) != std::string::npos) return true;
+    }
+    *error = "no session stamped its update check";
+    return false;
+}
+
 void Report(benchmark::State& state, const Tally& tally) {
     state.counters["map_ms_median"] = Median(tally.seconds) * 1000;
     state.counters["rss_MiB"] = tally.MeanRssMiB();
@@ -80,8 +114,7 @@ void BM_StartupVsBare(benchmark::State& state, const char* program, const char* 
     mapwatch::XServer* server = Server(&error);
     if (!server) return state.SkipWithError(error.c_str());
     mapwatch::ScratchHome home;
-    if (settled && !mapwatch::RunOnceAndClose(server->Display(), program, home, mapwatch::CloseWhen::Idle,
-                                                     kLaunchTimeout, &error)) {
+    if (settled && !Settle(server->Display(), program, home, &error)) {
         return state.SkipWithError(("first session: " + error).c_str());
     }
     const mapwatch::ScratchHome* kept = settled ? &home : nullptr;
@@ -100,6 +133,46 @@ void BM_StartupVsBare(benchmark::State& state, const char* program, const char* 
     state.SetLabel("aim: time_ratio <= 1.15, rss_ratio <= 1.2, gl_qml_libs 0");
 }
 
+// Takes this process, and every program it starts from now on, into a
+// network namespace of its own with no interface up: offline for certain,
+// whatever this machine's network. The X server is still reached through its
+// socket file. Empty, or why not.
+std::string GoOffline() {
+    static const std::string why = unshare(CLONE_NEWNET) == 0 ? "" : std::string(std::strerror(errno));
+    return why;
+}
+
+// First starts (empty settings, the weekly check due, offline) alternated
+// with usual starts (no check due); the time is the first start's, the
+// ratios are against the usual start, and curl_at_map counts first starts
+// that had libcurl mapped by the time their window was.
+void BM_FirstVsUsual(benchmark::State& state, const char* program) {
+    std::string error;
+    mapwatch::XServer* server = Server(&error);
+    if (!server) return state.SkipWithError(error.c_str());
+    const std::string notOffline = GoOffline();
+    mapwatch::ScratchHome usualHome;
+    if (!Settle(server->Display(), program, usualHome, &error))
+        return state.SkipWithError(("first session: " + error).c_str());
+    mapwatch::MapResult result;
+    Tally first, usual;
+    int curlAtMap = 0;
+    for (auto _ : state) {
+        if (!Launch(state, server->Display(), program, result)) return;
+        first.Add(result);
+        curlAtMap += result.maps.find("libcurl") != std::string::npos;
+        state.SetIterationTime(result.seconds);
+        if (!Launch(state, server->Display(), program, result, &usualHome)) return;
+        usual.Add(result);
+    }
+    Report(state, first);
+    state.counters["time_ratio"] = Median(first.seconds) / Median(usual.seconds);
+    state.counters["rss_ratio"] = first.MeanRssMiB() / usual.MeanRssMiB();
+    state.counters["curl_at_map"] = curlAtMap;
+    state.SetLabel(notOffline.empty() ? "offline; aim: time_ratio <= 1.1, curl_at_map 0"
+                                      : "NOT isolated from the network (" + notOffline + ")");
+}
+
 const int kRegistered = [] {
     const int iterations = 20;
     benchmark::RegisterBenchmark("Startup/bare_window", BM_Startup, BARE_WINDOW)
@@ -109,6 +182,10 @@ const int kRegistered = [] {
         benchmark::RegisterBenchmark(name.c_str(), BM_StartupVsBare, TEMBRIX_PROGRAM, BARE_WINDOW, settled)
             ->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);
     }
+    // Last: it leaves the process offline.
+    benchmark::RegisterBenchmark("Startup/tembrix05_first_start_check_due_offline_vs_usual", BM_FirstVsUsual,
+                                 TEMBRIX_PROGRAM)
+        ->UseManualTime()->Iterations(iterations)->Unit(benchmark::kMillisecond);
     return 0;
 }();
 

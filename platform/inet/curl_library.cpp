@@ -22,7 +22,9 @@ const CurlLibrary* Load() {
                           Resolve(library, "curl_easy_init", curl.easy_init) &&
                           Resolve(library, "curl_easy_setopt", curl.easy_setopt) &&
                           Resolve(library, "curl_easy_perform", curl.easy_perform) &&
-                          Resolve(library, "curl_easy_cleanup", curl.easy_cleanup);
+                          Resolve(library, "curl_easy_cleanup", curl.easy_cleanup) &&
+                          Resolve(library, "curl_slist_append", curl.slist_append) &&
+                          Resolve(library, "curl_slist_free_all", curl.slist_free_all);
     // The library stays loaded for the rest of the run: libcurl's global
     // state must not be unloaded under a later request.
     if (!complete || curl.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return nullptr;

@@ -13,6 +13,8 @@ struct CurlLibrary {
     CURLcode (*easy_setopt)(CURL* curl, CURLoption option, ...);
     CURLcode (*easy_perform)(CURL* curl);
     void (*easy_cleanup)(CURL* curl);
+    curl_slist* (*slist_append)(curl_slist* list, const char* text);
+    void (*slist_free_all)(curl_slist* list);
 };
 
 // The loaded and initialised library, or nullptr when it cannot be had

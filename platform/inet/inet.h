@@ -6,12 +6,15 @@
 // deliberately missing.
 //
 // Unlike the classic desktop defaults, every transfer is bounded: in time
-// (connect and whole-transfer time-outs, settings of the Internet handle) and
-// in memory (a body past kMaxBodyBytes aborts the transfer, and a response
-// announcing more is refused before anything is allocated), so a silent,
-// trickling or lying server cannot freeze the window or exhaust memory.
+// (connect and whole-transfer time-outs, settings of the Internet handle,
+// name resolution included) and in memory (a body past kMaxBodyBytes aborts
+// the transfer, and a response announcing more is refused before anything is
+// allocated), and it can be called off from another thread. The calls still
+// block their caller: they belong on a thread that may wait, never on the
+// window's.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -28,7 +31,7 @@ inline constexpr unsigned long HTTP_QUERY_CONTENT_LENGTH = 5;
 inline constexpr std::size_t kMaxBodyBytes = 64 * 1024;
 
 struct Timeouts {
-    std::chrono::milliseconds connect{5000};
+    std::chrono::milliseconds connect{5000};    // name resolution and the TCP handshake
     std::chrono::milliseconds transfer{15000};  // the whole request, redirects included
 };
 
@@ -42,12 +45,19 @@ HINTERNET InternetOpenA(const char* agent, unsigned long accessType, const char*
 bool InternetSetTimeouts(HINTERNET internet, const Timeouts& timeouts);
 Timeouts InternetQueryTimeouts(HINTERNET internet);  // defaults for a fresh handle
 
-// GETs an http or https address and returns a request handle once the
-// response's headers have arrived; the HTTP status is not examined.
-// Redirects are followed, at most five, only to http or https. The body is
-// fetched here, up to its announced length; a body cut short by the server
-// (closed or stalled) still gives a handle, its missing bytes never read.
-// Headers must be null with length 0; flags and context are unused.
+// Once *cancelled turns true (from any thread), the request under way on the
+// Internet handle fails within a second, and later ones fail at once. The
+// flag must outlive the handle's requests.
+bool InternetSetCancelFlag(HINTERNET internet, const std::atomic<bool>* cancelled);
+
+// GETs an http or https address and returns a request handle only for a
+// complete response; the HTTP status is not examined. Redirects are
+// followed, at most five, only to http or https. The whole body is fetched
+// here. No handle when the transfer ended in any error (time-out, reset,
+// cancelled), when the body is shorter or longer than its Content-Length,
+// or when the response names two different lengths: a cut or ambiguous body
+// is no response. Headers must be null with length 0; flags and context are
+// unused.
 HINTERNET InternetOpenUrlA(HINTERNET internet, const char* url, const char* headers,
                            unsigned long headersLength, unsigned long flags, std::uintptr_t context);
 

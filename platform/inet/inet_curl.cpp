@@ -1,5 +1,10 @@
 // The inet layer on libcurl's easy interface: one easy handle per request,
 // the whole (bounded) transfer performed when the address is opened.
+//
+// Completeness is judged here, not by libcurl's framing: the request asks the
+// server to close the connection after its response and reads the body to
+// that close, so a body longer than its Content-Length is seen as such
+// instead of being cut to size in silence.
 #include "platform/inet/inet.h"
 
 #include "platform/inet/curl_library.h"
@@ -7,6 +12,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,10 +28,12 @@ namespace {
 struct Session : Handle {
     std::string agent;
     Timeouts timeouts;
+    const std::atomic<bool>* cancelled = nullptr;
 };
 
 struct Request : Handle {
     bool hasContentLength = false;
+    bool lengthsDiffer = false;  // the response named two different lengths
     std::string contentLength;  // the header's value, blanks trimmed
     std::vector<unsigned char> body;
     std::size_t readPosition = 0;
@@ -36,10 +44,15 @@ struct EasyCleanup {
 };
 using UniqueCurl = std::unique_ptr<CURL, EasyCleanup>;
 
+struct SlistFree {
+    void operator()(curl_slist* list) const { Curl()->slist_free_all(list); }
+};
+using UniqueSlist = std::unique_ptr<curl_slist, SlistFree>;
+
 // What the callbacks gather while one transfer runs.
 struct Transfer {
     Request* request;
-    bool headersComplete = false;
+    const std::atomic<bool>* cancelled;
     bool refused = false;  // announced or delivered more than kMaxBodyBytes
 };
 
@@ -48,6 +61,14 @@ std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
         s.remove_suffix(1);
     return s;
+}
+
+// A Content-Length value: decimal digits only.
+std::optional<unsigned long long> ParseCount(std::string_view s) {
+    unsigned long long n = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return n;
 }
 
 bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
@@ -65,19 +86,17 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
     auto& t = *static_cast<Transfer*>(user);
     const std::string_view line(data, size * count);
     if (StartsWithNoCase(line, "http/")) {
-        t.headersComplete = false;
         t.request->hasContentLength = false;
+        t.request->lengthsDiffer = false;
         t.request->contentLength.clear();
-    } else if (Trim(line).empty()) {
-        t.headersComplete = true;
     } else if (StartsWithNoCase(line, "content-length:")) {
         const std::string_view value = Trim(line.substr(15));
+        if (t.request->hasContentLength && value != t.request->contentLength) t.request->lengthsDiffer = true;
         t.request->hasContentLength = true;
         t.request->contentLength.assign(value);
-        unsigned long long announced = 0;
-        const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), announced);
-        if ((ec == std::errc() && end == value.data() + value.size() && announced > kMaxBodyBytes) ||
-            ec == std::errc::result_out_of_range) {
+        const bool count = !value.empty() && value.find_first_not_of("0123456789") == value.npos;
+        const auto announced = ParseCount(value);
+        if (count && (!announced || *announced > kMaxBodyBytes)) {  // too large, or too large to read
             t.refused = true;
             return 0;  // aborts the transfer before any body is kept
         }
@@ -96,7 +115,14 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
     return n;
 }
 
-void Configure(CURL* curl, const Session& session, const char* url, Transfer& transfer) {
+// Called at least once a second while a transfer runs, also while the name
+// is being resolved; a non-zero return aborts the transfer.
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto& t = *static_cast<const Transfer*>(user);
+    return t.cancelled && t.cancelled->load() ? 1 : 0;
+}
+
+void Configure(CURL* curl, const Session& session, const char* url, curl_slist* headers, Transfer& transfer) {
     const auto setopt = Curl()->easy_setopt;
     setopt(curl, CURLOPT_URL, url);
     setopt(curl, CURLOPT_USERAGENT, session.agent.c_str());
@@ -108,18 +134,31 @@ void Configure(CURL* curl, const Session& session, const char* url, Transfer& tr
     setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(session.timeouts.connect.count()));
     setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(session.timeouts.transfer.count()));
     setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    // Ending a transfer while the name is still being resolved must not wait
+    // for the resolver's thread: its own tries can take ten seconds and more.
+    setopt(curl, CURLOPT_QUICK_EXIT, 1L);
+    // The body runs to the connection's close; its length is checked against
+    // Content-Length afterwards (HTTP/1.1: a server closes when asked to).
+    setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    setopt(curl, CURLOPT_HTTPHEADER, headers);
+    setopt(curl, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
+    setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    setopt(curl, CURLOPT_XFERINFODATA, &transfer);
     setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
     setopt(curl, CURLOPT_HEADERDATA, &transfer);
     setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
     setopt(curl, CURLOPT_WRITEDATA, &transfer);
 }
 
-// A response whose headers arrived stands even if its body broke off (the
-// server closed early, stalled, or reset): the reader sees what came.
+// Only a transfer that ended without error, with exactly the body its one
+// Content-Length announced (when it announced any), is a response.
 bool ResponseStands(CURLcode result, const Transfer& t) {
-    if (t.refused) return false;
-    if (result == CURLE_OK || result == CURLE_PARTIAL_FILE) return true;
-    return t.headersComplete && !t.request->body.empty();
+    const Request& r = *t.request;
+    if (result != CURLE_OK || t.refused || r.lengthsDiffer) return false;
+    if (!r.hasContentLength) return true;
+    const auto announced = ParseCount(r.contentLength);
+    return !announced || *announced == r.body.size();  // a malformed length is the reader's to refuse
 }
 
 }  // namespace
@@ -145,15 +184,24 @@ Timeouts InternetQueryTimeouts(HINTERNET internet) {
     return session ? session->timeouts : Timeouts{};
 }
 
+bool InternetSetCancelFlag(HINTERNET internet, const std::atomic<bool>* cancelled) {
+    auto* session = dynamic_cast<Session*>(internet);
+    if (!session) return false;
+    session->cancelled = cancelled;
+    return true;
+}
+
 HINTERNET InternetOpenUrlA(HINTERNET internet, const char* url, const char* headers,
                            unsigned long headersLength, unsigned long, std::uintptr_t) {
     const auto* session = dynamic_cast<const Session*>(internet);
     if (!session || !url || headers || headersLength != 0) return nullptr;
+    if (session->cancelled && session->cancelled->load()) return nullptr;
     const UniqueCurl curl(Curl()->easy_init());
-    if (!curl) return nullptr;
+    const UniqueSlist requestHeaders(Curl()->slist_append(nullptr, "Connection: close"));
+    if (!curl || !requestHeaders) return nullptr;
     auto request = std::make_unique<Request>();
-    Transfer transfer{request.get()};
-    Configure(curl.get(), *session, url, transfer);
+    Transfer transfer{request.get(), session->cancelled};
+    Configure(curl.get(), *session, url, requestHeaders.get(), transfer);
     const CURLcode result = Curl()->easy_perform(curl.get());
     if (!ResponseStands(result, transfer)) return nullptr;
     return request.release();

@@ -18,6 +18,7 @@
 #include "app/startup.h"
 #include "keypad/controls.h"
 #include "platform/win32/form_qt.h"
+#include "tests/update/update_server.h"
 
 namespace tembrix::testing {
 
@@ -45,9 +46,11 @@ protected:
     // A new window on the services of the test: no update check leaves the machine.
     void OpenWindow() {
         AppServices services;
-        services.checkForUpdate = [this](UpdateUi& ui) { return checkForUpdate(ui); };
+        services.update = updateSource;
         services.urlOpener = &opener;
         window = std::make_unique<FrmCalculator>(std::move(services));
+        QObject::connect(&window->Update(), &UpdateCheck::Started, [this] { ++updateChecks; });
+        QObject::connect(&window->Update(), &UpdateCheck::Ended, [this] { ++updateChecksEnded; });
         StartMainWindow(*window);
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -69,21 +72,33 @@ protected:
     }
     CalculatorState& State() { return window->Calc().state(); }
     // Runs `act` on the next modal window once it is up, from inside the
-    // call that shows it. Tied to the test: a timer that never found a modal
-    // window is dropped with the test, so no later test runs it.
+    // call that shows it. A polling timer, not a waiting loop: a box that
+    // opens later, from an event of its own, must not open under the poll.
+    // Tied to the test: a timer that never found a modal window is dropped
+    // with the test, so no later test runs it.
     void OnNextModal(std::function<void(QWidget*)> act) {
-        QTimer::singleShot(0, &m_ModalContext, [act = std::move(act)] {
-            for (int tries = 0; tries < 400 && !QApplication::activeModalWidget(); ++tries) QTest::qWait(5);
-            if (QWidget* modal = QApplication::activeModalWidget()) act(modal);
+        auto* poll = new QTimer(&m_ModalContext);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, tries = 0, act = std::move(act)]() mutable {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal && ++tries < 2000) return;
+            poll->stop();
+            poll->deleteLater();
+            if (modal) act(modal);
         });
+        poll->start(5);
     }
 
-    // What the update check does in this test; by default it finds nothing.
-    std::function<bool(UpdateUi&)> checkForUpdate = [this](UpdateUi&) {
-        ++updateChecks;
-        return false;
-    };
-    int updateChecks = 0;
+    // Waits until the update checks started so far (the scheduled one, at
+    // first) have ended, their boxes closed.
+    bool WaitForUpdateCheck() {
+        return QTest::qWaitFor([this] { return updateChecks > 0 && updateChecksEnded == updateChecks; }, 10000);
+    }
+
+    // Where the window's update check fetches from; by default a port on
+    // 127.0.0.1 that refuses at once, so it finds nothing.
+    UpdateSource updateSource{ClosedUrl("/record"), {}};
+    int updateChecks = 0;  // checks started
+    int updateChecksEnded = 0;
     RecordingOpener opener;
     std::unique_ptr<FrmCalculator> window;
 

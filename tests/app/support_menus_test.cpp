@@ -2,7 +2,6 @@
 // the real menus and the real settings file of the test's config folder.
 #include <QAction>
 #include <QApplication>
-#include <QMessageBox>
 #include <QSettings>
 
 #include "main_window_fixture.h"
@@ -34,7 +33,9 @@ TEST_F(SupportMenus, FirstStartRunsOnTheDefaultsAndChecksForUpdates) {
     EXPECT_EQ(CheckedElements(window->MnuDefAutoChk()), std::vector<int>{2});
     EXPECT_EQ(window->MnuDefRound().Count(), 7);
     EXPECT_EQ(window->MnuDefAutoChk().Caption(3), "Monthly");
-    // Nothing stored: the last check is the release date, so the weekly check is due.
+    // Nothing stored: the last check is the release date, so the weekly check
+    // is due, and runs once the window is shown.
+    ASSERT_TRUE(WaitForUpdateCheck());
     EXPECT_EQ(updateChecks, 1);
     EXPECT_GT(State().m_LastAutoCheck, Now() - 1.0 / 24);
 }
@@ -60,6 +61,7 @@ TEST_F(SupportMenus, DefaultsChosenInTheMenuHoldFromTheNextKeyAndAcrossRestarts)
     EXPECT_EQ(CheckedElements(window->MnuDefRound()), std::vector<int>{0});
     EXPECT_EQ(CheckedElements(window->MnuDefEqu()), std::vector<int>{1});
     EXPECT_EQ(CheckedElements(window->MnuDefAutoChk()), std::vector<int>{0});
+    QTest::qWait(100);
     EXPECT_EQ(updateChecks, 0);  // Manual: no scheduled check
 }
 
@@ -109,38 +111,16 @@ TEST_F(SupportMenus, AboutIsModalOverTheWindow) {
 }
 
 TEST_F(SupportMenus, ManualCheckWithoutAnUpdateSaysSoAndStampsTheTime) {
+    ASSERT_TRUE(WaitForUpdateCheck());
     State().m_LastAutoCheck = 0;
     QString title;
     CloseNextModal(title);
     window->MnuCheckUpdate()->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !title.isEmpty(); }, 5000));
     EXPECT_EQ(title, "No Update");
     EXPECT_EQ(updateChecks, 2);  // the scheduled one at load, then this one
     EXPECT_GT(State().m_LastAutoCheck, Now() - 1.0 / 24);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // the wait cursor is gone again
-}
-
-TEST_F(SupportMenus, ScheduledOfferComesBeforeTheWindowShows) {
-    window->close();
-    window.reset();
-    QFile::remove(SettingsFile());
-    bool visibleAtOffer = true;
-    QString boxText;
-    checkForUpdate = [&](UpdateUi& ui) {
-        visibleAtOffer = window->isVisible();
-        OnNextModal([&](QWidget* modal) {
-            auto* box = qobject_cast<QMessageBox*>(modal);
-            if (!box) return;
-            boxText = box->windowTitle() + ": " + box->text();
-            box->button(QMessageBox::Yes)->click();
-        });
-        if (ui.AskUpdateFound()) ui.OpenUrl("http://updates.tembrix.example/setup");
-        return true;
-    };
-    OpenWindow();
-    EXPECT_FALSE(visibleAtOffer);
-    EXPECT_EQ(boxText, "Update Found: There is a new update for this product. Do you want to download this update now?");
-    EXPECT_EQ(opener.opened, std::vector<std::string>{"http://updates.tembrix.example/setup"});
-    EXPECT_EQ(Display(), "0");
 }
 
 }  // namespace

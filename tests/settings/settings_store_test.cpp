@@ -536,22 +536,13 @@ protected:
     void TearDown() override { SetUp(); }
 };
 
-TEST_F(UserStore, FirstStartReadsDefaultsRunsTheCheckOnceAndSavesAllFourAtUnload) {
+TEST_F(UserStore, FirstStartReadsDefaultsAndSavesAllFourAtUnload) {
     EXPECT_EQ(UserSettingsPath(), QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + "/Tembrix 2005.conf");
     CalculatorState state = Scribbled();
-    int calls = 0;
-    Stored seenByCheck{};
-    LoadSettings(state, [&](CalculatorState& s) {
-        ++calls;
-        seenByCheck = {s.m_EqualsMode, s.m_RoundDigits, s.m_AutoCheck, s.m_LastAutoCheck};
-        s.m_LastAutoCheck = FromLocalParts(2026, 12, 24, 12, 0, 0);  // the check stamps its run
-    });
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(seenByCheck.equals, 0);
-    EXPECT_EQ(seenByCheck.round, 3);
-    EXPECT_EQ(seenByCheck.autoCheck, 2);
-    EXPECT_EQ(seenByCheck.last, Startup::g_BaseDate);
+    LoadSettings(state);
+    ExpectFields(state, Defaults());
     EXPECT_FALSE(QFile::exists(UserSettingsPath())) << "loading creates no file";
+    state.m_LastAutoCheck = FromLocalParts(2026, 12, 24, 12, 0, 0);  // the check stamps its run
     EXPECT_TRUE(SaveSettings(state));
     QFile file(UserSettingsPath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

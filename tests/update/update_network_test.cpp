@@ -3,6 +3,7 @@
 // trickling servers end the test in seconds.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -10,11 +11,13 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/inet/inet.h"
 #include "settings/auto_update.h"
 #include "settings/update_check.h"
+#include "tests/update/name_server_sandbox.h"
 #include "tests/update/update_server.h"
 
 namespace tembrix {
@@ -28,6 +31,14 @@ const inet::Timeouts kShort{std::chrono::milliseconds(1000), std::chrono::millis
 constexpr auto kSlack = std::chrono::milliseconds(1500);
 
 constexpr const char* kDefaultAddress = "http://127.0.0.1/download/tembrix.zip";
+
+// CheckForUpdate's two halves back to back, on the test's thread: the
+// window's UpdateCheck runs the first on a thread of its own.
+bool CheckForUpdate(UpdateUi& ui, const std::string& address, const inet::Timeouts& timeouts) {
+    std::vector<uint8_t> bytes;
+    AutoUpdate::DownloadFile(address, bytes, timeouts);
+    return Startup::OfferUpdate(ui, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
 
 class Network : public ::testing::Test {
 protected:
@@ -62,7 +73,7 @@ TEST_P(CheckOverHttp, EndsInItsOutcome) {
         : Url(c.route);
     FakeUpdateUi ui;
     const auto start = std::chrono::steady_clock::now();
-    const bool offered = Startup::CheckForUpdate(ui, address, kShort);
+    const bool offered = CheckForUpdate(ui, address, kShort);
     const auto took = std::chrono::steady_clock::now() - start;
 
     std::vector<std::string> expected;
@@ -84,9 +95,14 @@ INSTANTIATE_TEST_SUITE_P(Update, CheckOverHttp, ::testing::Values(
     CheckCase{"StampBelowBase", "/record?stamp=-1", nullptr},
     CheckCase{"StampNotANumber", "/record?stamp=nan", nullptr},
     CheckCase{"ChunkedWithoutLength", "/record?chunked=1", nullptr},
-    CheckCase{"LengthShorterThanBody", "/record?size=600&length=524", kDefaultAddress},
-    CheckCase{"LengthLongerThanBody", "/record?length=524&send=40", "http://127.0.0.1/download/te"},
+    CheckCase{"BodyLongerThanItsLength", "/record?size=600&length=524", nullptr},
+    CheckCase{"BodyCutInsideTheAddress", "/record?length=524&send=40", nullptr},
+    CheckCase{"BodyCutThenStalled", "/record?length=524&send=40&then=hold", nullptr},
+    CheckCase{"BodyCutThenReset", "/record?length=524&send=40&then=reset", nullptr},
+    CheckCase{"WholeBodyThenReset", "/record?then=reset", nullptr},
     CheckCase{"BodyEndsInsideTheStamp", "/record?length=524&send=10", nullptr},
+    CheckCase{"TwoDifferentLengths", "/record?length2=525", nullptr},
+    CheckCase{"SameLengthTwice", "/record?length2=524", kDefaultAddress},
     CheckCase{"LengthNotANumber", "/record?length=5x4", nullptr},
     CheckCase{"HtmlErrorPage", "/html404", nullptr},
     CheckCase{"RedirectToRecord", "/redirect?to=/record", kDefaultAddress},
@@ -98,10 +114,12 @@ INSTANTIATE_TEST_SUITE_P(Update, CheckOverHttp, ::testing::Values(
     CheckCase{"TricklingServer", "/trickle", nullptr},
     CheckCase{"ConnectionReset", "/reset", nullptr},
     CheckCase{"ConnectionRefused", "refused", nullptr},
-    CheckCase{"FileAddressNotLaunched", "/record?addr=file:///etc/passwd", ""},
-    CheckCase{"ProgramNotLaunched", "/record?addr=calc.exe", ""},
-    CheckCase{"ScriptNotLaunched", "/record?addr=javascript:alert(1)", ""},
-    CheckCase{"CommandLineNotLaunched", "/record?addr=http://h/%20%26%20calc.exe", ""}),
+    CheckCase{"FileAddressNotOffered", "/record?addr=file:///etc/passwd", nullptr},
+    CheckCase{"ProgramNotOffered", "/record?addr=calc.exe", nullptr},
+    CheckCase{"ScriptNotOffered", "/record?addr=javascript:alert(1)", nullptr},
+    CheckCase{"CommandLineNotOffered", "/record?addr=http://h/%20%26%20calc.exe", nullptr},
+    CheckCase{"LeadingBlankNotOffered", "/record?addr=%20http://h/x", nullptr},
+    CheckCase{"InfiniteStampNotOffered", "/record?stamp=inf", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Network, RedirectToALocalFileIsNotFollowed) {
@@ -114,7 +132,7 @@ TEST_F(Network, RedirectToALocalFileIsNotFollowed) {
     record.replace(12, 10, "http://h/x");
     std::ofstream(path, std::ios::binary) << record;
     FakeUpdateUi ui;
-    EXPECT_FALSE(Startup::CheckForUpdate(ui, Url("/redirect?to=file://" + path), kShort));
+    EXPECT_FALSE(CheckForUpdate(ui, Url("/redirect?to=file://" + path), kShort));
     EXPECT_TRUE(ui.events.empty());
     std::remove(path.c_str());
 }
@@ -136,7 +154,7 @@ TEST_F(Network, ProductionPathAndAgentReachTheServerUnchanged) {
     ASSERT_NE(pathStart, std::string::npos);
     EXPECT_GT(pathStart, 7u) << "a host";
     FakeUpdateUi ui;
-    EXPECT_TRUE(Startup::CheckForUpdate(ui, Url(address.substr(pathStart)), kShort));
+    EXPECT_TRUE(CheckForUpdate(ui, Url(address.substr(pathStart)), kShort));
     EXPECT_EQ(ui.events, (std::vector<std::string>{"ask", "open http://127.0.0.1/update-path"}));
     EXPECT_NE(Log().find("/tembrix//software/tembrix04/support/update.txt\tTembrix 2005\n"), std::string::npos);
 }
@@ -146,7 +164,7 @@ TEST_F(Network, ProxyFromTheEnvironmentIsIgnored) {
     setenv("http_proxy", proxy.c_str(), 1);
     setenv("ALL_PROXY", proxy.c_str(), 1);
     FakeUpdateUi ui;
-    const bool offered = Startup::CheckForUpdate(ui, Url("/record"), kShort);
+    const bool offered = CheckForUpdate(ui, Url("/record"), kShort);
     unsetenv("http_proxy");
     unsetenv("ALL_PROXY");
     EXPECT_TRUE(offered);
@@ -155,63 +173,88 @@ TEST_F(Network, ProxyFromTheEnvironmentIsIgnored) {
 TEST_F(Network, AnsweringNoLaunchesNothing) {
     FakeUpdateUi ui;
     ui.answer = false;
-    EXPECT_TRUE(Startup::CheckForUpdate(ui, Url("/record"), kShort));
+    EXPECT_TRUE(CheckForUpdate(ui, Url("/record"), kShort));
     EXPECT_EQ(ui.events, std::vector<std::string>{"ask"});
 }
 
-TEST_F(Network, ManualCommandOverTheNetwork) {
-    struct Case { const char* name; bool answer; std::string address; std::vector<std::string> events; };
-    const std::string refused = testing::ClosedUrl("/record");
-    const std::vector<Case> cases = {
-        {"Refused", true, refused, {"wait", "no update", "arrow"}},
-        {"AnsweredNo", false, Url("/record"), {"wait", "ask", "arrow"}},
-        {"AnsweredYes", true, Url("/record"), {"wait", "ask", std::string("open ") + kDefaultAddress, "arrow"}},
-    };
-    for (const Case& c : cases) {
-        CalculatorState state;
-        state.m_LastAutoCheck = Startup::g_BaseDate;
-        FakeUpdateUi ui;
-        ui.answer = c.answer;
-        const DateTime before = Now();
-        MnuCheckUpdateClick(state, ui, [&] { return Startup::CheckForUpdate(ui, c.address, kShort); });
-        EXPECT_EQ(ui.events, c.events) << c.name;
-        EXPECT_GE(state.m_LastAutoCheck, before) << c.name;
-        EXPECT_LE(state.m_LastAutoCheck, Now()) << c.name;
+TEST_F(Network, HandshakeThatNeverCompletesGivesUpAtTheConnectTimeout) {
+    const testing::FullListenQueue queue;
+    const inet::Timeouts connectFirst{std::chrono::milliseconds(1000), std::chrono::milliseconds(10000)};
+    std::vector<uint8_t> bytes;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(AutoUpdate::DownloadFile(queue.Url("/record"), bytes, connectFirst));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, connectFirst.connect + kSlack);
+}
+
+TEST_F(Network, CancelFlagEndsATransferWithinASecond) {
+    // Default time-outs: only the flag can end the silent transfer early.
+    for (const char* route : {"/silent", "/trickle"}) {
+        std::atomic<bool> cancelled{false};
+        std::thread canceller([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            cancelled = true;
+        });
+        std::vector<uint8_t> bytes;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(AutoUpdate::DownloadFile(Url(route), bytes, inet::Timeouts{}, &cancelled)) << route;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1300) + kSlack) << route;
+        canceller.join();
     }
+    std::atomic<bool> already{true};
+    std::vector<uint8_t> bytes;
+    EXPECT_FALSE(AutoUpdate::DownloadFile(Url("/record"), bytes, kShort, &already));
+}
+
+// The resolver's own tries (5 s, twice) outlast the connect time-out: the
+// transfer must give up at that time-out, not wait for the resolver's thread.
+TEST(StalledNameServer, DownloadGivesUpAtTheConnectTimeout) {
+    if (!testing::InStalledNameServerSandbox()) {
+        const testing::SandboxRun run =
+            testing::RunInStalledNameServerSandbox("StalledNameServer.DownloadGivesUpAtTheConnectTimeout");
+        if (!run.ran) GTEST_SKIP() << run.why;
+        EXPECT_EQ(run.status, 0) << "the test failed in the sandbox (its output is above)";
+        return;
+    }
+    testing::StageStalledNameServer();
+    const inet::Timeouts limits{std::chrono::milliseconds(2000), std::chrono::milliseconds(15000)};
+    std::vector<uint8_t> bytes;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(AutoUpdate::DownloadFile(std::string("http://") + testing::kStalledHost + "/record", bytes, limits));
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GT(took, limits.connect - std::chrono::milliseconds(100)) << "the name server did not stall";
+    EXPECT_LT(took, limits.connect + kSlack);
 }
 
 struct DownloadCase {
     const char* name;
     const char* route;
-    bool fetched;
-    size_t size;
-    size_t zeroFrom;  // bytes from here on are 0
+    size_t size;  // 0: nothing fetched
 };
 
 void PrintTo(const DownloadCase& c, std::ostream* os) { *os << c.route; }
 
 class Download : public Network, public ::testing::WithParamInterface<DownloadCase> {};
 
-TEST_P(Download, FillsExactlyTheAnnouncedLength) {
+TEST_P(Download, HoldsExactlyTheAnnouncedBody) {
     const DownloadCase& c = GetParam();
     std::vector<uint8_t> bytes{1, 2, 3};
-    EXPECT_EQ(AutoUpdate::DownloadFile(Url(c.route), bytes, kShort), c.fetched);
+    EXPECT_EQ(AutoUpdate::DownloadFile(Url(c.route), bytes, kShort), c.size != 0);
     ASSERT_EQ(bytes.size(), c.size);
-    for (size_t i = c.zeroFrom; i < bytes.size(); ++i) ASSERT_EQ(bytes[i], 0) << i;
-    if (c.zeroFrom > 0) {
+    if (c.size != 0) {
         EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "UPD ");
+        EXPECT_EQ(bytes.back(), c.size == 524 ? 0 : 'X');
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(AutoUpdate, Download, ::testing::Values(
-    DownloadCase{"WholeBody", "/record", true, 524, 524},
-    DownloadCase{"ShortBodyLeavesZeros", "/record?length=524&send=100", true, 524, 100},
-    DownloadCase{"OtherLength", "/record?size=1000", true, 1000, 1000},
-    DownloadCase{"ZeroLength", "/record?length=0&send=0", false, 0, 0},
-    DownloadCase{"NegativeLength", "/record?length=-524&send=0", false, 0, 0},
-    DownloadCase{"FractionalLength", "/record?length=524.0", false, 0, 0},
-    DownloadCase{"NoLength", "/record?chunked=1", false, 0, 0},
-    DownloadCase{"NoResponse", "/reset", false, 0, 0}),
+    DownloadCase{"WholeBody", "/record", 524},
+    DownloadCase{"OtherLength", "/record?size=1000", 1000},
+    DownloadCase{"ShortBodyIsNone", "/record?length=524&send=100", 0},
+    DownloadCase{"ZeroLength", "/record?length=0&send=0", 0},
+    DownloadCase{"NegativeLength", "/record?length=-524&send=0", 0},
+    DownloadCase{"FractionalLength", "/record?length=524.0", 0},
+    DownloadCase{"NoLength", "/record?chunked=1", 0},
+    DownloadCase{"NoResponse", "/reset", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Network, LayerAnswersLengthAndReadsTheBodyInPieces) {

@@ -58,12 +58,17 @@ TEST_P(Record, IsJudged) {
     }
 }
 
-const std::string kFullField(512, 'a');
+const std::string kFullField = "http://h/" + std::string(512 - 9, 'a');
+// 31 December 9999 at noon: the last day the date-time kind holds.
+const DateTime kLastDay = FromLocalParts(9999, 12, 31, 12);
 
 INSTANTIATE_TEST_SUITE_P(UpdateRecord, Record, ::testing::Values(
     RecordCase{"Valid", "UPD ", 1, "http://h/x", 524, "http://h/x"},
     RecordCase{"OneSecondNewer", "UPD ", 1.0 / 86400, "http://h/x", 524, "http://h/x"},
-    RecordCase{"InfiniteStampIsNewer", "UPD ", kInf, "http://h/x", 524, "http://h/x"},
+    RecordCase{"LastDayOfTheDateKind", "UPD ", kLastDay - g_BaseDate, "http://h/x", 524, "http://h/x"},
+    RecordCase{"PastTheDateKind", "UPD ", kLastDay + 1 - g_BaseDate, "http://h/x", 524, nullptr},
+    RecordCase{"StampInfinite", "UPD ", kInf, "http://h/x", 524, nullptr},
+    RecordCase{"StampHuge", "UPD ", 1e300, "http://h/x", 524, nullptr},
     RecordCase{"OneByteShort", "UPD ", 1, "http://h/x", 523, nullptr},
     RecordCase{"OneByteLong", "UPD ", 1, "http://h/x", 525, nullptr},
     RecordCase{"Empty", "UPD ", 1, "", 0, nullptr},
@@ -74,10 +79,16 @@ INSTANTIATE_TEST_SUITE_P(UpdateRecord, Record, ::testing::Values(
     RecordCase{"StampBelowBase", "UPD ", -1, "http://h/x", 524, nullptr},
     RecordCase{"StampNotANumber", "UPD ", kNaN, "http://h/x", 524, nullptr},
     RecordCase{"StampMinusInfinity", "UPD ", -kInf, "http://h/x", 524, nullptr},
+    RecordCase{"StampMinusHuge", "UPD ", -1e300, "http://h/x", 524, nullptr},
     RecordCase{"AddressEndsAtFirstNul", "UPD ", 1, std::string_view("http://h/x\0junk\0", 16), 524, "http://h/x"},
     RecordCase{"AddressFillsTheField", "UPD ", 1, kFullField, 524, kFullField.c_str()},
-    RecordCase{"AddressEmpty", "UPD ", 1, "", 524, ""},
-    RecordCase{"BlanksStayPartOfTheAddress", "UPD ", 1, "http://h/x  ", 524, "http://h/x  "},
+    RecordCase{"AddressEmpty", "UPD ", 1, "", 524, nullptr},
+    RecordCase{"PaddingBlanksAreNoAddress", "UPD ", 1, "http://h/x  ", 524, nullptr},
+    RecordCase{"LeadingBlank", "UPD ", 1, " http://h/x", 524, nullptr},
+    RecordCase{"FileAddress", "UPD ", 1, "file:///etc/passwd", 524, nullptr},
+    RecordCase{"ScriptAddress", "UPD ", 1, "javascript:alert(1)", 524, nullptr},
+    RecordCase{"ShellCommand", "UPD ", 1, "calc.exe & del x", 524, nullptr},
+    RecordCase{"AddressWithoutHost", "UPD ", 1, "http:///x", 524, nullptr},
     RecordCase{"AddressBytesAreLatin1", "UPD ", 1, "http://h/caf\xe9", 524, "http://h/caf\xc3\xa9"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -169,28 +180,18 @@ struct ScheduleCase {
     const char* name;
     int16_t autoCheck;
     double lastDaysFromNow;
-    bool runs;
+    bool due;
 };
 
 class Scheduled : public ::testing::TestWithParam<ScheduleCase> {};
 
-TEST_P(Scheduled, RunsOnlyWhenDueAndStamps) {
+TEST_P(Scheduled, IsDueOnlyOnceItsIntervalHasPassed) {
     const ScheduleCase& c = GetParam();
     CalculatorState state;
     state.m_AutoCheck = c.autoCheck;
-    state.m_LastAutoCheck = Now() + c.lastDaysFromNow;
-    const DateTime last = state.m_LastAutoCheck;
-    int calls = 0;
-    const DateTime before = Now();
-    ScheduledCheck(state, [&] { ++calls; return false; });
-    if (c.runs) {
-        EXPECT_EQ(calls, 1);
-        EXPECT_GE(state.m_LastAutoCheck, before);
-        EXPECT_LE(state.m_LastAutoCheck, Now());
-    } else {
-        EXPECT_EQ(calls, 0);
-        EXPECT_EQ(state.m_LastAutoCheck, last);
-    }
+    const DateTime now = Now();
+    state.m_LastAutoCheck = now + c.lastDaysFromNow;
+    EXPECT_EQ(ScheduledCheckDue(state, now), c.due);
 }
 
 INSTANTIATE_TEST_SUITE_P(LoadSettings, Scheduled, ::testing::Values(
@@ -205,27 +206,25 @@ INSTANTIATE_TEST_SUITE_P(LoadSettings, Scheduled, ::testing::Values(
     ScheduleCase{"Unknown", 9, -4000, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Scheduled, FirstStartChecksFromTheBaseDate) {
+TEST(Scheduled, FirstStartIsDueFromTheBaseDate) {
     CalculatorState state;  // weekly, never checked
     state.m_LastAutoCheck = g_BaseDate;
-    int calls = 0;
-    ScheduledCheck(state, [&] { ++calls; return true; });
-    EXPECT_EQ(calls, 1);
-    EXPECT_GT(state.m_LastAutoCheck, g_BaseDate);
+    EXPECT_TRUE(ScheduledCheckDue(state, Now()));
 }
 
-TEST(MnuCheckUpdate, WaitCursorSpansTheCheckAndTheNoUpdateBox) {
-    for (const bool offered : {false, true}) {
-        CalculatorState state;
+TEST(OfferUpdate, AsksThenOpensOnlyOnYes) {
+    const std::string record = MakeRecord("UPD ", g_BaseDate + 1, "http://h/x");
+    for (const bool answer : {true, false}) {
         FakeUpdateUi ui;
-        const DateTime before = Now();
-        MnuCheckUpdateClick(state, ui, [&] { ui.events.push_back("check"); return offered; });
+        ui.answer = answer;
+        EXPECT_TRUE(Startup::OfferUpdate(ui, record));
         const std::vector<std::string> expected =
-            offered ? std::vector<std::string>{"wait", "check", "arrow"}
-                    : std::vector<std::string>{"wait", "check", "no update", "arrow"};
+            answer ? std::vector<std::string>{"ask", "open http://h/x"} : std::vector<std::string>{"ask"};
         EXPECT_EQ(ui.events, expected);
-        EXPECT_GE(state.m_LastAutoCheck, before);
     }
+    FakeUpdateUi ui;
+    EXPECT_FALSE(Startup::OfferUpdate(ui, ""));
+    EXPECT_TRUE(ui.events.empty());
 }
 
 }  // namespace

@@ -107,6 +107,32 @@ int ClosedPort() {
 
 std::string UpdateServer::Url(std::string_view pathAndQuery) const { return LocalUrl(port_, pathAndQuery); }
 
+// Backlog 0 keeps one connection queued; the further ones fill the rest
+// (their handshakes stall in turn), after which SYNs are dropped.
+FullListenQueue::FullListenQueue() {
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(listener_, 0) != 0) return;
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
+    port_ = ntohs(address.sin_port);
+    for (int i = 0; i < 3; ++i) {
+        const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        connect(fd, reinterpret_cast<sockaddr*>(&address), size);
+        queued_.push_back(fd);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // let the handshakes settle
+}
+
+FullListenQueue::~FullListenQueue() {
+    for (const int fd : queued_) close(fd);
+    if (listener_ >= 0) close(listener_);
+}
+
+std::string FullListenQueue::Url(std::string_view path) const { return LocalUrl(port_, path); }
+
 std::string ClosedUrl(std::string_view path) { return LocalUrl(ClosedPort(), path); }
 
 }  // namespace tembrix::testing

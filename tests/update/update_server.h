@@ -30,6 +30,22 @@ private:
 // An address on 127.0.0.1 at a port that nothing listens on.
 std::string ClosedUrl(std::string_view path);
 
+// A port on 127.0.0.1 whose listen queue is full and never accepted from:
+// a new connection's TCP handshake never completes.
+class FullListenQueue {
+public:
+    FullListenQueue();
+    ~FullListenQueue();
+    FullListenQueue(const FullListenQueue&) = delete;
+    FullListenQueue& operator=(const FullListenQueue&) = delete;
+    std::string Url(std::string_view path) const;
+
+private:
+    int listener_ = -1;
+    std::vector<int> queued_;
+    int port_ = 0;
+};
+
 // Records every call in order; answers the "Update Found" box with `answer`.
 struct FakeUpdateUi : UpdateUi {
     bool answer = true;

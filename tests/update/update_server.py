@@ -12,12 +12,14 @@ ends, or after a fixed lifetime at the latest.
 through), so the tests need not know the build's release date.
 
 Routes (every response closes the connection):
-  /record?sig=&stamp=&addr=&size=&length=&send=&status=&chunked=1
+  /record?sig=&stamp=&addr=&size=&length=&length2=&send=&then=&status=&chunked=1
       an update record: sig (default "UPD "), stamp offset (default 1),
       addr (percent-encoded bytes, default DEFAULT_ADDRESS; padded with NULs
       to 512), then cut or padded with "X" to size bytes; Content-Length
-      is length (default: the body's size); only the first send bytes are
-      sent; status defaults to 200; chunked=1 sends it in chunks instead.
+      is length (default: the body's size), and length2 a second
+      Content-Length header; only the first send bytes are sent, then the
+      connection is closed, or held open (then=hold) or reset (then=reset);
+      status defaults to 200; chunked=1 sends it in chunks instead.
   /tembrix//software/tembrix04/support/update.txt
       a valid record whose address is PATH_ADDRESS (the production path).
   /redirect?to=<url>      302 to url
@@ -108,6 +110,10 @@ class Handler(socketserver.BaseRequestHandler):
     def send(self, data):
         self.request.sendall(data)
 
+    def reset(self):
+        self.request.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+        self.request.close()
+
     def wait_for_close(self, stream=None):
         """Waits until the client hangs up (or MAX_WAIT), sending stream meanwhile."""
         deadline = time.monotonic() + MAX_WAIT
@@ -151,8 +157,7 @@ class Handler(socketserver.BaseRequestHandler):
                 self.send(data[i:i + 1])
                 time.sleep(1.0)
         elif path == "/reset":
-            self.request.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
-            self.request.close()
+            self.reset()
         elif path == "/huge":
             self.send(response(200, b"", b"4294967296"))
             self.wait_for_close(stream=b"\0" * 65536)
@@ -179,7 +184,12 @@ class Handler(socketserver.BaseRequestHandler):
             return
         if "send" in q:
             body = body[:int(q["send"])]
-        self.send(response(status, body, length))
+        extra = b"Content-Length: " + q["length2"].encode("latin-1") + b"\r\n" if "length2" in q else b""
+        self.send(response(status, body, length, extra))
+        if q.get("then") == "hold":
+            self.wait_for_close()
+        elif q.get("then") == "reset":
+            self.reset()
 
 
 class Server(socketserver.ThreadingTCPServer):

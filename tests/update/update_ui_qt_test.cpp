@@ -9,6 +9,7 @@
 #include <QCursor>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -16,7 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "settings/update_check.h"
+#include "settings/update_check_qt.h"
+#include "tests/update/update_server.h"
 
 namespace tembrix {
 namespace {
@@ -117,9 +119,13 @@ TEST_F(UpdateBoxes, OpenUrlHandsTheAddressOnUnchanged) {
 
 TEST_F(UpdateBoxes, ManualCheckKeepsTheWaitCursorWhileNoUpdateIsOpen) {
     CalculatorState state;
+    UpdateCheck check(state, ui, {testing::ClosedUrl("/record"), {}});
     std::optional<BoxSeen> seen;
     AnswerNextBox(QMessageBox::Ok, seen);
-    MnuCheckUpdateClick(state, ui, [] { return false; });
+    bool ended = false;
+    QObject::connect(&check, &UpdateCheck::Ended, [&] { ended = true; });
+    check.MnuCheckUpdateClick();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, 5000));
     ASSERT_TRUE(seen.has_value());
     EXPECT_EQ(seen->title, "No Update");
     EXPECT_EQ(seen->cursor, Qt::WaitCursor);
@@ -128,10 +134,3 @@ TEST_F(UpdateBoxes, ManualCheckKeepsTheWaitCursorWhileNoUpdateIsOpen) {
 
 }  // namespace
 }  // namespace tembrix
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -1,0 +1,71 @@
+// The update check as the window runs it: CheckForUpdate's download on a
+// thread of its own, its outcome judged and offered on the window's thread
+// when it arrives. The manual command and the scheduled check start it; the
+// window stays usable all the while.
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/calculator.h"
+#include "platform/inet/inet.h"
+#include "settings/auto_update_qt.h"
+#include "settings/update_check.h"
+#include "settings/update_ui.h"
+
+namespace tembrix {
+
+// Where the update record is fetched from and how long a fetch may take:
+// the build's address and the layer's limits, or a test's own server.
+struct UpdateSource {
+    std::string address = Startup::UpdateAddress();
+    inet::Timeouts timeouts{};
+};
+
+class UpdateCheck : public QObject {
+    Q_OBJECT
+public:
+    UpdateCheck(CalculatorState& state, UpdateUi& ui, UpdateSource source);
+    ~UpdateCheck() override;
+
+    // Help > "Check for updates": the wait cursor from now until the outcome
+    // and its "No Update" box are done. While a check is in flight a second
+    // request starts nothing new; it takes over the one running (so a
+    // scheduled check asked for by hand gets its "No Update" box).
+    void MnuCheckUpdateClick();
+    // Starts a check when m_AutoCheck's interval has passed since
+    // m_LastAutoCheck; it shows no "No Update" box.
+    void ScheduledCheck();
+    // The window is closing: the transfer is called off, the cursor
+    // restored, and no box follows, now or later. Returns at once.
+    void Abandon();
+
+    bool Running() const { return m_Download != nullptr; }
+
+signals:
+    void Started();
+    // m_LastAutoCheck is stamped and the boxes are done.
+    void Ended(bool offered);
+
+private:
+    void Start();
+    // Also the end of a download that outlived the transfer time-out.
+    void Finish(const std::vector<uint8_t>& bytes);
+
+    CalculatorState& m_State;
+    UpdateUi& m_Ui;
+    UpdateSource m_Source;
+    std::unique_ptr<AutoUpdate::BackgroundDownload> m_Download;
+    // The outcome arrives by the transfer time-out whatever the thread is
+    // stuck on (an old libcurl may still wait for its name resolver).
+    QTimer m_Deadline;
+    bool m_Manual = false;  // the outcome is reported as the manual command's
+    bool m_Abandoned = false;
+};
+
+}  // namespace tembrix

@@ -1,0 +1,30 @@
+// A program that runs the main window as the real one does, with its update
+// record at the address given as the first argument and the program's own
+// limits; once its manual check is under way it prints "closing", closes
+// the window a second later and ends as the program does. The update tests
+// time that end.
+#include <QAction>
+#include <QApplication>
+#include <QTimer>
+
+#include <cstdio>
+
+#include "app/frm_calculator.h"
+#include "app/startup.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc < 2) return 2;
+    tembrix::AppServices services;
+    services.update = {argv[1], {}};
+    tembrix::FrmCalculator window(std::move(services));
+    QTimer::singleShot(0, &window, [&window] {
+        window.MnuCheckUpdate()->trigger();
+        QTimer::singleShot(1000, &window, [&window] {
+            std::puts(window.Update().Running() ? "closing" : "not running");
+            std::fflush(stdout);
+            window.close();
+        });
+    });
+    return tembrix::RunMainWindow(window);
+}
