@@ -1,22 +1,16 @@
 // The keypad's raw child windows: creation, the replaced key and display
 // procedures that route releases into the calculator, teardown, display text.
 #include "keypad/controls.h"
+#include "keypad/controls_state.h"
 
 #include <array>
 #include <string>
 
 namespace tembrix::controls {
 
-w32::HWND g_SigButton0 = nullptr;
-w32::HWND g_SigButton1 = nullptr;
-w32::WNDPROC m_PrevKeyProc = nullptr;
-w32::WNDPROC m_PrevDisplayProc = nullptr;
-std::vector<w32::HWND> m_KeyHandles;
-int32_t m_KeyCount = 0;
-w32::HWND m_DisplayHandle = nullptr;
-KeypadHost* m_KeypadHost = nullptr;
-
 namespace {
+
+ControlsState moduleState;
 
 constexpr int32_t kBlue = 0xFF0000;   // 0x00BBGGRR
 constexpr int32_t kRed = 0x0000FF;
@@ -87,8 +81,8 @@ std::string KeyNameOf(int32_t keyCode, std::string_view caption) {
 
 // The key of the keypad whose first key has list index `first`.
 w32::HWND KeyOf(int32_t keyCode, int32_t first) {
-    for (int32_t i = first; i < m_KeyCount; ++i) {
-        const w32::HWND key = m_KeyHandles[static_cast<size_t>(i)];
+    for (int32_t i = first; i < moduleState.m_KeyCount; ++i) {
+        const w32::HWND key = moduleState.m_KeyHandles[static_cast<size_t>(i)];
         if (w32::IsWindow(key) && w32::GetWindowLongA(key, w32::GWL_ID) == keyCode) return key;
     }
     return nullptr;
@@ -115,8 +109,8 @@ w32::HMENU ControlId(int32_t id) {
 // Space is no calculator key: on a focused key it clicks the key.
 void ExecuteKeyRelease(w32::HWND hwnd) {
     const w32::UINT typed = w32::GetKeyUpChar(hwnd);
-    if (typed != 0 && typed != ' ' && m_KeypadHost != nullptr)
-        m_KeypadHost->OnKeyExecute(static_cast<int16_t>(typed));
+    if (typed != 0 && typed != ' ' && moduleState.m_KeypadHost != nullptr)
+        moduleState.m_KeypadHost->OnKeyExecute(static_cast<int16_t>(typed));
 }
 
 void ExecuteClick(w32::HWND hwnd, w32::LPARAM lParam) {
@@ -130,22 +124,32 @@ void ExecuteClick(w32::HWND hwnd, w32::LPARAM lParam) {
         ShowSignatureMenu(parent, hwnd, 0);
     } else if (keyCode == kSigKey1) {
         ShowSignatureMenu(parent, hwnd, 1);
-    } else if (m_KeypadHost != nullptr) {
-        m_KeypadHost->OnKeyExecute(static_cast<int16_t>(keyCode));
+    } else if (moduleState.m_KeypadHost != nullptr) {
+        moduleState.m_KeypadHost->OnKeyExecute(static_cast<int16_t>(keyCode));
     }
 }
 
 }  // namespace
 
+const ControlsState& State() { return moduleState; }
+
+ControlsState& WritableState() { return moduleState; }
+
+w32::WNDPROC ReplacePrevKeyProc(w32::WNDPROC proc) {
+    const w32::WNDPROC replaced = moduleState.m_PrevKeyProc;
+    moduleState.m_PrevKeyProc = proc;
+    return replaced;
+}
+
 void CreateKeypad(w32::HWND parent, int32_t originX, int32_t originY, KeypadHost& host) {
-    m_KeypadHost = &host;
-    const int32_t first = m_KeyCount;
+    moduleState.m_KeypadHost = &host;
+    const int32_t first = moduleState.m_KeyCount;
     for (size_t i = 0; i < kKeys.size(); ++i) {
         const KeyRow& row = kKeys[i];
         const w32::HWND key = CreateKey(parent, originX + row.x, originY + row.y, row.width,
                                         row.height, row.caption, row.keyCode, row.colour);
-        if (row.keyCode == kSigKey0) g_SigButton0 = key;
-        if (row.keyCode == kSigKey1) g_SigButton1 = key;
+        if (row.keyCode == kSigKey0) moduleState.g_SigButton0 = key;
+        if (row.keyCode == kSigKey1) moduleState.g_SigButton1 = key;
     }
     PutKeysInReadingOrder(first);
 }
@@ -156,11 +160,11 @@ w32::HWND CreateKey(w32::HWND parent, int32_t x, int32_t y, int32_t width, int32
     const std::string text(caption);
     const w32::HWND key = w32::CreateWindowExA(0, "BUTTON", text.c_str(), kKeyStyle, x, y, width,
                                                height, parent, ControlId(keyCode), instance, nullptr);
-    ++m_KeyCount;
-    m_KeyHandles.push_back(key);
+    ++moduleState.m_KeyCount;
+    moduleState.m_KeyHandles.push_back(key);
     // Every key is a button made the same way, so each overwrite stores the
     // same standard button procedure.
-    m_PrevKeyProc = reinterpret_cast<w32::WNDPROC>(
+    moduleState.m_PrevKeyProc = reinterpret_cast<w32::WNDPROC>(
         w32::SetWindowLongA(key, w32::GWL_WNDPROC, reinterpret_cast<w32::LONG_PTR>(&KeyWindowProc)));
     w32::SetWindowLongA(key, w32::GWL_USERDATA, captionColour);
     w32::SetAccessibleName(key, KeyNameOf(keyCode, caption).c_str());
@@ -180,8 +184,8 @@ void CreateDisplayWindow(w32::HWND parent, int32_t x, int32_t y, int32_t width, 
                                                    instance, nullptr);
     const w32::LONG_PTR previous = w32::SetWindowLongA(
         display, w32::GWL_WNDPROC, reinterpret_cast<w32::LONG_PTR>(&DisplayWindowProc));
-    m_DisplayHandle = display;
-    m_PrevDisplayProc = reinterpret_cast<w32::WNDPROC>(previous);
+    moduleState.m_DisplayHandle = display;
+    moduleState.m_PrevDisplayProc = reinterpret_cast<w32::WNDPROC>(previous);
     // Read out as "Calculation", the label it shows, with the number as its text.
     w32::SetAccessibleName(display, "Calculation");
 }
@@ -192,36 +196,38 @@ w32::LRESULT KeyWindowProc(w32::HWND hwnd, w32::UINT message, w32::WPARAM wParam
     if (message == w32::WM_LBUTTONUP) ExecuteClick(hwnd, lParam);
     // The key's action runs before the button procedure ends the capture and
     // paints the key at rest.
-    return w32::CallWindowProcA(m_PrevKeyProc, hwnd, message, wParam, lParam);
+    return w32::CallWindowProcA(moduleState.m_PrevKeyProc, hwnd, message, wParam, lParam);
 }
 
 w32::LRESULT DisplayWindowProc(w32::HWND hwnd, w32::UINT message, w32::WPARAM wParam,
                                w32::LPARAM lParam) {
     if (message == w32::WM_KEYUP) ExecuteKeyRelease(hwnd);
-    return w32::CallWindowProcA(m_PrevDisplayProc, hwnd, message, wParam, lParam);
+    return w32::CallWindowProcA(moduleState.m_PrevDisplayProc, hwnd, message, wParam, lParam);
 }
 
 void DestroyKeys() {
-    // Destroying a key ends its subclassing; the list keeps the dead handles.
-    for (int32_t i = 0; i < m_KeyCount; ++i) w32::DestroyWindow(m_KeyHandles[static_cast<size_t>(i)]);
+    // Destroying a key ends its subclassing; the dead handles leave the list.
+    for (int32_t i = 0; i < moduleState.m_KeyCount; ++i) w32::DestroyWindow(moduleState.m_KeyHandles[static_cast<size_t>(i)]);
+    moduleState.m_KeyHandles.clear();
+    moduleState.m_KeyCount = 0;
 }
 
 void DestroyDisplay() {
-    w32::SetWindowLongA(m_DisplayHandle, w32::GWL_WNDPROC,
-                        reinterpret_cast<w32::LONG_PTR>(m_PrevDisplayProc));
-    w32::DestroyWindow(m_DisplayHandle);
+    w32::SetWindowLongA(moduleState.m_DisplayHandle, w32::GWL_WNDPROC,
+                        reinterpret_cast<w32::LONG_PTR>(moduleState.m_PrevDisplayProc));
+    w32::DestroyWindow(moduleState.m_DisplayHandle);
 }
 
 std::string GetDisplayText() {
     constexpr int kMaxChars = 32;
     char buffer[kMaxChars + 1] = {};
-    const int n = w32::GetWindowTextA(m_DisplayHandle, buffer, kMaxChars + 1);
+    const int n = w32::GetWindowTextA(moduleState.m_DisplayHandle, buffer, kMaxChars + 1);
     return std::string(buffer, static_cast<size_t>(n));
 }
 
 void SetDisplayText(std::string_view text) {
     const std::string copy(text);
-    w32::SetWindowTextA(m_DisplayHandle, copy.c_str());
+    w32::SetWindowTextA(moduleState.m_DisplayHandle, copy.c_str());
 }
 
 }  // namespace tembrix::controls

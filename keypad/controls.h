@@ -31,7 +31,8 @@ w32::LRESULT KeyWindowProc(w32::HWND hwnd, w32::UINT message, w32::WPARAM wParam
 w32::LRESULT DisplayWindowProc(w32::HWND hwnd, w32::UINT message, w32::WPARAM wParam,
                                w32::LPARAM lParam);
 
-// Teardown, in this order, before UnhookForm.
+// Teardown, in this order, before UnhookForm. DestroyKeys empties the key
+// list, so the next CreateKeypad starts it afresh.
 void DestroyKeys();
 void DestroyDisplay();
 
@@ -51,15 +52,25 @@ void DrawDisplay(const w32::DRAWITEMSTRUCT& item);
 // the focus back to the current unit's option button.
 void ShowSignatureMenu(w32::HWND form, w32::HWND button, int16_t index);
 
-// Module state.
-extern w32::HWND g_SigButton0;   // key code 9000, beside TxtValue(0)
-extern w32::HWND g_SigButton1;   // key code 9001, beside TxtValue(1)
-extern w32::WNDPROC m_PrevKeyProc;
-extern w32::WNDPROC m_PrevDisplayProc;
-extern w32::WNDPROC m_PrevFormProc;
-extern std::vector<w32::HWND> m_KeyHandles;   // creation order
-extern int32_t m_KeyCount;
-extern w32::HWND m_DisplayHandle;
-extern KeypadHost* m_KeypadHost;   // from CreateKeypad
+// The module's state, one for the process: what the Create procedures made and
+// what the hooks replaced. Only the module writes it; the window and the tests
+// read it through State().
+struct ControlsState {
+    w32::HWND g_SigButton0 = nullptr;   // key code 9000, beside TxtValue(0)
+    w32::HWND g_SigButton1 = nullptr;   // key code 9001, beside TxtValue(1)
+    w32::WNDPROC m_PrevKeyProc = nullptr;
+    w32::WNDPROC m_PrevDisplayProc = nullptr;
+    w32::WNDPROC m_PrevFormProc = nullptr;
+    std::vector<w32::HWND> m_KeyHandles;   // creation order, live keys only
+    int32_t m_KeyCount = 0;                // m_KeyHandles.size()
+    w32::HWND m_DisplayHandle = nullptr;
+    KeypadHost* m_KeypadHost = nullptr;    // from CreateKeypad
+};
+
+const ControlsState& State();
+
+// Puts `proc` where every key passes its messages on to and returns the one it
+// replaces; a test stands in for the standard button procedure with it.
+w32::WNDPROC ReplacePrevKeyProc(w32::WNDPROC proc);
 
 }  // namespace tembrix::controls

@@ -4,12 +4,11 @@
 #include <string>
 
 #include "keypad/controls.h"
+#include "keypad/controls_state.h"
 #include "keypad/graphics.h"
 #include "platform/win32/gdi.h"
 
 namespace tembrix::controls {
-
-w32::WNDPROC m_PrevFormProc = nullptr;
 
 namespace {
 
@@ -40,12 +39,12 @@ void DrawKeyFocus(const w32::DRAWITEMSTRUCT& item) {
 }  // namespace
 
 void HookForm(w32::HWND form) {
-    m_PrevFormProc = reinterpret_cast<w32::WNDPROC>(w32::SetWindowLongA(
+    WritableState().m_PrevFormProc = reinterpret_cast<w32::WNDPROC>(w32::SetWindowLongA(
         form, w32::GWL_WNDPROC, reinterpret_cast<w32::LONG_PTR>(&FormWindowProc)));
 }
 
 void UnhookForm(w32::HWND form) {
-    w32::SetWindowLongA(form, w32::GWL_WNDPROC, reinterpret_cast<w32::LONG_PTR>(m_PrevFormProc));
+    w32::SetWindowLongA(form, w32::GWL_WNDPROC, reinterpret_cast<w32::LONG_PTR>(State().m_PrevFormProc));
 }
 
 w32::LRESULT FormWindowProc(w32::HWND hwnd, w32::UINT message, w32::WPARAM wParam,
@@ -57,7 +56,7 @@ w32::LRESULT FormWindowProc(w32::HWND hwnd, w32::UINT message, w32::WPARAM wPara
         if (item.CtlType == w32::ODT_BUTTON) DrawKey(item);
         if (item.CtlType == w32::ODT_STATIC) DrawDisplay(item);
     }
-    return w32::CallWindowProcA(m_PrevFormProc, hwnd, message, wParam, lParam);
+    return w32::CallWindowProcA(State().m_PrevFormProc, hwnd, message, wParam, lParam);
 }
 
 void DrawKey(const w32::DRAWITEMSTRUCT& item) {

@@ -11,8 +11,9 @@ void ShowSignatureMenu(w32::HWND form, w32::HWND button, int16_t index) {
     w32::POINT bottomRight{rect.right, rect.bottom};
     w32::ScreenToClient(form, &topLeft);
     w32::ScreenToClient(form, &bottomRight);
-    if (m_KeypadHost == nullptr) return;
-    KeypadHost& host = *m_KeypadHost;   // a nested loop inside the pop-up may re-create the keypad
+    KeypadHost* const current = State().m_KeypadHost;
+    if (current == nullptr) return;
+    KeypadHost& host = *current;   // a nested loop inside the pop-up may re-create the keypad
     host.SetTextSig(index);
     // Left edges aligned, the menu's top at the button's bottom edge.
     host.PopupSignatureMenu(topLeft.x, bottomRight.y);

@@ -25,12 +25,10 @@ struct Key {
     QImage image;
 };
 
-// The 28 keys of the open window; the keypad module keeps the dead handles
-// of earlier windows before them.
+// The 28 keys of the open window.
 std::vector<Key> GrabKeys() {
     std::vector<Key> keys;
-    for (size_t i = static_cast<size_t>(controls::m_KeyCount) - 28; i < controls::m_KeyHandles.size(); ++i) {
-        const w32::HWND key = controls::m_KeyHandles[i];
+    for (const w32::HWND key : controls::State().m_KeyHandles) {
         char caption[32] = {};
         w32::GetWindowTextA(key, caption, sizeof caption);
         keys.push_back({caption, w32::WidgetOf(key)->grab().toImage()});

@@ -65,10 +65,9 @@ protected:
         for (char k : keys) window->OnKeyExecute(static_cast<int16_t>(k));
     }
     void ClickClient(QPoint point) { QTest::mouseClick(window->ClientArea(), Qt::LeftButton, {}, point); }
-    // The key of `row` (0-based, creation order) of this window's keypad; the
-    // keypad module keeps the dead handles of earlier windows before them.
+    // The key of `row` (0-based, creation order) of this window's keypad.
     static QWidget* KeyWidget(int row) {
-        return w32::WidgetOf(controls::m_KeyHandles.at(static_cast<size_t>(controls::m_KeyCount - 28 + row)));
+        return w32::WidgetOf(controls::State().m_KeyHandles.at(static_cast<size_t>(row)));
     }
     CalculatorState& State() { return window->Calc().state(); }
     // Runs `act` on the next modal window once it is up, from inside the

@@ -54,7 +54,7 @@ TEST_F(KeypadTest, EveryKeyIsANamedPushButtonWithItsCaptionAsDescription) {
 }
 
 TEST_F(KeypadTest, DisplayIsALabelNamedCalculationWhoseTextIsTheNumber) {
-    QAccessibleInterface* display = Accessible(controls::m_DisplayHandle);
+    QAccessibleInterface* display = Accessible(controls::State().m_DisplayHandle);
     ASSERT_NE(display, nullptr);
     EXPECT_EQ(display->role(), QAccessible::StaticText);
     EXPECT_EQ(display->text(QAccessible::Name), "Calculation");
@@ -75,7 +75,7 @@ TEST_F(KeypadTest, PressActionDoesWhatAClickDoes) {
     EXPECT_EQ(host.calls, (std::vector<std::string>{"key 114"}));
     EXPECT_EQ(form->focusWidget(), w32::WidgetOf(rnd)) << "a click focuses the key";
     host.calls.clear();
-    Accessible(controls::g_SigButton1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    Accessible(controls::State().g_SigButton1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(host.calls, (std::vector<std::string>{"sig 1", "popup 176 97", "focus"}));
 }
 

@@ -59,10 +59,10 @@ std::string Text(w32::HWND hwnd) {
 
 TEST_F(KeypadTest, KeysSitWhereTheLayoutPutsThem) {
     const std::vector<Expected> expected = ExpectedKeys();
-    ASSERT_EQ(controls::m_KeyCount, 28);
-    ASSERT_EQ(controls::m_KeyHandles.size(), 28u);
+    ASSERT_EQ(controls::State().m_KeyCount, 28);
+    ASSERT_EQ(controls::State().m_KeyHandles.size(), 28u);
     for (size_t i = 0; i < expected.size(); ++i) {
-        const w32::HWND key = controls::m_KeyHandles[i];
+        const w32::HWND key = controls::State().m_KeyHandles[i];
         const Expected& e = expected[i];
         EXPECT_EQ(Text(key), e.caption) << "key #" << i + 1;
         EXPECT_EQ(w32::GetWindowLongA(key, w32::GWL_ID), e.code) << e.caption;
@@ -71,11 +71,11 @@ TEST_F(KeypadTest, KeysSitWhereTheLayoutPutsThem) {
         EXPECT_TRUE(Widget(key)->isVisible()) << e.caption;
         EXPECT_EQ(Widget(key)->parentWidget(), form.get());
     }
-    EXPECT_EQ(controls::g_SigButton0, controls::m_KeyHandles[26]);
-    EXPECT_EQ(controls::g_SigButton1, controls::m_KeyHandles[27]);
-    EXPECT_EQ(Widget(controls::m_DisplayHandle)->geometry(), QRect(8, 4, 425, 25));
-    EXPECT_EQ(Text(controls::m_DisplayHandle), "0");
-    EXPECT_EQ(w32::GetWindowLongA(controls::m_DisplayHandle, w32::GWL_ID), 0);
+    EXPECT_EQ(controls::State().g_SigButton0, controls::State().m_KeyHandles[26]);
+    EXPECT_EQ(controls::State().g_SigButton1, controls::State().m_KeyHandles[27]);
+    EXPECT_EQ(Widget(controls::State().m_DisplayHandle)->geometry(), QRect(8, 4, 425, 25));
+    EXPECT_EQ(Text(controls::State().m_DisplayHandle), "0");
+    EXPECT_EQ(w32::GetWindowLongA(controls::State().m_DisplayHandle, w32::GWL_ID), 0);
 }
 
 TEST_F(KeypadTest, OriginShiftsEveryWindow) {
@@ -85,11 +85,11 @@ TEST_F(KeypadTest, OriginShiftsEveryWindow) {
     FakeHost otherHost;
     controls::CreateKeypad(otherForm, 10, 20, otherHost);
     controls::CreateDisplay(otherForm, 10, 20);
-    EXPECT_EQ(Widget(controls::m_KeyHandles[28])->geometry(), QRect(230, 202, 32, 32));
-    EXPECT_EQ(Widget(controls::g_SigButton1)->geometry(), QRect(186, 100, 17, 17));
-    EXPECT_EQ(Widget(controls::m_DisplayHandle)->geometry(), QRect(18, 24, 425, 25));
-    EXPECT_EQ(controls::m_KeyCount, 56) << "the list grows";
-    EXPECT_EQ(Widget(controls::m_KeyHandles[53])->nextInFocusChain(), Widget(controls::m_KeyHandles[46]))
+    EXPECT_EQ(Widget(controls::State().m_KeyHandles[28])->geometry(), QRect(230, 202, 32, 32));
+    EXPECT_EQ(Widget(controls::State().g_SigButton1)->geometry(), QRect(186, 100, 17, 17));
+    EXPECT_EQ(Widget(controls::State().m_DisplayHandle)->geometry(), QRect(18, 24, 425, 25));
+    EXPECT_EQ(controls::State().m_KeyCount, 56) << "the list grows";
+    EXPECT_EQ(Widget(controls::State().m_KeyHandles[53])->nextInFocusChain(), Widget(controls::State().m_KeyHandles[46]))
         << "the new keypad's own keys in reading order: cls, then 7";
 }
 
@@ -128,13 +128,13 @@ TEST_F(KeypadTest, FastDoubleClickCountsTwice) {
 }
 
 TEST_F(KeypadTest, SignatureButtonsOpenThePopUpUnderThemselves) {
-    Click(controls::g_SigButton0);
+    Click(controls::State().g_SigButton0);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"sig 0", "popup 88 97", "focus"}));
     host.calls.clear();
-    Click(controls::g_SigButton1);
+    Click(controls::State().g_SigButton1);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"sig 1", "popup 176 97", "focus"}));
     host.calls.clear();
-    Click(controls::g_SigButton1, {-2, 5});
+    Click(controls::State().g_SigButton1, {-2, 5});
     EXPECT_TRUE(host.calls.empty()) << "released outside: no pop-up";
 }
 
@@ -154,11 +154,10 @@ protected:
     void SetUp() override {
         KeypadTest::SetUp();
         g_Passed.clear();
-        g_Standard = controls::m_PrevKeyProc;
-        controls::m_PrevKeyProc = &PassedOn;
+        g_Standard = controls::ReplacePrevKeyProc(&PassedOn);
     }
     void TearDown() override {
-        controls::m_PrevKeyProc = g_Standard;
+        controls::ReplacePrevKeyProc(g_Standard);
         KeypadTest::TearDown();
     }
 };
@@ -179,9 +178,9 @@ TEST_F(PassOn, PopUpLoopReentersTheKeyProceduresAndTheSignatureButtonStillGetsIt
     host.whilePopupOpen = [this] {
         Click(KeyWindow(55));
         controls::SetDisplayText("7");
-        Widget(controls::m_DisplayHandle)->grab();   // a repaint through the hooked form
+        Widget(controls::State().m_DisplayHandle)->grab();   // a repaint through the hooked form
     };
-    Click(controls::g_SigButton0);
+    Click(controls::State().g_SigButton0);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"sig 0", "popup 88 97", "key 55", "focus"}));
     // 297: painting the focused 7 asks its button whether to show the focus rectangle.
     EXPECT_EQ(g_Passed, (std::vector<std::string>{"513 9000 1 327685", "513 55 1 327685",
@@ -202,7 +201,7 @@ class KeyReleases : public KeypadTest,
 
 TEST_P(KeyReleases, ExecuteTheCharacterThePressTyped) {
     const auto& [keys, target] = GetParam();
-    QWidget* receiver = Widget(controls::m_DisplayHandle);
+    QWidget* receiver = Widget(controls::State().m_DisplayHandle);
     if (target == Target::FocusedKey) {
         Click(KeyWindow(53));
         ASSERT_EQ(form->focusWidget(), Widget(KeyWindow(53))) << "a clicked key takes the focus";
@@ -257,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(Keyboard, KeyReleases, ::testing::Combine(::testing::Va
 TEST_F(KeypadTest, DisplayTextIsTheDisplayWindowsText) {
     controls::SetDisplayText("12.5");
     EXPECT_EQ(controls::GetDisplayText(), "12.5");
-    EXPECT_EQ(Text(controls::m_DisplayHandle), "12.5");
+    EXPECT_EQ(Text(controls::State().m_DisplayHandle), "12.5");
     const std::string forty(40, '9');
     controls::SetDisplayText(forty);
     EXPECT_EQ(controls::GetDisplayText(), std::string(32, '9')) << "reads at most 32 characters";
@@ -266,21 +265,42 @@ TEST_F(KeypadTest, DisplayTextIsTheDisplayWindowsText) {
 }
 
 TEST_F(KeypadTest, TeardownDestroysEveryWindowAndGivesTheFormItsProcedureBack) {
+    const std::vector<w32::HWND> keys = controls::State().m_KeyHandles;
     std::vector<QPointer<QWidget>> widgets;
-    for (w32::HWND key : controls::m_KeyHandles) widgets.emplace_back(Widget(key));
-    QPointer<QWidget> display = Widget(controls::m_DisplayHandle);
+    for (w32::HWND key : keys) widgets.emplace_back(Widget(key));
+    QPointer<QWidget> display = Widget(controls::State().m_DisplayHandle);
     controls::DestroyKeys();
     controls::DestroyDisplay();
     controls::UnhookForm(hwnd);
-    for (size_t i = 0; i < widgets.size(); ++i) {
-        EXPECT_FALSE(w32::IsWindow(controls::m_KeyHandles[i])) << i;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_FALSE(w32::IsWindow(keys[i])) << i;
         EXPECT_TRUE(widgets[i].isNull()) << i;
     }
-    EXPECT_EQ(controls::m_KeyCount, 28) << "the list is left as it is";
-    EXPECT_FALSE(w32::IsWindow(controls::m_DisplayHandle));
+    EXPECT_EQ(controls::State().m_KeyCount, 0) << "the dead handles leave the list";
+    EXPECT_TRUE(controls::State().m_KeyHandles.empty());
+    EXPECT_FALSE(w32::IsWindow(controls::State().m_DisplayHandle));
     EXPECT_TRUE(display.isNull());
     EXPECT_EQ(w32::GetWindowLongA(hwnd, w32::GWL_WNDPROC), formOwnProc);
     EXPECT_TRUE(form->findChildren<QWidget*>().isEmpty());
+}
+
+// A process that builds several windows one after another: each keypad's
+// list holds its own 28 keys, live and in reading order, never the dead ones.
+TEST_F(KeypadTest, AKeypadBuiltAfterATeardownHoldsOnlyItsOwnKeys) {
+    for (int round = 0; round < 3; ++round) {
+        controls::DestroyKeys();
+        controls::DestroyDisplay();
+        controls::CreateKeypad(hwnd, 0, 0, host);
+        controls::CreateDisplay(hwnd, 0, 0);
+        ASSERT_EQ(controls::State().m_KeyCount, 28) << "round " << round;
+        ASSERT_EQ(controls::State().m_KeyHandles.size(), 28u);
+        for (w32::HWND key : controls::State().m_KeyHandles) EXPECT_TRUE(w32::IsWindow(key));
+        EXPECT_EQ(Widget(controls::State().m_KeyHandles[25])->nextInFocusChain(),
+                  Widget(controls::State().m_KeyHandles[18]))
+            << "cls, then 7";
+        Click(KeyWindow(55));
+    }
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"key 55", "key 55", "key 55"}));
 }
 
 }  // namespace

@@ -50,9 +50,6 @@ protected:
         form->show();
         hwnd = w32::AttachForm(form.get());
         formOwnProc = w32::GetWindowLongA(hwnd, w32::GWL_WNDPROC);
-        // The lists are module state that outlives a teardown; each test starts afresh.
-        controls::m_KeyHandles.clear();
-        controls::m_KeyCount = 0;
         controls::HookForm(hwnd);
         controls::CreateKeypad(hwnd, 0, 0, host);
         controls::CreateDisplay(hwnd, 0, 0);
@@ -65,7 +62,7 @@ protected:
     }
 
     w32::HWND KeyWindow(int32_t keyCode) const {
-        for (w32::HWND key : controls::m_KeyHandles) {
+        for (w32::HWND key : controls::State().m_KeyHandles) {
             if (w32::GetWindowLongA(key, w32::GWL_ID) == keyCode) return key;
         }
         ADD_FAILURE() << "no key " << keyCode;

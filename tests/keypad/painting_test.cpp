@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Owner, DrawKeyStates, ::testing::Values(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KeypadTest, DisplayShowsRedLabelLeftAndBlackNumberRight) {
-    const QImage image = Grab(controls::m_DisplayHandle);
+    const QImage image = Grab(controls::State().m_DisplayHandle);
     ASSERT_EQ(image.size(), QSize(425, 25));
     ExpectFrame(image, Grey(0));
     EXPECT_TRUE(NearGrey(image.pixel(1, 1), 0xBB)) << std::hex << image.pixel(1, 1);
@@ -136,11 +136,11 @@ TEST_F(KeypadTest, DisplayShowsRedLabelLeftAndBlackNumberRight) {
 
 TEST_F(KeypadTest, NewDisplayTextRepaintsAndEmptyTextLeavesTheLabelAlone) {
     controls::SetDisplayText("-123.45");
-    const QRect longer = Where(Grab(controls::m_DisplayHandle), Dark);
+    const QRect longer = Where(Grab(controls::State().m_DisplayHandle), Dark);
     ASSERT_FALSE(longer.isEmpty());
     EXPECT_LT(longer.left(), 390);
     controls::SetDisplayText("");
-    const QImage empty = Grab(controls::m_DisplayHandle);
+    const QImage empty = Grab(controls::State().m_DisplayHandle);
     EXPECT_TRUE(Where(empty, Dark).isEmpty());
     EXPECT_FALSE(Where(empty, Reddish).isEmpty());
 }

@@ -1,0 +1,11 @@
+// The keypad module's own write access to its state; the keypad's sources
+// share it, everyone else reads through State() in controls.h.
+#pragma once
+
+#include "keypad/controls.h"
+
+namespace tembrix::controls {
+
+ControlsState& WritableState();
+
+}  // namespace tembrix::controls
