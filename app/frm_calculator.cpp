@@ -104,23 +104,6 @@ void FrmCalculator::Show() {
     show();
 }
 
-// The order matters: the window procedure is replaced before the first key
-// window exists, and every menu is complete before the user can reach one.
-void FrmCalculator::FormLoad() {
-    m_Loaded = true;
-    LoadStoredSettings();
-    setWindowTitle(QString::fromStdString(GetAppTitle()));
-    m_MnuAbout->setText(m_MnuAbout->text() + " " + kAppTitle);
-    LoadDefaultsMenus();
-    LoadConstantMenus();
-    LoadSignatureMenu();
-    m_CmbConv->SetListIndex(0);
-    controls::HookForm(m_Form);
-    controls::CreateKeypad(m_Form, 0, 0, Host());
-    controls::CreateDisplay(m_Form, 0, 0);
-    SetTabOrder();
-}
-
 void FrmCalculator::FormUnload() {
     if (!m_Loaded || m_Unloaded) return;
     m_Unloaded = true;
@@ -176,16 +159,6 @@ void FrmCalculator::PopupSignatureMenu(int x, int y) { forms::PopupMenu(*m_Clien
 void FrmCalculator::FocusCurrentUnit() {
     if (forms::OptionButton* button = OptConv(static_cast<int16_t>(m_Calc.state().g_SumConversion)))
         button->setFocus(Qt::OtherFocusReason);
-}
-
-// Entry i is 2^i, as caption and as tag.
-void FrmCalculator::LoadSignatureMenu() {
-    for (int i = 0; i <= 7; ++i) {
-        if (i > 0) m_MnuBarSig->Load(i);
-        const std::string text = std::to_string(1 << i);
-        m_MnuBarSig->SetCaption(i, text);
-        m_MnuBarSig->SetTag(i, text);
-    }
 }
 
 // Sets the box from code: none of the box's handlers runs and its Tag stays.

@@ -124,11 +124,11 @@ private:
     void BuildConstantsMenu();
     void BuildHelpMenu();
     void ConnectEvents();
-    void LoadStoredSettings();  // frm_calculator_support.cpp
+    void ConnectHelpMenu();
+    void LoadStoredSettings();  // frm_calculator_load.cpp
     void ScheduleUpdateCheckWhenShown();
     void LoadDefaultsMenus();
     void LoadConstantMenus();
-    void ConnectHelpMenu();
     void ConnectTools();
     void MnuTapTempoClick();
     void MnuDelayTimesClick();

@@ -5,7 +5,10 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "app/frm_about.h"
 #include "app/frm_calculator.h"
+#include "app/support_links.h"
+#include "settings/update_check_qt.h"
 
 namespace tembrix {
 
@@ -98,6 +101,14 @@ void FrmCalculator::BuildHelpMenu() {
     m_MnuWebsite = support->addAction("Website");
     help->addSeparator();
     m_MnuAbout = help->addAction("About");
+}
+
+// The Help menu's update check, support links and About box.
+void FrmCalculator::ConnectHelpMenu() {
+    connect(m_MnuCheckUpdate, &QAction::triggered, &m_UpdateCheck, &UpdateCheck::MnuCheckUpdateClick);
+    connect(m_MnuWebsite, &QAction::triggered, this, [this] { MnuWebsiteClick(*m_Services.urlOpener); });
+    connect(m_MnuSupportEmail, &QAction::triggered, this, [this] { MnuSupportEmailClick(*m_Services.urlOpener); });
+    connect(m_MnuAbout, &QAction::triggered, this, [this] { ShowAboutBox(this); });
 }
 
 QAction* FrmCalculator::MnuHotkey(int16_t keyCode) const {

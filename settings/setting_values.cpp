@@ -92,7 +92,7 @@ void SetSettingDefault(CalculatorState& state, SettingKey key) {
     if (const NumberKey* number = NumberKeyOf(key))
         state.*number->field = number->defaultValue;
     else
-        state.m_LastAutoCheck = Startup::g_BaseDate;
+        state.m_LastAutoCheck = settings::g_BaseDate;
 }
 
 }  // namespace tembrix

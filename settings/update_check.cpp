@@ -5,7 +5,7 @@
 #include <cstring>
 
 namespace tembrix {
-namespace Startup {
+namespace settings {
 
 const DateTime g_BaseDate = FromLocalParts(TEMBRIX_RELEASE_YEAR, TEMBRIX_RELEASE_MONTH, TEMBRIX_RELEASE_DAY);
 
@@ -97,7 +97,7 @@ bool OfferUpdate(UpdateUi& ui, std::string_view bytes) {
     return true;
 }
 
-}  // namespace Startup
+}  // namespace settings
 
 namespace {
 

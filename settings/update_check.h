@@ -13,7 +13,7 @@
 #include "settings/update_ui.h"
 
 namespace tembrix {
-namespace Startup {
+namespace settings {
 
 // The release date of this build: an update record must be newer.
 extern const DateTime g_BaseDate;
@@ -40,7 +40,7 @@ bool IsWebAddress(std::string_view address);
 // network is simply no update).
 bool OfferUpdate(UpdateUi& ui, std::string_view bytes);
 
-}  // namespace Startup
+}  // namespace settings
 
 // Interval boundaries between the last check and now in local time for the
 // "Auto Check" value: 1 days, 2 Sundays, 3 months; 0 for any other value.

@@ -49,7 +49,7 @@ void UpdateCheck::Finish(const std::vector<uint8_t>& bytes) {
     m_Download.reset();
     const bool manual = std::exchange(m_Manual, false);
     const bool offered =
-        Startup::OfferUpdate(m_Ui, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        settings::OfferUpdate(m_Ui, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     m_State.m_LastAutoCheck = Now();
     SettingChanged(m_State, SettingKey::LastAutoCheck);
     if (manual) {

@@ -23,7 +23,7 @@ namespace tembrix {
 // Where the update record is fetched from and how long a fetch may take:
 // the build's address and the layer's limits, or a test's own server.
 struct UpdateSource {
-    std::string address = Startup::UpdateAddress();
+    std::string address = settings::UpdateAddress();
     inet::Timeouts timeouts{};
 };
 

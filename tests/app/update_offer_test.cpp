@@ -30,7 +30,7 @@ protected:
         });
     }
 
-    UpdateServer server{Startup::g_BaseDate};
+    UpdateServer server{settings::g_BaseDate};
     std::vector<QString> titles;
     bool shownAtOffer = false;
 };

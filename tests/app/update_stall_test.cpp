@@ -58,7 +58,7 @@ protected:
         if (std::string_view(c.route) == "handshake") queue.emplace();
         updateSource = {queue ? queue->Url("/record") : server.Url(c.route), kLimits};
     }
-    UpdateServer server{Startup::g_BaseDate};
+    UpdateServer server{settings::g_BaseDate};
     std::optional<FullListenQueue> queue;
 };
 
@@ -83,7 +83,7 @@ TEST_P(UpdateStall, KeysAnswerAndTheCheckEndsWithinItsLimitOfferingNothing) {
     EXPECT_LT(heartbeat.LongestGapMs(), 250) << "the event loop stalled";
     EXPECT_FALSE(heartbeat.SawModal()) << "a box was shown";
     EXPECT_TRUE(opener.opened.empty());
-    EXPECT_GT(State().m_LastAutoCheck, Startup::g_BaseDate);
+    EXPECT_GT(State().m_LastAutoCheck, settings::g_BaseDate);
 }
 
 INSTANTIATE_TEST_SUITE_P(Update, UpdateStall, ::testing::Values(

@@ -53,8 +53,8 @@ void ExpectFields(const CalculatorState& s, Stored want) {
 }
 
 // A function: the base date is set at start-up, after this file's constants.
-Stored Defaults() { return {0, 3, 2, Startup::g_BaseDate}; }
-std::string BaseDateText() { return DateTimeToText(Startup::g_BaseDate); }
+Stored Defaults() { return {0, 3, 2, settings::g_BaseDate}; }
+std::string BaseDateText() { return DateTimeToText(settings::g_BaseDate); }
 
 // The file as the program writes it, and as QSettings wrote it before.
 std::string FileText(const char* equals, const char* round, const char* autoCheck, const std::string& last) {
@@ -180,7 +180,7 @@ TEST_P(BadStoredValue, GivesThatKeysDefaultOnly) {
 }
 
 Stored With(int16_t equals, int16_t round, int16_t autoCheck) { return {equals, round, autoCheck, kGood.last}; }
-Stored WithBaseDate() { return {kGood.equals, kGood.round, kGood.autoCheck, Startup::g_BaseDate}; }
+Stored WithBaseDate() { return {kGood.equals, kGood.round, kGood.autoCheck, settings::g_BaseDate}; }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, BadStoredValue,

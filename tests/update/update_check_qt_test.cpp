@@ -43,11 +43,11 @@ constexpr const char* kOpened = "open http://127.0.0.1/download/tembrix.zip";
 
 class Checking : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { server_ = std::make_unique<UpdateServer>(Startup::g_BaseDate); }
+    static void SetUpTestSuite() { server_ = std::make_unique<UpdateServer>(settings::g_BaseDate); }
     static void TearDownTestSuite() { server_.reset(); }
     void SetUp() override {
         if (server_->port() == 0) GTEST_SKIP() << "the test server did not start";
-        state.m_LastAutoCheck = Startup::g_BaseDate;
+        state.m_LastAutoCheck = settings::g_BaseDate;
     }
     std::unique_ptr<UpdateCheck> MakeCheck(const std::string& address) {
         auto check = std::make_unique<UpdateCheck>(state, ui, UpdateSource{address, kShort});
@@ -122,7 +122,7 @@ TEST_F(Checking, ScheduledCheckRunsOnlyWhenDueAndSaysNothingWhenNothingIsFound) 
     check->ScheduledCheck();
     EXPECT_EQ(started, 0);
 
-    state.m_LastAutoCheck = Startup::g_BaseDate;
+    state.m_LastAutoCheck = settings::g_BaseDate;
     const DateTime before = Now();
     check->ScheduledCheck();
     ASSERT_TRUE(WaitForEnd());
@@ -164,7 +164,7 @@ TEST_F(Checking, AbandonedCheckShowsNothingAndStampsNothing) {
         check->MnuCheckUpdateClick();  // the window is closing: nothing starts again
         QTest::qWait(int(kShort.transfer.count()) + 500);
         EXPECT_EQ(ui.events, (std::vector<std::string>{"wait", "arrow"})) << route;
-        EXPECT_EQ(state.m_LastAutoCheck, Startup::g_BaseDate);
+        EXPECT_EQ(state.m_LastAutoCheck, settings::g_BaseDate);
         EXPECT_EQ(started, route == std::string("/silent") ? 1 : 2);
     }
     EXPECT_EQ(ended, 0);

@@ -37,12 +37,12 @@ constexpr const char* kDefaultAddress = "http://127.0.0.1/download/tembrix.zip";
 bool CheckForUpdate(UpdateUi& ui, const std::string& address, const inet::Timeouts& timeouts) {
     std::vector<uint8_t> bytes;
     AutoUpdate::DownloadFile(address, bytes, timeouts);
-    return Startup::OfferUpdate(ui, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return settings::OfferUpdate(ui, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 class Network : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { server_ = std::make_unique<UpdateServer>(Startup::g_BaseDate); }
+    static void SetUpTestSuite() { server_ = std::make_unique<UpdateServer>(settings::g_BaseDate); }
     static void TearDownTestSuite() { server_.reset(); }
     void SetUp() override {
         if (server_->port() == 0) GTEST_SKIP() << "the test server did not start";
@@ -126,7 +126,7 @@ TEST_F(Network, RedirectToALocalFileIsNotFollowed) {
     // A valid record on disk: following the redirect would offer it.
     const std::string path = ::testing::TempDir() + "tembrix_update_record.bin";
     std::string record(524, '\0');
-    const double stamp = Startup::g_BaseDate + 1;
+    const double stamp = settings::g_BaseDate + 1;
     record.replace(0, 4, "UPD ");
     std::memcpy(record.data() + 4, &stamp, 8);
     record.replace(12, 10, "http://h/x");
@@ -148,7 +148,7 @@ TEST_F(Network, HugeLengthIsRefusedAtOnce) {
 }
 
 TEST_F(Network, ProductionPathAndAgentReachTheServerUnchanged) {
-    std::string address = Startup::UpdateAddress();
+    std::string address = settings::UpdateAddress();
     ASSERT_EQ(address.rfind("http://", 0), 0u);
     const auto pathStart = address.find('/', 7);
     ASSERT_NE(pathStart, std::string::npos);

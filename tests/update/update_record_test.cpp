@@ -15,7 +15,7 @@
 namespace tembrix {
 namespace {
 
-using Startup::g_BaseDate;
+using settings::g_BaseDate;
 using testing::FakeUpdateUi;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -49,7 +49,7 @@ class Record : public ::testing::TestWithParam<RecordCase> {};
 TEST_P(Record, IsJudged) {
     const RecordCase& c = GetParam();
     const double stamp = std::isfinite(c.stampOverBase) ? g_BaseDate + c.stampOverBase : c.stampOverBase;
-    const auto found = Startup::ParseUpdateRecord(MakeRecord(c.signature, stamp, c.address, c.size));
+    const auto found = settings::ParseUpdateRecord(MakeRecord(c.signature, stamp, c.address, c.size));
     if (c.offered) {
         ASSERT_TRUE(found.has_value());
         EXPECT_EQ(*found, c.offered);
@@ -97,9 +97,9 @@ TEST(UpdateRecord, StampIsReadLittleEndian) {
     // 2^20 = 1048576 days, well past any base date: 0x4130000000000000.
     const unsigned char stamp[8] = {0, 0, 0, 0, 0, 0, 0x30, 0x41};
     std::memcpy(bytes.data() + 4, stamp, 8);
-    EXPECT_TRUE(Startup::ParseUpdateRecord(bytes).has_value());
+    EXPECT_TRUE(settings::ParseUpdateRecord(bytes).has_value());
     std::reverse(bytes.begin() + 4, bytes.begin() + 12);
-    EXPECT_FALSE(Startup::ParseUpdateRecord(bytes).has_value());
+    EXPECT_FALSE(settings::ParseUpdateRecord(bytes).has_value());
 }
 
 struct AddressCase { const char* address; bool web; };
@@ -107,7 +107,7 @@ struct AddressCase { const char* address; bool web; };
 class WebAddress : public ::testing::TestWithParam<AddressCase> {};
 
 TEST_P(WebAddress, IsRecognised) {
-    EXPECT_EQ(Startup::IsWebAddress(GetParam().address), GetParam().web) << GetParam().address;
+    EXPECT_EQ(settings::IsWebAddress(GetParam().address), GetParam().web) << GetParam().address;
 }
 
 INSTANTIATE_TEST_SUITE_P(Launch, WebAddress, ::testing::Values(
@@ -217,13 +217,13 @@ TEST(OfferUpdate, AsksThenOpensOnlyOnYes) {
     for (const bool answer : {true, false}) {
         FakeUpdateUi ui;
         ui.answer = answer;
-        EXPECT_TRUE(Startup::OfferUpdate(ui, record));
+        EXPECT_TRUE(settings::OfferUpdate(ui, record));
         const std::vector<std::string> expected =
             answer ? std::vector<std::string>{"ask", "open http://h/x"} : std::vector<std::string>{"ask"};
         EXPECT_EQ(ui.events, expected);
     }
     FakeUpdateUi ui;
-    EXPECT_FALSE(Startup::OfferUpdate(ui, ""));
+    EXPECT_FALSE(settings::OfferUpdate(ui, ""));
     EXPECT_TRUE(ui.events.empty());
 }
 

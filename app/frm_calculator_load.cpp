@@ -1,27 +1,56 @@
-// The main window's stored defaults, constant menus and Help commands: the
-// load steps that fill the Defaults and Constants menus, the handlers of
-// their arrays, and the Help menu's update check, links and About box.
-#include <QAction>
+// The main window's load: FormLoad's steps in their order, the ones that
+// fill the Defaults, Constants and signature menus (with the handlers of
+// their arrays), and the scheduled update check, which waits for the shown
+// window.
 #include <QEvent>
 #include <QTimer>
 #include <QWindow>
 
 #include <functional>
+#include <string>
 #include <utility>
 
 #include "app/constant_menus.h"
-#include "app/frm_about.h"
 #include "app/frm_calculator.h"
-#include "app/support_links.h"
+#include "app/startup.h"
+#include "keypad/controls.h"
 #include "settings/defaults_menu.h"
 #include "settings/settings_store.h"
 #include "settings/update_check_qt.h"
 
 namespace tembrix {
 
-// Load step 1. The scheduled update check that used to end it waits for the
-// shown window (ScheduleUpdateCheckWhenShown): the load never waits for the
-// network, and an offer appears over the main window.
+// The order matters: the window procedure is replaced before the first key
+// window exists, and every menu is complete before the user can reach one.
+void FrmCalculator::FormLoad() {
+    m_Loaded = true;
+    // 1. The stored defaults. The scheduled update check that used to end
+    // this step starts once the window is shown (ScheduleUpdateCheckWhenShown):
+    // the load never waits for the network, and an offer appears over the
+    // main window.
+    LoadStoredSettings();
+    // 2. The caption.
+    setWindowTitle(QString::fromStdString(GetAppTitle()));
+    // 3. "About" and the application title.
+    m_MnuAbout->setText(m_MnuAbout->text() + " " + kAppTitle);
+    // 4. The Defaults menus, checked from the values of step 1.
+    LoadDefaultsMenus();
+    // 5. The three constant menus.
+    LoadConstantMenus();
+    // 6. The signature menu.
+    LoadSignatureMenu();
+    // 7. The first note type; selecting it raises the list's Click.
+    m_CmbConv->SetListIndex(0);
+    // 8. The hook that paints the keys and the display.
+    controls::HookForm(m_Form);
+    // 9. The keypad.
+    controls::CreateKeypad(m_Form, 0, 0, Host());
+    // 10. The display.
+    controls::CreateDisplay(m_Form, 0, 0);
+    // Then Tab's walk through the controls and the keys just made.
+    SetTabOrder();
+}
+
 void FrmCalculator::LoadStoredSettings() { LoadSettings(m_Calc.state()); }
 
 namespace {
@@ -55,7 +84,7 @@ void FrmCalculator::ScheduleUpdateCheckWhenShown() {
     new AfterFirstExpose(windowHandle(), [this] { m_UpdateCheck.ScheduledCheck(); });
 }
 
-// Load step 4. A click takes effect from the next key ("=", "rnd") or the
+// A click takes effect from the next key ("=", "rnd") or the
 // next start ("Auto Check") and is saved at once, and again at unload.
 void FrmCalculator::LoadDefaultsMenus() {
     CalculatorState& state = m_Calc.state();
@@ -67,7 +96,6 @@ void FrmCalculator::LoadDefaultsMenus() {
     m_MnuDefAutoChk->OnClick([this](int i) { ChooseDefault(*m_MnuDefAutoChk, m_Calc.state(), SettingKey::AutoCheck, i); });
 }
 
-// Load step 5.
 void FrmCalculator::LoadConstantMenus() {
     LoadNoteMenu(*m_MnuNoteHz);
     LoadDistanceMenu(*m_MnudBDist);
@@ -76,11 +104,14 @@ void FrmCalculator::LoadConstantMenus() {
         array->OnClick([this, array](int i) { ChooseConstant(m_Calc, *array, i); });
 }
 
-void FrmCalculator::ConnectHelpMenu() {
-    connect(m_MnuCheckUpdate, &QAction::triggered, &m_UpdateCheck, &UpdateCheck::MnuCheckUpdateClick);
-    connect(m_MnuWebsite, &QAction::triggered, this, [this] { MnuWebsiteClick(*m_Services.urlOpener); });
-    connect(m_MnuSupportEmail, &QAction::triggered, this, [this] { MnuSupportEmailClick(*m_Services.urlOpener); });
-    connect(m_MnuAbout, &QAction::triggered, this, [this] { ShowAboutBox(this); });
+// Entry i is 2^i, as caption and as tag.
+void FrmCalculator::LoadSignatureMenu() {
+    for (int i = 0; i <= 7; ++i) {
+        if (i > 0) m_MnuBarSig->Load(i);
+        const std::string text = std::to_string(1 << i);
+        m_MnuBarSig->SetCaption(i, text);
+        m_MnuBarSig->SetTag(i, text);
+    }
 }
 
 }  // namespace tembrix

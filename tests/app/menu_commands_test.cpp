@@ -10,7 +10,7 @@
 namespace tembrix::testing {
 namespace {
 
-class SupportMenus : public MainWindowTest {
+class MenuCommands : public MainWindowTest {
 protected:
     // Closes the next modal window once it is up; its title lands in `title`.
     void CloseNextModal(QString& title) {
@@ -27,7 +27,7 @@ protected:
     }
 };
 
-TEST_F(SupportMenus, FirstStartRunsOnTheDefaultsAndChecksForUpdates) {
+TEST_F(MenuCommands, FirstStartRunsOnTheDefaultsAndChecksForUpdates) {
     EXPECT_EQ(CheckedElements(window->MnuDefEqu()), std::vector<int>{0});
     EXPECT_EQ(CheckedElements(window->MnuDefRound()), std::vector<int>{3});
     EXPECT_EQ(CheckedElements(window->MnuDefAutoChk()), std::vector<int>{2});
@@ -40,7 +40,7 @@ TEST_F(SupportMenus, FirstStartRunsOnTheDefaultsAndChecksForUpdates) {
     EXPECT_GT(State().m_LastAutoCheck, Now() - 1.0 / 24);
 }
 
-TEST_F(SupportMenus, DefaultsChosenInTheMenuHoldFromTheNextKeyAndAcrossRestarts) {
+TEST_F(MenuCommands, DefaultsChosenInTheMenuHoldFromTheNextKeyAndAcrossRestarts) {
     window->MnuDefRound().Action(0)->trigger();  // Manual: "rnd" becomes a binary operator
     window->MnuDefEqu().Action(1)->trigger();    // Auto Round
     window->MnuDefAutoChk().Action(0)->trigger();
@@ -65,7 +65,7 @@ TEST_F(SupportMenus, DefaultsChosenInTheMenuHoldFromTheNextKeyAndAcrossRestarts)
     EXPECT_EQ(updateChecks, 0);  // Manual: no scheduled check
 }
 
-TEST_F(SupportMenus, GarbageSettingsFileStartsOnTheDefaults) {
+TEST_F(MenuCommands, GarbageSettingsFileStartsOnTheDefaults) {
     window->close();
     window.reset();
     QFile file(SettingsFile());
@@ -78,7 +78,7 @@ TEST_F(SupportMenus, GarbageSettingsFileStartsOnTheDefaults) {
     EXPECT_EQ(Display(), "1.235");
 }
 
-TEST_F(SupportMenus, ConstantMenusLoadTheirValuesIntoTheCurrentOperand) {
+TEST_F(MenuCommands, ConstantMenusLoadTheirValuesIntoTheCurrentOperand) {
     ASSERT_EQ(window->MnuNoteHz().Count(), 8);
     EXPECT_EQ(window->MnudBDist().Count(), 15);
     EXPECT_EQ(window->MnuWatt().Caption(1), "One watt");
@@ -94,7 +94,7 @@ TEST_F(SupportMenus, ConstantMenusLoadTheirValuesIntoTheCurrentOperand) {
     EXPECT_EQ(Display(), "102");
 }
 
-TEST_F(SupportMenus, LinksOpenTheirAddressesThroughTheDesktop) {
+TEST_F(MenuCommands, LinksOpenTheirAddressesThroughTheDesktop) {
     window->MnuWebsite()->trigger();
     window->MnuSupportEmail()->trigger();
     ASSERT_EQ(opener.opened.size(), 2u);
@@ -102,7 +102,7 @@ TEST_F(SupportMenus, LinksOpenTheirAddressesThroughTheDesktop) {
     EXPECT_EQ(opener.opened[1], std::string("mailto:") + TEMBRIX_SUPPORT_EMAIL);
 }
 
-TEST_F(SupportMenus, AboutIsModalOverTheWindow) {
+TEST_F(MenuCommands, AboutIsModalOverTheWindow) {
     QString title;
     CloseNextModal(title);
     window->MnuAbout()->trigger();  // returns when the box has closed
@@ -110,7 +110,7 @@ TEST_F(SupportMenus, AboutIsModalOverTheWindow) {
     EXPECT_EQ(window->MnuAbout()->text(), "About Tembrix 2005");
 }
 
-TEST_F(SupportMenus, ManualCheckWithoutAnUpdateSaysSoAndStampsTheTime) {
+TEST_F(MenuCommands, ManualCheckWithoutAnUpdateSaysSoAndStampsTheTime) {
     ASSERT_TRUE(WaitForUpdateCheck());
     State().m_LastAutoCheck = 0;
     QString title;
