@@ -9,7 +9,7 @@
 namespace tembrix {
 
 struct AppServices {
-    UpdateSource update;
+    settings::UpdateSource update;
     shell::UrlOpener* urlOpener = &shell::DesktopUrlOpener();
 };
 

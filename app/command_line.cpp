@@ -41,11 +41,11 @@ int Fail(const QString& message) {
 }
 
 // "Tembrix 2005 2.06".
-std::string VersionText() { return std::string(kAppTitle) + " " + TEMBRIX_VERSION; }
+std::string VersionText() { return std::string(constants::kAppTitle) + " " + TEMBRIX_VERSION; }
 
 std::string UsageText() {
     return std::string("Usage: ") + kProgram + " [options]\n" +
-           "Starts " + kAppTitle + ", a calculator for musicians and sound engineers: tempo, time\n"
+           "Starts " + constants::kAppTitle + ", a calculator for musicians and sound engineers: tempo, time\n"
            "and frequency, sound levels and a 28-digit decimal calculator.\n"
            "\n"
            "Options:\n"

@@ -18,7 +18,7 @@ std::string ReadTable(const char* resource) {
 }
 
 void LoadConstantMenu(forms::MenuArray& array, const char* resource) {
-    const auto entries = SplitConstantTable(ReadTable(resource));
+    const auto entries = constants::SplitConstantTable(ReadTable(resource));
     for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
         if (i > 0) array.Load(i);
         array.SetCaption(i, entries[i].caption);

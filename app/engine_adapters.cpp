@@ -7,10 +7,10 @@
 
 namespace tembrix {
 
-std::string KeypadDisplay::GetDisplayText() const { return controls::GetDisplayText(); }
+std::string KeypadDisplay::GetDisplayText() const { return keypad::controls::GetDisplayText(); }
 
 void KeypadDisplay::SetDisplayText(std::string_view text) {
-    controls::SetDisplayText(text);
+    keypad::controls::SetDisplayText(text);
     if (m_Changed) m_Changed();
 }
 

@@ -37,7 +37,7 @@ QPixmap PaintPicture() {
         p.drawText(QRect(16, y, FrmAbout::kWidth - 32, height), Qt::AlignLeft | Qt::AlignVCenter,
                    QString::fromUtf8(text));
     };
-    line(16, 30, PictureFont(16, true), kAppTitle);
+    line(16, 30, PictureFont(16, true), constants::kAppTitle);
     line(48, 18, PictureFont(9, true), kEditionText);
     line(66, 18, PictureFont(9), kVersion);
     line(92, 16, PictureFont(7), "Educational audio tool: tempo, time and frequency,");

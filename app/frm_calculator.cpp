@@ -108,10 +108,10 @@ void FrmCalculator::FormUnload() {
     if (!m_Loaded || m_Unloaded) return;
     m_Unloaded = true;
     m_UpdateCheck.Abandon();  // a check in flight ends here, and no box follows
-    controls::DestroyKeys();
-    controls::DestroyDisplay();
-    controls::UnhookForm(m_Form);
-    SaveSettings(m_Calc.state());
+    keypad::controls::DestroyKeys();
+    keypad::controls::DestroyDisplay();
+    keypad::controls::UnhookForm(m_Form);
+    settings::SaveSettings(m_Calc.state());
     emit Unloaded();
 }
 

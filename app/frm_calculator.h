@@ -34,7 +34,7 @@ namespace tembrix {
 class DelayTimesWindow;
 class TapTempoWindow;
 
-class FrmCalculator : public QMainWindow, private KeypadHost {
+class FrmCalculator : public QMainWindow, private keypad::KeypadHost {
     Q_OBJECT
 public:
     static constexpr int kClientWidth = 441, kClientHeight = 248;
@@ -52,8 +52,8 @@ public:
     void OnShowSoundView(bool show);
 
     Calculator& Calc() { return m_Calc; }
-    UpdateCheck& Update() { return m_UpdateCheck; }
-    KeypadHost& Host() { return *this; }
+    settings::UpdateCheck& Update() { return m_UpdateCheck; }
+    keypad::KeypadHost& Host() { return *this; }
     w32::HWND FormHandle() const { return m_Form; }
 
     // The controls, for the handlers that live elsewhere and for tests.
@@ -153,7 +153,7 @@ private:
     KeypadDisplay m_Display;
     QtClipboard m_Clipboard;
     Calculator m_Calc{m_Display};
-    UpdateCheck m_UpdateCheck{m_Calc.state(), m_UpdateUi, m_Services.update};
+    settings::UpdateCheck m_UpdateCheck{m_Calc.state(), m_UpdateUi, m_Services.update};
     bool m_UpdateCheckScheduled = false;
     bool m_Loaded = false;
     bool m_Unloaded = false;

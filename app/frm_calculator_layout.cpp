@@ -105,8 +105,8 @@ void FrmCalculator::BuildSoundPanel() {
 // right after its box), then the Sound panel's buttons, then the keypad,
 // whose keys come in their own reading order.
 void FrmCalculator::SetTabOrder() {
-    QWidget* const order[] = {TxtValue(0), w32::WidgetOf(controls::State().g_SigButton0), TxtValue(1),
-                              w32::WidgetOf(controls::State().g_SigButton1), OptConv(0), OptConv(1), OptConv(2),
+    QWidget* const order[] = {TxtValue(0), w32::WidgetOf(keypad::controls::State().g_SigButton0), TxtValue(1),
+                              w32::WidgetOf(keypad::controls::State().g_SigButton1), OptConv(0), OptConv(1), OptConv(2),
                               m_CmbConv, OptConv(3), OptConv(4), OptConv(5), OptConv(6),
                               OptConv(7), OptConv(8), OptConv(9), OptConv(10)};
     for (size_t i = 1; i < std::size(order); ++i) {

@@ -32,7 +32,7 @@ void FrmCalculator::FormLoad() {
     // 2. The caption.
     setWindowTitle(QString::fromStdString(GetAppTitle()));
     // 3. "About" and the application title.
-    m_MnuAbout->setText(m_MnuAbout->text() + " " + kAppTitle);
+    m_MnuAbout->setText(m_MnuAbout->text() + " " + constants::kAppTitle);
     // 4. The Defaults menus, checked from the values of step 1.
     LoadDefaultsMenus();
     // 5. The three constant menus.
@@ -42,16 +42,16 @@ void FrmCalculator::FormLoad() {
     // 7. The first note type; selecting it raises the list's Click.
     m_CmbConv->SetListIndex(0);
     // 8. The hook that paints the keys and the display.
-    controls::HookForm(m_Form);
+    keypad::controls::HookForm(m_Form);
     // 9. The keypad.
-    controls::CreateKeypad(m_Form, 0, 0, Host());
+    keypad::controls::CreateKeypad(m_Form, 0, 0, Host());
     // 10. The display.
-    controls::CreateDisplay(m_Form, 0, 0);
+    keypad::controls::CreateDisplay(m_Form, 0, 0);
     // Then Tab's walk through the controls and the keys just made.
     SetTabOrder();
 }
 
-void FrmCalculator::LoadStoredSettings() { LoadSettings(m_Calc.state()); }
+void FrmCalculator::LoadStoredSettings() { settings::LoadSettings(m_Calc.state()); }
 
 namespace {
 
@@ -88,12 +88,12 @@ void FrmCalculator::ScheduleUpdateCheckWhenShown() {
 // next start ("Auto Check") and is saved at once, and again at unload.
 void FrmCalculator::LoadDefaultsMenus() {
     CalculatorState& state = m_Calc.state();
-    LoadRoundMenu(*m_MnuDefRound, state.m_RoundDigits);
-    LoadEqualsMenu(*m_MnuDefEqu, state.m_EqualsMode);
-    LoadAutoCheckMenu(*m_MnuDefAutoChk, state.m_AutoCheck);
-    m_MnuDefRound->OnClick([this](int i) { ChooseDefault(*m_MnuDefRound, m_Calc.state(), SettingKey::RoundFunction, i); });
-    m_MnuDefEqu->OnClick([this](int i) { ChooseDefault(*m_MnuDefEqu, m_Calc.state(), SettingKey::EqualsFunction, i); });
-    m_MnuDefAutoChk->OnClick([this](int i) { ChooseDefault(*m_MnuDefAutoChk, m_Calc.state(), SettingKey::AutoCheck, i); });
+    settings::LoadRoundMenu(*m_MnuDefRound, state.m_RoundDigits);
+    settings::LoadEqualsMenu(*m_MnuDefEqu, state.m_EqualsMode);
+    settings::LoadAutoCheckMenu(*m_MnuDefAutoChk, state.m_AutoCheck);
+    m_MnuDefRound->OnClick([this](int i) { settings::ChooseDefault(*m_MnuDefRound, m_Calc.state(), settings::SettingKey::RoundFunction, i); });
+    m_MnuDefEqu->OnClick([this](int i) { settings::ChooseDefault(*m_MnuDefEqu, m_Calc.state(), settings::SettingKey::EqualsFunction, i); });
+    m_MnuDefAutoChk->OnClick([this](int i) { settings::ChooseDefault(*m_MnuDefAutoChk, m_Calc.state(), settings::SettingKey::AutoCheck, i); });
 }
 
 void FrmCalculator::LoadConstantMenus() {

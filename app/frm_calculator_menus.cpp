@@ -105,7 +105,7 @@ void FrmCalculator::BuildHelpMenu() {
 
 // The Help menu's update check, support links and About box.
 void FrmCalculator::ConnectHelpMenu() {
-    connect(m_MnuCheckUpdate, &QAction::triggered, &m_UpdateCheck, &UpdateCheck::MnuCheckUpdateClick);
+    connect(m_MnuCheckUpdate, &QAction::triggered, &m_UpdateCheck, &settings::UpdateCheck::MnuCheckUpdateClick);
     connect(m_MnuWebsite, &QAction::triggered, this, [this] { MnuWebsiteClick(*m_Services.urlOpener); });
     connect(m_MnuSupportEmail, &QAction::triggered, this, [this] { MnuSupportEmailClick(*m_Services.urlOpener); });
     connect(m_MnuAbout, &QAction::triggered, this, [this] { ShowAboutBox(this); });

@@ -6,7 +6,7 @@
 
 namespace tembrix {
 
-std::string GetAppTitle() { return std::string(kAppTitle) + " (" + kEditionText + ")"; }
+std::string GetAppTitle() { return std::string(constants::kAppTitle) + " (" + kEditionText + ")"; }
 
 void StartMainWindow(FrmCalculator& window) {
     window.Show();

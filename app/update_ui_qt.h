@@ -11,7 +11,7 @@ class QWidget;
 
 namespace tembrix {
 
-class UpdateUiQt final : public UpdateUi {
+class UpdateUiQt final : public settings::UpdateUi {
 public:
     // The boxes open over parent, the main window.
     explicit UpdateUiQt(QWidget* parent, shell::UrlOpener& opener = shell::DesktopUrlOpener());

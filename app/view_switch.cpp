@@ -40,8 +40,8 @@ void FrmCalculator::OnShowMusicView(bool show) {
     QWidget* const panel[] = {m_shpMusical, Lbl(0), Lbl(1), TxtValue(0), TxtValue(1), m_MusicalUnits, m_CmbConv};
     for (QWidget* control : panel) control->setVisible(show);
     const int command = show ? w32::SW_SHOW : w32::SW_HIDE;
-    w32::ShowWindow(controls::State().g_SigButton0, command);
-    w32::ShowWindow(controls::State().g_SigButton1, command);
+    w32::ShowWindow(keypad::controls::State().g_SigButton0, command);
+    w32::ShowWindow(keypad::controls::State().g_SigButton1, command);
 }
 
 // The move is relative: the panel lands in place only because shows and

@@ -3,8 +3,8 @@
 // caption and the end of the About menu entry.
 #pragma once
 
-namespace tembrix {
+namespace tembrix::constants {
 
 inline constexpr char kAppTitle[] = "Tembrix 2005";
 
-}  // namespace tembrix
+}  // namespace tembrix::constants

@@ -1,6 +1,6 @@
 #include "constants/constant_table.h"
 
-namespace tembrix {
+namespace tembrix::constants {
 namespace {
 
 std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
@@ -24,4 +24,4 @@ std::vector<ConstantEntry> SplitConstantTable(std::string_view text) {
     return entries;
 }
 
-}  // namespace tembrix
+}  // namespace tembrix::constants

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tembrix {
+namespace tembrix::constants {
 
 struct ConstantEntry {
     std::string caption;
@@ -19,4 +19,4 @@ struct ConstantEntry {
 // empty entry), so entry i is always element i of its menu.
 std::vector<ConstantEntry> SplitConstantTable(std::string_view text);
 
-}  // namespace tembrix
+}  // namespace tembrix::constants

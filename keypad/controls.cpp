@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-namespace tembrix::controls {
+namespace tembrix::keypad::controls {
 
 namespace {
 
@@ -230,4 +230,4 @@ void SetDisplayText(std::string_view text) {
     w32::SetWindowTextA(moduleState.m_DisplayHandle, copy.c_str());
 }
 
-}  // namespace tembrix::controls
+}  // namespace tembrix::keypad::controls

@@ -13,7 +13,7 @@
 #include "keypad/keypad_host.h"
 #include "platform/win32/windows.h"
 
-namespace tembrix::controls {
+namespace tembrix::keypad::controls {
 
 // Creates the 28 buttons at (originX, originY) + their places on the main
 // window's client area and keeps `host` for every key and signature button
@@ -73,4 +73,4 @@ const ControlsState& State();
 // replaces; a test stands in for the standard button procedure with it.
 w32::WNDPROC ReplacePrevKeyProc(w32::WNDPROC proc);
 
-}  // namespace tembrix::controls
+}  // namespace tembrix::keypad::controls

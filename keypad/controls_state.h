@@ -4,8 +4,8 @@
 
 #include "keypad/controls.h"
 
-namespace tembrix::controls {
+namespace tembrix::keypad::controls {
 
 ControlsState& WritableState();
 
-}  // namespace tembrix::controls
+}  // namespace tembrix::keypad::controls

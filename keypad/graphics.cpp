@@ -1,7 +1,7 @@
 // Module Graphics: the two-triangle gradient of the keys and the display.
 #include "keypad/graphics.h"
 
-namespace tembrix::graphics {
+namespace tembrix::keypad::graphics {
 
 namespace {
 
@@ -34,4 +34,4 @@ VertexColour ColorToVertex(const uint32_t& colour) {
     return VertexColour{channel(0), channel(1), channel(2), channel(3)};
 }
 
-}  // namespace tembrix::graphics
+}  // namespace tembrix::keypad::graphics

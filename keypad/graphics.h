@@ -6,7 +6,7 @@
 
 #include "platform/win32/gdi.h"
 
-namespace tembrix::graphics {
+namespace tembrix::keypad::graphics {
 
 // The 16-bit channels of a vertex colour.
 struct VertexColour {
@@ -24,4 +24,4 @@ w32::BOOL GradientRect(w32::HDC hdc, const w32::RECT& rect, uint32_t first, uint
 // Each byte c of a 0x00BBGGRR colour (red, green, blue, high byte) becomes c * 256.
 VertexColour ColorToVertex(const uint32_t& colour);
 
-}  // namespace tembrix::graphics
+}  // namespace tembrix::keypad::graphics

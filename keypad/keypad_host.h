@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace tembrix {
+namespace tembrix::keypad {
 
 class KeypadHost {
 public:
@@ -21,4 +21,4 @@ public:
     virtual void FocusCurrentUnit() = 0;
 };
 
-}  // namespace tembrix
+}  // namespace tembrix::keypad

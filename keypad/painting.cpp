@@ -8,7 +8,7 @@
 #include "keypad/graphics.h"
 #include "platform/win32/gdi.h"
 
-namespace tembrix::controls {
+namespace tembrix::keypad::controls {
 
 namespace {
 
@@ -93,4 +93,4 @@ void DrawDisplay(const w32::DRAWITEMSTRUCT& item) {
     w32::SelectObject(item.hDC, kept);
 }
 
-}  // namespace tembrix::controls
+}  // namespace tembrix::keypad::controls

@@ -2,7 +2,7 @@
 // beside it through the window's menu.
 #include "keypad/controls.h"
 
-namespace tembrix::controls {
+namespace tembrix::keypad::controls {
 
 void ShowSignatureMenu(w32::HWND form, w32::HWND button, int16_t index) {
     w32::RECT rect{};
@@ -21,4 +21,4 @@ void ShowSignatureMenu(w32::HWND form, w32::HWND button, int16_t index) {
     host.FocusCurrentUnit();
 }
 
-}  // namespace tembrix::controls
+}  // namespace tembrix::keypad::controls

@@ -5,7 +5,7 @@
 
 #include "constants/app_title.h"
 
-namespace tembrix::AutoUpdate {
+namespace tembrix::settings::AutoUpdate {
 namespace {
 
 // The Content-Length text as a count of at least 1; 0 for anything else.
@@ -28,7 +28,7 @@ bool DownloadFile(std::string_view address, std::vector<uint8_t>& bytes, const i
     // Declared in this order, the owners close the request handle before the
     // Internet handle on every way out.
     const inet::UniqueHandle internet(
-        inet::InternetOpenA(kAppTitle, inet::INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
+        inet::InternetOpenA(constants::kAppTitle, inet::INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
     if (!internet || !inet::InternetSetTimeouts(internet.get(), timeouts) ||
         !inet::InternetSetCancelFlag(internet.get(), cancelled))
         return false;
@@ -50,4 +50,4 @@ bool DownloadFile(std::string_view address, std::vector<uint8_t>& bytes, const i
     return true;
 }
 
-}  // namespace tembrix::AutoUpdate
+}  // namespace tembrix::settings::AutoUpdate

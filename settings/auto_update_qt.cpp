@@ -11,7 +11,7 @@
 
 #include "settings/auto_update.h"
 
-namespace tembrix::AutoUpdate {
+namespace tembrix::settings::AutoUpdate {
 
 // Owned jointly by the starter and the thread, so either may end first.
 struct BackgroundDownload::Shared {
@@ -64,4 +64,4 @@ void BackgroundDownload::Cancel() {
     m_Shared->cancelled = true;
 }
 
-}  // namespace tembrix::AutoUpdate
+}  // namespace tembrix::settings::AutoUpdate

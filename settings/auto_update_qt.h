@@ -14,7 +14,7 @@
 
 class QObject;
 
-namespace tembrix::AutoUpdate {
+namespace tembrix::settings::AutoUpdate {
 
 class BackgroundDownload {
 public:
@@ -41,4 +41,4 @@ private:
     std::shared_ptr<Shared> m_Shared;
 };
 
-}  // namespace tembrix::AutoUpdate
+}  // namespace tembrix::settings::AutoUpdate

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <ctime>
 
-namespace tembrix {
+namespace tembrix::settings {
 namespace {
 
 namespace chr = std::chrono;
@@ -134,4 +134,4 @@ std::optional<DateTime> DateTimeFromText(std::string_view text) {
     return FromLocalParts(year, month, day, hour, minute, second);
 }
 
-}  // namespace tembrix
+}  // namespace tembrix::settings

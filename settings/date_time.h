@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace tembrix {
+namespace tembrix::settings {
 
 using DateTime = double;
 
@@ -25,4 +25,4 @@ LocalParts ToLocalParts(DateTime t);  // rounded to the nearest second
 std::string DateTimeToText(DateTime t);
 std::optional<DateTime> DateTimeFromText(std::string_view text);
 
-}  // namespace tembrix
+}  // namespace tembrix::settings

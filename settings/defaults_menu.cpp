@@ -5,7 +5,7 @@
 
 #include "settings/settings_store.h"
 
-namespace tembrix {
+namespace tembrix::settings {
 namespace {
 
 bool HasElement(const forms::MenuArray& array, int index) { return index >= 0 && index < array.Count(); }
@@ -54,4 +54,4 @@ void ChooseDefault(forms::MenuArray& array, CalculatorState& state, SettingKey k
     if (*field != before) SettingChanged(state, key);
 }
 
-}  // namespace tembrix
+}  // namespace tembrix::settings

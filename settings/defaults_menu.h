@@ -9,7 +9,7 @@
 #include "platform/forms/menu_array.h"
 #include "settings/setting_values.h"
 
-namespace tembrix {
+namespace tembrix::settings {
 
 // Each builder appends the elements after the designed element 0 and checks
 // the element of the current value; a value without an element checks none.
@@ -27,4 +27,4 @@ void DefaultsMenuClick(forms::MenuArray& array, int16_t& field, int index);
 // the field of `key`, and a new value is saved at once, in the background.
 void ChooseDefault(forms::MenuArray& array, CalculatorState& state, SettingKey key, int index);
 
-}  // namespace tembrix
+}  // namespace tembrix::settings

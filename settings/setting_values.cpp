@@ -7,7 +7,7 @@
 #include "settings/date_time.h"
 #include "settings/update_check.h"
 
-namespace tembrix {
+namespace tembrix::settings {
 namespace {
 
 // The three small whole-number values; "Last Auto Check" follows them.
@@ -95,4 +95,4 @@ void SetSettingDefault(CalculatorState& state, SettingKey key) {
         state.m_LastAutoCheck = settings::g_BaseDate;
 }
 
-}  // namespace tembrix
+}  // namespace tembrix::settings

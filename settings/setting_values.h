@@ -10,7 +10,7 @@
 
 #include "engine/calculator.h"
 
-namespace tembrix {
+namespace tembrix::settings {
 
 // In the order load and save walk them.
 enum class SettingKey { EqualsFunction, RoundFunction, AutoCheck, LastAutoCheck };
@@ -40,4 +40,4 @@ int16_t* NumberField(CalculatorState& state, SettingKey key);
 // The field of `key` as its value when nothing usable is stored.
 void SetSettingDefault(CalculatorState& state, SettingKey key);
 
-}  // namespace tembrix
+}  // namespace tembrix::settings

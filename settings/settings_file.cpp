@@ -2,7 +2,7 @@
 
 #include <optional>
 
-namespace tembrix {
+namespace tembrix::settings {
 namespace {
 
 constexpr std::string_view kSectionLine = "[Default]";
@@ -157,4 +157,4 @@ std::string SettingsFileText(const SettingTexts& values) {
     return text;
 }
 
-}  // namespace tembrix
+}  // namespace tembrix::settings

@@ -11,7 +11,7 @@
 
 #include "settings/setting_values.h"
 
-namespace tembrix {
+namespace tembrix::settings {
 
 struct SettingsFileContent {
     // The stored text of each value that reads as a value the program can
@@ -28,4 +28,4 @@ SettingsFileContent ParseSettingsFile(std::string_view bytes);
 // The whole file for these values.
 std::string SettingsFileText(const SettingTexts& values);
 
-}  // namespace tembrix
+}  // namespace tembrix::settings

@@ -12,7 +12,7 @@
 #include "settings/settings_file.h"
 #include "settings/settings_writer.h"
 
-namespace tembrix {
+namespace tembrix::settings {
 namespace {
 
 using namespace std::chrono_literals;
@@ -140,7 +140,7 @@ bool SettingsStore::Save(const CalculatorState& state, std::chrono::milliseconds
 
 QString UserSettingsPath() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/') +
-           QString::fromLatin1(kAppTitle) + QStringLiteral(".conf");
+           QString::fromLatin1(constants::kAppTitle) + QStringLiteral(".conf");
 }
 
 SettingsStore& UserSettings() {
@@ -159,4 +159,4 @@ bool SaveSettings(const CalculatorState& state) {
     return false;
 }
 
-}  // namespace tembrix
+}  // namespace tembrix::settings

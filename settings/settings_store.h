@@ -17,7 +17,7 @@
 #include "engine/calculator.h"
 #include "settings/setting_values.h"
 
-namespace tembrix {
+namespace tembrix::settings {
 
 class SettingsStore {
 public:
@@ -63,4 +63,4 @@ void SettingChanged(const CalculatorState& state, SettingKey key);
 // save for at most 0.7 s.
 bool SaveSettings(const CalculatorState& state);
 
-}  // namespace tembrix
+}  // namespace tembrix::settings

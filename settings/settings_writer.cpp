@@ -23,7 +23,7 @@
 #include "constants/app_title.h"
 #include "settings/settings_file.h"
 
-namespace tembrix {
+namespace tembrix::settings {
 namespace {
 
 using namespace std::chrono_literals;
@@ -181,7 +181,7 @@ bool Replace(const QString& file, const std::string& text, bool moveAsideFirst, 
 }  // namespace
 
 void ReportSettingsProblem(const QString& message) {
-    std::fprintf(stderr, "%s: %s\n", kAppTitle, message.toLocal8Bit().constData());
+    std::fprintf(stderr, "%s: %s\n", constants::kAppTitle, message.toLocal8Bit().constData());
     std::fflush(stderr);
 }
 
@@ -225,4 +225,4 @@ void RemoveStraySaveFiles(const QString& path) {
     }
 }
 
-}  // namespace tembrix
+}  // namespace tembrix::settings

@@ -14,7 +14,7 @@
 
 #include "settings/setting_values.h"
 
-namespace tembrix {
+namespace tembrix::settings {
 
 struct StoredFile {
     bool exists = false;
@@ -55,4 +55,4 @@ void RemoveStraySaveFiles(const QString& path);
 // One line on stderr, starting with the application title.
 void ReportSettingsProblem(const QString& message);
 
-}  // namespace tembrix
+}  // namespace tembrix::settings

@@ -4,8 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace tembrix {
-namespace settings {
+namespace tembrix::settings {
 
 const DateTime g_BaseDate = FromLocalParts(TEMBRIX_RELEASE_YEAR, TEMBRIX_RELEASE_MONTH, TEMBRIX_RELEASE_DAY);
 
@@ -97,8 +96,6 @@ bool OfferUpdate(UpdateUi& ui, std::string_view bytes) {
     return true;
 }
 
-}  // namespace settings
-
 namespace {
 
 int64_t DayNumber(const LocalParts& p) {
@@ -128,4 +125,4 @@ bool ScheduledCheckDue(const CalculatorState& state, DateTime now) {
     return CountIntervalBoundaries(state.m_AutoCheck, state.m_LastAutoCheck, now) >= 1;
 }
 
-}  // namespace tembrix
+}  // namespace tembrix::settings

@@ -12,8 +12,7 @@
 #include "settings/date_time.h"
 #include "settings/update_ui.h"
 
-namespace tembrix {
-namespace settings {
+namespace tembrix::settings {
 
 // The release date of this build: an update record must be newer.
 extern const DateTime g_BaseDate;
@@ -40,8 +39,6 @@ bool IsWebAddress(std::string_view address);
 // network is simply no update).
 bool OfferUpdate(UpdateUi& ui, std::string_view bytes);
 
-}  // namespace settings
-
 // Interval boundaries between the last check and now in local time for the
 // "Auto Check" value: 1 days, 2 Sundays, 3 months; 0 for any other value.
 // Negative when the last check lies in the future.
@@ -51,4 +48,4 @@ int CountIntervalBoundaries(int16_t autoCheck, DateTime last, DateTime now);
 // m_LastAutoCheck.
 bool ScheduledCheckDue(const CalculatorState& state, DateTime now);
 
-}  // namespace tembrix
+}  // namespace tembrix::settings

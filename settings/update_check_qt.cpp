@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-namespace tembrix {
+namespace tembrix::settings {
 
 UpdateCheck::UpdateCheck(CalculatorState& state, UpdateUi& ui, UpdateSource source)
     : m_State(state), m_Ui(ui), m_Source(std::move(source)) {
@@ -59,4 +59,4 @@ void UpdateCheck::Finish(const std::vector<uint8_t>& bytes) {
     emit Ended(offered);
 }
 
-}  // namespace tembrix
+}  // namespace tembrix::settings

@@ -18,7 +18,7 @@
 #include "settings/update_check.h"
 #include "settings/update_ui.h"
 
-namespace tembrix {
+namespace tembrix::settings {
 
 // Where the update record is fetched from and how long a fetch may take:
 // the build's address and the layer's limits, or a test's own server.
@@ -68,4 +68,4 @@ private:
     bool m_Abandoned = false;
 };
 
-}  // namespace tembrix
+}  // namespace tembrix::settings

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-namespace tembrix {
+namespace tembrix::settings {
 
 class UpdateUi {
 public:
@@ -19,4 +19,4 @@ public:
     virtual void OpenUrl(std::string_view url) = 0;
 };
 
-}  // namespace tembrix
+}  // namespace tembrix::settings

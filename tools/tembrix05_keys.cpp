@@ -122,7 +122,7 @@ Parsed<Event> Fixed(Event e) { return {std::move(e), ""}; }
 // tables; nullopt when no menu has it.
 std::optional<std::string> ConstantTag(std::string_view caption) {
     for (std::string_view table : {tables::kConstsHertz, tables::kConstsDb, tables::kConstsMw})
-        for (const ConstantEntry& e : SplitConstantTable(table))
+        for (const constants::ConstantEntry& e : constants::SplitConstantTable(table))
             if (e.caption == caption) return e.tag;
     return std::nullopt;
 }
@@ -379,7 +379,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (cl.value->options.version) {
-        std::printf("tembrix05-keys (%s) %s\n", kAppTitle, TEMBRIX_VERSION);
+        std::printf("tembrix05-keys (%s) %s\n", constants::kAppTitle, TEMBRIX_VERSION);
         return 0;
     }
     // --taps prints the tempo of the taps' last run ("-" for none); alone,

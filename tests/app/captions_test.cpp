@@ -28,7 +28,7 @@ struct Key {
 // The 28 keys of the open window.
 std::vector<Key> GrabKeys() {
     std::vector<Key> keys;
-    for (const w32::HWND key : controls::State().m_KeyHandles) {
+    for (const w32::HWND key : keypad::controls::State().m_KeyHandles) {
         char caption[32] = {};
         w32::GetWindowTextA(key, caption, sizeof caption);
         keys.push_back({caption, w32::WidgetOf(key)->grab().toImage()});

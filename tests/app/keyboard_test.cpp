@@ -108,7 +108,7 @@ TEST_F(Keyboard, ControlsHaveTheNamesAScreenReaderSays) {
     const auto labels = list->relations(QAccessible::Label);
     ASSERT_EQ(labels.size(), 1);
     EXPECT_EQ(labels[0].first->text(QAccessible::Name), "Note type");
-    EXPECT_EQ(AccessibleName(w32::WidgetOf(controls::State().m_DisplayHandle)), "Calculation");
+    EXPECT_EQ(AccessibleName(w32::WidgetOf(keypad::controls::State().m_DisplayHandle)), "Calculation");
     EXPECT_EQ(AccessibleName(KeyWidget(3)), "Plus");
     for (auto [unit, group] : {std::pair{0, "Musical units"}, std::pair{10, "Sound units"}}) {
         QAccessibleInterface* parent = QAccessible::queryAccessibleInterface(window->OptConv(unit))->parent();
@@ -124,7 +124,7 @@ TEST_F(Keyboard, PressActionsCalculateAndTheDisplayReadsTheResult) {
         key->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     }
     EXPECT_EQ(Display(), "5");
-    QAccessibleInterface* display = QAccessible::queryAccessibleInterface(w32::WidgetOf(controls::State().m_DisplayHandle));
+    QAccessibleInterface* display = QAccessible::queryAccessibleInterface(w32::WidgetOf(keypad::controls::State().m_DisplayHandle));
     EXPECT_EQ(display->text(QAccessible::Value), "5");
 }
 

@@ -49,8 +49,8 @@ protected:
         services.update = updateSource;
         services.urlOpener = &opener;
         window = std::make_unique<FrmCalculator>(std::move(services));
-        QObject::connect(&window->Update(), &UpdateCheck::Started, [this] { ++updateChecks; });
-        QObject::connect(&window->Update(), &UpdateCheck::Ended, [this] { ++updateChecksEnded; });
+        QObject::connect(&window->Update(), &settings::UpdateCheck::Started, [this] { ++updateChecks; });
+        QObject::connect(&window->Update(), &settings::UpdateCheck::Ended, [this] { ++updateChecksEnded; });
         StartMainWindow(*window);
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -60,14 +60,14 @@ protected:
         window.reset();
     }
 
-    std::string Display() const { return controls::GetDisplayText(); }
+    std::string Display() const { return keypad::controls::GetDisplayText(); }
     void Keys(std::string_view keys) {
         for (char k : keys) window->OnKeyExecute(static_cast<int16_t>(k));
     }
     void ClickClient(QPoint point) { QTest::mouseClick(window->ClientArea(), Qt::LeftButton, {}, point); }
     // The key of `row` (0-based, creation order) of this window's keypad.
     static QWidget* KeyWidget(int row) {
-        return w32::WidgetOf(controls::State().m_KeyHandles.at(static_cast<size_t>(row)));
+        return w32::WidgetOf(keypad::controls::State().m_KeyHandles.at(static_cast<size_t>(row)));
     }
     CalculatorState& State() { return window->Calc().state(); }
     // Runs `act` on the next modal window once it is up, from inside the
@@ -95,7 +95,7 @@ protected:
 
     // Where the window's update check fetches from; by default a port on
     // 127.0.0.1 that refuses at once, so it finds nothing.
-    UpdateSource updateSource{ClosedUrl("/record"), {}};
+    settings::UpdateSource updateSource{ClosedUrl("/record"), {}};
     int updateChecks = 0;  // checks started
     int updateChecksEnded = 0;
     RecordingOpener opener;

@@ -37,7 +37,7 @@ TEST_F(MenuCommands, FirstStartRunsOnTheDefaultsAndChecksForUpdates) {
     // is due, and runs once the window is shown.
     ASSERT_TRUE(WaitForUpdateCheck());
     EXPECT_EQ(updateChecks, 1);
-    EXPECT_GT(State().m_LastAutoCheck, Now() - 1.0 / 24);
+    EXPECT_GT(State().m_LastAutoCheck, settings::Now() - 1.0 / 24);
 }
 
 TEST_F(MenuCommands, DefaultsChosenInTheMenuHoldFromTheNextKeyAndAcrossRestarts) {
@@ -54,7 +54,7 @@ TEST_F(MenuCommands, DefaultsChosenInTheMenuHoldFromTheNextKeyAndAcrossRestarts)
     EXPECT_EQ(stored.value("Default/Round Function").toString(), "0");
     EXPECT_EQ(stored.value("Default/Equals Function").toString(), "1");
     EXPECT_EQ(stored.value("Default/Auto Check").toString(), "0");
-    EXPECT_TRUE(DateTimeFromText(stored.value("Default/Last Auto Check").toString().toStdString()).has_value());
+    EXPECT_TRUE(settings::DateTimeFromText(stored.value("Default/Last Auto Check").toString().toStdString()).has_value());
 
     updateChecks = 0;
     OpenWindow();
@@ -119,7 +119,7 @@ TEST_F(MenuCommands, ManualCheckWithoutAnUpdateSaysSoAndStampsTheTime) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !title.isEmpty(); }, 5000));
     EXPECT_EQ(title, "No Update");
     EXPECT_EQ(updateChecks, 2);  // the scheduled one at load, then this one
-    EXPECT_GT(State().m_LastAutoCheck, Now() - 1.0 / 24);
+    EXPECT_GT(State().m_LastAutoCheck, settings::Now() - 1.0 / 24);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // the wait cursor is gone again
 }
 

@@ -99,7 +99,7 @@ TEST_F(PanelEvents, SignaturePopupFillsTheBoxBesideItsButton) {
         w32::HWND button;
         int16_t box;
     };
-    for (const Row& row : {Row{controls::State().g_SigButton0, 0}, Row{controls::State().g_SigButton1, 1}}) {
+    for (const Row& row : {Row{keypad::controls::State().g_SigButton0, 0}, Row{keypad::controls::State().g_SigButton1, 1}}) {
         QWidget* button = w32::WidgetOf(row.button);
         ASSERT_NE(button, nullptr);
         QPoint at;

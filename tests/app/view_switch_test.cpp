@@ -14,7 +14,7 @@ protected:
         return QRect(control->mapTo(window->ClientArea(), QPoint(0, 0)), control->size());
     }
     bool SigButtonsVisible() {
-        return w32::IsWindowVisible(controls::State().g_SigButton0) && w32::IsWindowVisible(controls::State().g_SigButton1);
+        return w32::IsWindowVisible(keypad::controls::State().g_SigButton0) && w32::IsWindowVisible(keypad::controls::State().g_SigButton1);
     }
 };
 

@@ -179,19 +179,19 @@ TEST_F(MainWindowTest, F1OpensTheHelpWindow) {
 TEST(MainWindowLifecycle, LoadBuildsKeypadAndDisplayAndCloseTearsThemDown) {
     auto window = std::make_unique<FrmCalculator>();
     StartMainWindow(*window);
-    EXPECT_EQ(controls::State().m_KeyCount, 28) << "earlier windows left no keys behind";
-    EXPECT_TRUE(w32::IsWindow(controls::State().m_DisplayHandle));
-    EXPECT_TRUE(w32::IsWindowVisible(controls::State().g_SigButton0));
+    EXPECT_EQ(keypad::controls::State().m_KeyCount, 28) << "earlier windows left no keys behind";
+    EXPECT_TRUE(w32::IsWindow(keypad::controls::State().m_DisplayHandle));
+    EXPECT_TRUE(w32::IsWindowVisible(keypad::controls::State().g_SigButton0));
     EXPECT_EQ(w32::GetWindowLongA(window->FormHandle(), w32::GWL_WNDPROC),
-              reinterpret_cast<w32::LONG_PTR>(&controls::FormWindowProc));
-    const w32::HWND display = controls::State().m_DisplayHandle;
-    const w32::HWND firstKey = controls::State().m_KeyHandles.at(0);
+              reinterpret_cast<w32::LONG_PTR>(&keypad::controls::FormWindowProc));
+    const w32::HWND display = keypad::controls::State().m_DisplayHandle;
+    const w32::HWND firstKey = keypad::controls::State().m_KeyHandles.at(0);
     window->close();
     EXPECT_FALSE(w32::IsWindow(display));
     EXPECT_FALSE(w32::IsWindow(firstKey));
-    EXPECT_EQ(controls::State().m_KeyCount, 0);
+    EXPECT_EQ(keypad::controls::State().m_KeyCount, 0);
     EXPECT_NE(w32::GetWindowLongA(window->FormHandle(), w32::GWL_WNDPROC),
-              reinterpret_cast<w32::LONG_PTR>(&controls::FormWindowProc));
+              reinterpret_cast<w32::LONG_PTR>(&keypad::controls::FormWindowProc));
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ struct SplitCase {
 class ConstantTableSplit : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(ConstantTableSplit, KeepsEveryPieceUntrimmed) {
-    const auto entries = tembrix::SplitConstantTable(GetParam().text);
+    const auto entries = tembrix::constants::SplitConstantTable(GetParam().text);
     Strings captions, tags;
     for (const auto& e : entries) {
         captions.push_back(e.caption);

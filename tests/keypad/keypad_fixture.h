@@ -20,9 +20,9 @@
 
 namespace keypad_testing {
 
-namespace controls = tembrix::controls;
+namespace controls = tembrix::keypad::controls;
 
-struct FakeHost : tembrix::KeypadHost {
+struct FakeHost : tembrix::keypad::KeypadHost {
     std::vector<std::string> calls;
     // Runs inside the pop-up's own event loop, as a modal menu would.
     std::function<void()> whilePopupOpen;

@@ -146,7 +146,7 @@ TEST_F(KeypadTest, NewDisplayTextRepaintsAndEmptyTextLeavesTheLabelAlone) {
 }
 
 TEST(Graphics, ColorToVertexWidensEachByte) {
-    const auto v = tembrix::graphics::ColorToVertex(0x80DDFF00u);
+    const auto v = tembrix::keypad::graphics::ColorToVertex(0x80DDFF00u);
     EXPECT_EQ(v.Red, 0x0000);
     EXPECT_EQ(v.Green, 0xFF00);
     EXPECT_EQ(v.Blue, 0xDD00);

@@ -43,33 +43,33 @@ TEST_P(DefaultsMenuBuild, AppendsElementsAndChecksTheCurrentValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Menus, DefaultsMenuBuild,
-    ::testing::Values(BuildCase{"RoundDefault", tembrix::LoadRoundMenu, &kRound, 3, {3}},
-                      BuildCase{"RoundManual", tembrix::LoadRoundMenu, &kRound, 0, {0}},
-                      BuildCase{"RoundSix", tembrix::LoadRoundMenu, &kRound, 6, {6}},
-                      BuildCase{"RoundSevenNone", tembrix::LoadRoundMenu, &kRound, 7, {}},
-                      BuildCase{"EqualsNormal", tembrix::LoadEqualsMenu, &kEquals, 0, {0}},
-                      BuildCase{"EqualsAutoRound", tembrix::LoadEqualsMenu, &kEquals, 1, {1}},
-                      BuildCase{"AutoCheckManual", tembrix::LoadAutoCheckMenu, &kAutoCheck, 0, {0}},
-                      BuildCase{"AutoCheckWeekly", tembrix::LoadAutoCheckMenu, &kAutoCheck, 2, {2}},
-                      BuildCase{"AutoCheckMonthly", tembrix::LoadAutoCheckMenu, &kAutoCheck, 3, {3}},
-                      BuildCase{"AutoCheckFourNone", tembrix::LoadAutoCheckMenu, &kAutoCheck, 4, {}},
-                      BuildCase{"AutoCheckNegativeNone", tembrix::LoadAutoCheckMenu, &kAutoCheck, -1, {}}),
+    ::testing::Values(BuildCase{"RoundDefault", tembrix::settings::LoadRoundMenu, &kRound, 3, {3}},
+                      BuildCase{"RoundManual", tembrix::settings::LoadRoundMenu, &kRound, 0, {0}},
+                      BuildCase{"RoundSix", tembrix::settings::LoadRoundMenu, &kRound, 6, {6}},
+                      BuildCase{"RoundSevenNone", tembrix::settings::LoadRoundMenu, &kRound, 7, {}},
+                      BuildCase{"EqualsNormal", tembrix::settings::LoadEqualsMenu, &kEquals, 0, {0}},
+                      BuildCase{"EqualsAutoRound", tembrix::settings::LoadEqualsMenu, &kEquals, 1, {1}},
+                      BuildCase{"AutoCheckManual", tembrix::settings::LoadAutoCheckMenu, &kAutoCheck, 0, {0}},
+                      BuildCase{"AutoCheckWeekly", tembrix::settings::LoadAutoCheckMenu, &kAutoCheck, 2, {2}},
+                      BuildCase{"AutoCheckMonthly", tembrix::settings::LoadAutoCheckMenu, &kAutoCheck, 3, {3}},
+                      BuildCase{"AutoCheckFourNone", tembrix::settings::LoadAutoCheckMenu, &kAutoCheck, 4, {}},
+                      BuildCase{"AutoCheckNegativeNone", tembrix::settings::LoadAutoCheckMenu, &kAutoCheck, -1, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DefaultsMenuClick, MovesTheCheckMarkAndTheValue) {
     FakeMenuArray menu("Manual");
     int16_t roundDigits = 3;
-    tembrix::LoadRoundMenu(menu, roundDigits);
+    tembrix::settings::LoadRoundMenu(menu, roundDigits);
 
-    tembrix::DefaultsMenuClick(menu, roundDigits, 3);  // the checked item: nothing changes
+    tembrix::settings::DefaultsMenuClick(menu, roundDigits, 3);  // the checked item: nothing changes
     EXPECT_EQ(roundDigits, 3);
     EXPECT_EQ(menu.CheckedIndexes(), std::vector<int>{3});
 
-    tembrix::DefaultsMenuClick(menu, roundDigits, 5);
+    tembrix::settings::DefaultsMenuClick(menu, roundDigits, 5);
     EXPECT_EQ(roundDigits, 5);
     EXPECT_EQ(menu.CheckedIndexes(), std::vector<int>{5});
 
-    tembrix::DefaultsMenuClick(menu, roundDigits, 0);
+    tembrix::settings::DefaultsMenuClick(menu, roundDigits, 0);
     EXPECT_EQ(roundDigits, 0);
     EXPECT_EQ(menu.CheckedIndexes(), std::vector<int>{0});
     EXPECT_EQ(menu.faults, 0);
@@ -78,8 +78,8 @@ TEST(DefaultsMenuClick, MovesTheCheckMarkAndTheValue) {
 TEST(DefaultsMenuClick, FromAValueWithoutElementChecksOnlyTheChoice) {
     FakeMenuArray menu("Manual");
     int16_t autoCheck = 9;  // no element: nothing to uncheck
-    tembrix::LoadAutoCheckMenu(menu, autoCheck);
-    tembrix::DefaultsMenuClick(menu, autoCheck, 1);
+    tembrix::settings::LoadAutoCheckMenu(menu, autoCheck);
+    tembrix::settings::DefaultsMenuClick(menu, autoCheck, 1);
     EXPECT_EQ(autoCheck, 1);
     EXPECT_EQ(menu.CheckedIndexes(), std::vector<int>{1});
     EXPECT_EQ(menu.faults, 0) << "a missing element was touched";
@@ -88,8 +88,8 @@ TEST(DefaultsMenuClick, FromAValueWithoutElementChecksOnlyTheChoice) {
 TEST(DefaultsMenuClick, IndexWithoutElementIsIgnored) {
     FakeMenuArray menu("Normal");
     int16_t equalsMode = 0;
-    tembrix::LoadEqualsMenu(menu, equalsMode);
-    tembrix::DefaultsMenuClick(menu, equalsMode, 2);
+    tembrix::settings::LoadEqualsMenu(menu, equalsMode);
+    tembrix::settings::DefaultsMenuClick(menu, equalsMode, 2);
     EXPECT_EQ(equalsMode, 0);
     EXPECT_EQ(menu.CheckedIndexes(), std::vector<int>{0});
     EXPECT_EQ(menu.faults, 0);
@@ -109,21 +109,21 @@ TEST(DefaultsMenuClick, TheNextKeyUsesTheNewValue) {
     tembrix::Calculator calc(display);
     auto& state = calc.state();
     FakeMenuArray round("Manual"), equals("Normal");
-    tembrix::LoadRoundMenu(round, state.m_RoundDigits);
-    tembrix::LoadEqualsMenu(equals, state.m_EqualsMode);
+    tembrix::settings::LoadRoundMenu(round, state.m_RoundDigits);
+    tembrix::settings::LoadEqualsMenu(equals, state.m_EqualsMode);
     const auto keys = [&](std::string_view ks) {
         for (char k : ks) calc.OnKeyExecute(k);
     };
 
     keys("1.23456r");
     EXPECT_EQ(display.text, "1.235");
-    tembrix::DefaultsMenuClick(round, state.m_RoundDigits, 2);
+    tembrix::settings::DefaultsMenuClick(round, state.m_RoundDigits, 2);
     keys("\x07" "1.23456r");
     EXPECT_EQ(display.text, "1.23");
 
     keys("\x07" "1.23456+1=");
     EXPECT_EQ(display.text, "2.23456");
-    tembrix::DefaultsMenuClick(equals, state.m_EqualsMode, 1);
+    tembrix::settings::DefaultsMenuClick(equals, state.m_EqualsMode, 1);
     keys("\x07" "1.23456+1=");
     EXPECT_EQ(display.text, "2.23") << "\"Auto Round\" rounds \"=\" to the places chosen";
 }
@@ -131,16 +131,16 @@ TEST(DefaultsMenuClick, TheNextKeyUsesTheNewValue) {
 // In the window a choice goes to the user's settings file at once, not only
 // at unload, so a crash or a kill after it loses nothing.
 TEST(ChooseDefault, SavesTheNewValueAtOnce) {
-    QFile::remove(tembrix::UserSettingsPath());
+    QFile::remove(tembrix::settings::UserSettingsPath());
     tembrix::CalculatorState state;
-    tembrix::UserSettings().Load(state);
+    tembrix::settings::UserSettings().Load(state);
     FakeMenuArray menu("Manual");
-    tembrix::LoadRoundMenu(menu, state.m_RoundDigits);
-    tembrix::ChooseDefault(menu, state, tembrix::SettingKey::RoundFunction, 5);
+    tembrix::settings::LoadRoundMenu(menu, state.m_RoundDigits);
+    tembrix::settings::ChooseDefault(menu, state, tembrix::settings::SettingKey::RoundFunction, 5);
     EXPECT_EQ(state.m_RoundDigits, 5);
     EXPECT_EQ(menu.CheckedIndexes(), std::vector<int>{5});
 
-    QFile file(tembrix::UserSettingsPath());
+    QFile file(tembrix::settings::UserSettingsPath());
     const auto saved = [&file] {
         return file.open(QIODevice::ReadOnly) && file.readAll().contains("\nRound%20Function=5\n");
     };
@@ -153,7 +153,7 @@ TEST(ChooseDefault, SavesTheNewValueAtOnce) {
     }
     EXPECT_TRUE(found);
     file.close();
-    QFile::remove(tembrix::UserSettingsPath());
+    QFile::remove(tembrix::settings::UserSettingsPath());
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ CalculatorState Scribbled() {
 
 struct Stored {
     int16_t equals, round, autoCheck;
-    DateTime last;
+    settings::DateTime last;
 };
 
 void ExpectFields(const CalculatorState& s, Stored want) {
@@ -54,7 +54,7 @@ void ExpectFields(const CalculatorState& s, Stored want) {
 
 // A function: the base date is set at start-up, after this file's constants.
 Stored Defaults() { return {0, 3, 2, settings::g_BaseDate}; }
-std::string BaseDateText() { return DateTimeToText(settings::g_BaseDate); }
+std::string BaseDateText() { return settings::DateTimeToText(settings::g_BaseDate); }
 
 // The file as the program writes it, and as QSettings wrote it before.
 std::string FileText(const char* equals, const char* round, const char* autoCheck, const std::string& last) {
@@ -78,18 +78,18 @@ protected:
     }
     QStringList Entries() const { return QDir(Folder()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name); }
 
-    CalculatorState LoadedBy(SettingsStore& store) const {
+    CalculatorState LoadedBy(settings::SettingsStore& store) const {
         CalculatorState s = Scribbled();
         store.Load(s);
         return s;
     }
     CalculatorState Loaded() const {
-        SettingsStore store(Path());
+        settings::SettingsStore store(Path());
         return LoadedBy(store);
     }
     // A run that starts, changes one value and ends.
     bool SaveRound(int16_t round) const {
-        SettingsStore store(Path());
+        settings::SettingsStore store(Path());
         CalculatorState s = LoadedBy(store);
         s.m_RoundDigits = round;
         return store.Save(s, 2s);
@@ -101,7 +101,7 @@ private:
 
 TEST_F(Store, WritesTheLayoutQSettingsWroteAndReadsItBack) {
     {
-        SettingsStore store(Path());
+        settings::SettingsStore store(Path());
         const CalculatorState s = LoadedBy(store);  // nothing stored: the four defaults
         ExpectFields(s, Defaults());
         EXPECT_TRUE(Entries().isEmpty()) << "loading creates no file";
@@ -113,11 +113,11 @@ TEST_F(Store, WritesTheLayoutQSettingsWroteAndReadsItBack) {
     EXPECT_EQ(Entries(), QStringList{QStringLiteral("Tembrix 2005.conf")}) << "no lock or temporary file is left";
 
     WriteRaw(QByteArray::fromStdString(FileText("1", "6", "0", "2026-12-21T23:59:58")));
-    ExpectFields(Loaded(), {1, 6, 0, FromLocalParts(2026, 12, 21, 23, 59, 58)});
+    ExpectFields(Loaded(), {1, 6, 0, settings::FromLocalParts(2026, 12, 21, 23, 59, 58)});
 }
 
 TEST_F(Store, ReadsBackWhatWasSavedWhateverTheLocale) {
-    const Stored saved{1, 6, 0, FromLocalParts(2026, 12, 21, 23, 59, 58)};
+    const Stored saved{1, 6, 0, settings::FromLocalParts(2026, 12, 21, 23, 59, 58)};
     const QLocale previous;
     // Numbers and dates must not go through the locale: a German one writes
     // "21.12.26 23:59" and "1,5".
@@ -128,7 +128,7 @@ TEST_F(Store, ReadsBackWhatWasSavedWhateverTheLocale) {
     state.m_RoundDigits = saved.round;
     state.m_AutoCheck = saved.autoCheck;
     state.m_LastAutoCheck = saved.last;
-    EXPECT_TRUE(SettingsStore(Path()).Save(state, 2s));
+    EXPECT_TRUE(settings::SettingsStore(Path()).Save(state, 2s));
     const CalculatorState back = Loaded();
     QLocale::setDefault(previous);
     std::setlocale(LC_ALL, "C");
@@ -142,7 +142,7 @@ TEST_F(Store, EveryValueAMenuOffersReadsBack) {
         state.m_EqualsMode = v % 2;
         state.m_RoundDigits = v;
         state.m_AutoCheck = v % 4;
-        ASSERT_TRUE(SettingsStore(Path()).Save(state, 2s));
+        ASSERT_TRUE(settings::SettingsStore(Path()).Save(state, 2s));
         ExpectFields(Loaded(), {int16_t(v % 2), v, int16_t(v % 4), state.m_LastAutoCheck});
     }
 }
@@ -152,7 +152,7 @@ TEST_F(Store, ReadsWhatAHandEditMayLeave) {
     // a quoted value, blank lines.
     WriteRaw("\xEF\xBB\xBF[Default]\r\n\r\nEquals Function = 1\r\nRound%20Function=\" 5 \"\r\n"
              "Auto%20Check=\"0\"\r\nLast%20Auto%20Check=2026-01-02T03:04:05\r\n");
-    ExpectFields(Loaded(), {1, 5, 0, FromLocalParts(2026, 1, 2, 3, 4, 5)});
+    ExpectFields(Loaded(), {1, 5, 0, settings::FromLocalParts(2026, 1, 2, 3, 4, 5)});
 }
 
 // One bad stored value among good ones: only its own field falls back.
@@ -172,7 +172,7 @@ TEST_P(BadStoredValue, GivesThatKeysDefaultOnly) {
     const std::pair<const char*, std::string> good[] = {{"Equals%20Function", "1"},
                                                         {"Round%20Function", "5"},
                                                         {"Auto%20Check", "0"},
-                                                        {"Last%20Auto%20Check", DateTimeToText(kGood.last)}};
+                                                        {"Last%20Auto%20Check", settings::DateTimeToText(kGood.last)}};
     for (const auto& [key, value] : good)
         text += std::string(key) + "=" + (key == std::string(GetParam().key) ? GetParam().text : value) + "\n";
     WriteRaw(QByteArray::fromStdString(text));
@@ -227,10 +227,10 @@ class TwoInstances : public Store, public ::testing::WithParamInterface<TwoInsta
 
 TEST_P(TwoInstances, BothKeepTheirChoice) {
     WriteRaw(QByteArray::fromStdString(FileText("0", "3", "2", "2026-01-05T10:00:00")));
-    SettingsStore first(Path()), second(Path());
+    settings::SettingsStore first(Path()), second(Path());
     CalculatorState a = LoadedBy(first), b = LoadedBy(second);
     a.m_RoundDigits = 5;
-    a.m_LastAutoCheck = FromLocalParts(2026, 1, 12, 9, 0, 0);  // the first one ran a check
+    a.m_LastAutoCheck = settings::FromLocalParts(2026, 1, 12, 9, 0, 0);  // the first one ran a check
     b.m_EqualsMode = 1;
     if (GetParam().firstSavesFirst) {
         ASSERT_TRUE(first.Save(a, 2s));
@@ -248,10 +248,10 @@ INSTANTIATE_TEST_SUITE_P(Orders, TwoInstances,
 
 TEST_F(Store, AChangeIsSavedWhenMadeAndAMarkedValueIsWrittenAsIs) {
     WriteRaw(QByteArray::fromStdString(FileText("0", "3", "2", "2026-01-05T10:00:00")));
-    SettingsStore mine(Path());
+    settings::SettingsStore mine(Path());
     CalculatorState s = LoadedBy(mine);
     s.m_RoundDigits = 6;
-    mine.Changed(s, SettingKey::RoundFunction);
+    mine.Changed(s, settings::SettingKey::RoundFunction);
     const std::string expected = FileText("0", "6", "2", "2026-01-05T10:00:00");
     QElapsedTimer waited;
     waited.start();
@@ -261,7 +261,7 @@ TEST_F(Store, AChangeIsSavedWhenMadeAndAMarkedValueIsWrittenAsIs) {
     // Another instance writes a later check time; this one then ran a check
     // that stamped the time it had loaded. Marked, it still counts as changed.
     WriteRaw(QByteArray::fromStdString(FileText("0", "6", "2", "2026-02-01T08:00:00")));
-    mine.Changed(s, SettingKey::LastAutoCheck);
+    mine.Changed(s, settings::SettingKey::LastAutoCheck);
     EXPECT_TRUE(mine.Save(s, 2s));
     EXPECT_EQ(ReadRaw().toStdString(), expected);
 }
@@ -287,7 +287,7 @@ TEST_P(ForeignFile, IsMovedAsideWholeAndSaidOnStderr) {
     WriteRaw("and another", Path() + ".bad.1");
     ::testing::internal::CaptureStderr();
     {
-        SettingsStore store(Path());
+        settings::SettingsStore store(Path());
         EXPECT_TRUE(store.Save(LoadedBy(store), 2s));  // a run that changed nothing
     }
     const std::string said = ::testing::internal::GetCapturedStderr();
@@ -367,7 +367,7 @@ TEST_F(Locked, LockHeldByALiveProcessIsSavedPastAndLeftToIt) {
 // through at once.
 struct KillCase {
     const char* name;
-    SaveStep step;
+    settings::SaveStep step;
     int16_t roundAfter;
 };
 class KilledSave : public Store, public ::testing::WithParamInterface<KillCase> {};
@@ -397,10 +397,10 @@ TEST_P(KilledSave, LeavesAWholeFileAndNoLitter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, KilledSave,
-                         ::testing::Values(KillCase{"AfterLocking", SaveStep::Locked, 1},
-                                           KillCase{"AfterCreatingTheCopy", SaveStep::TempCreated, 1},
-                                           KillCase{"AfterWritingTheCopy", SaveStep::TempWritten, 1},
-                                           KillCase{"AfterTheRename", SaveStep::Replaced, 6}),
+                         ::testing::Values(KillCase{"AfterLocking", settings::SaveStep::Locked, 1},
+                                           KillCase{"AfterCreatingTheCopy", settings::SaveStep::TempCreated, 1},
+                                           KillCase{"AfterWritingTheCopy", settings::SaveStep::TempWritten, 1},
+                                           KillCase{"AfterTheRename", settings::SaveStep::Replaced, 6}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Saves that cannot be made: said on stderr, the file as it was, the change
@@ -428,7 +428,7 @@ protected:
         EXPECT_TRUE(store.Save(state, 2s));
         EXPECT_EQ(Loaded().m_RoundDigits, 6);
     }
-    SettingsStore store{Path()};
+    settings::SettingsStore store{Path()};
     CalculatorState state;
 };
 
@@ -462,7 +462,7 @@ TEST_F(FailedSave, ReadOnlyFolder) {
     const QString config = Folder() + "/config";
     ASSERT_TRUE(QDir().mkdir(config));
     ASSERT_TRUE(QFile::rename(Path(), config + "/Tembrix 2005.conf"));
-    SettingsStore inFolder(config + "/Tembrix 2005.conf");
+    settings::SettingsStore inFolder(config + "/Tembrix 2005.conf");
     state = LoadedBy(inFolder);
     state.m_RoundDigits = 6;
     ASSERT_TRUE(QFile::setPermissions(config, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
@@ -476,7 +476,7 @@ TEST_F(FailedSave, ReadOnlyFolder) {
     ASSERT_TRUE(QFile::setPermissions(config, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     EXPECT_TRUE(inFolder.Save(state, 2s));
     CalculatorState back = Scribbled();
-    SettingsStore(config + "/Tembrix 2005.conf").Load(back);
+    settings::SettingsStore(config + "/Tembrix 2005.conf").Load(back);
     EXPECT_EQ(back.m_RoundDigits, 6);
 }
 
@@ -532,19 +532,19 @@ TEST_F(Store, ASymbolicLinkStaysOneAndItsTargetIsWritten) {
 // main.cpp points at a temporary one.
 class UserStore : public ::testing::Test {
 protected:
-    void SetUp() override { QFile::remove(UserSettingsPath()); }
+    void SetUp() override { QFile::remove(settings::UserSettingsPath()); }
     void TearDown() override { SetUp(); }
 };
 
 TEST_F(UserStore, FirstStartReadsDefaultsAndSavesAllFourAtUnload) {
-    EXPECT_EQ(UserSettingsPath(), QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + "/Tembrix 2005.conf");
+    EXPECT_EQ(settings::UserSettingsPath(), QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + "/Tembrix 2005.conf");
     CalculatorState state = Scribbled();
-    LoadSettings(state);
+    settings::LoadSettings(state);
     ExpectFields(state, Defaults());
-    EXPECT_FALSE(QFile::exists(UserSettingsPath())) << "loading creates no file";
-    state.m_LastAutoCheck = FromLocalParts(2026, 12, 24, 12, 0, 0);  // the check stamps its run
-    EXPECT_TRUE(SaveSettings(state));
-    QFile file(UserSettingsPath());
+    EXPECT_FALSE(QFile::exists(settings::UserSettingsPath())) << "loading creates no file";
+    state.m_LastAutoCheck = settings::FromLocalParts(2026, 12, 24, 12, 0, 0);  // the check stamps its run
+    EXPECT_TRUE(settings::SaveSettings(state));
+    QFile file(settings::UserSettingsPath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().toStdString(), FileText("0", "3", "2", "2026-12-24T12:00:00"));
 }

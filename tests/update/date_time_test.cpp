@@ -25,8 +25,8 @@ class Serial : public ::testing::TestWithParam<SerialCase> {};
 // 36526 is 1 January 2000, -1.25 is 29 December 1899 06:00.
 TEST_P(Serial, PartsAndSerialAgree) {
     const SerialCase& c = GetParam();
-    EXPECT_DOUBLE_EQ(FromLocalParts(c.year, c.month, c.day, c.hour, c.minute, c.second), c.serial);
-    const LocalParts p = ToLocalParts(c.serial);
+    EXPECT_DOUBLE_EQ(settings::FromLocalParts(c.year, c.month, c.day, c.hour, c.minute, c.second), c.serial);
+    const settings::LocalParts p = settings::ToLocalParts(c.serial);
     EXPECT_EQ(p.year, c.year);
     EXPECT_EQ(p.month, c.month);
     EXPECT_EQ(p.day, c.day);
@@ -54,40 +54,40 @@ INSTANTIATE_TEST_SUITE_P(Calendar, Serial, ::testing::Values(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DateTime, OutOfRangeFieldsCarryOver) {
-    EXPECT_EQ(FromLocalParts(2005, 13, 1), FromLocalParts(2006, 1, 1));
-    EXPECT_EQ(FromLocalParts(2005, 0, 1), FromLocalParts(2004, 12, 1));
-    EXPECT_EQ(FromLocalParts(2005, 3, 0), FromLocalParts(2005, 2, 28));
-    EXPECT_EQ(FromLocalParts(2005, 6, 1, 23, 59, 60), FromLocalParts(2005, 6, 2));
-    EXPECT_EQ(FromLocalParts(1899, 12, 30, 0, 0, -1), FromLocalParts(1899, 12, 29, 23, 59, 59));
-    EXPECT_EQ(FromLocalParts(2004, 2, 30), FromLocalParts(2004, 3, 1));
-    EXPECT_EQ(FromLocalParts(2005, -11, 1), FromLocalParts(2004, 1, 1));
+    EXPECT_EQ(settings::FromLocalParts(2005, 13, 1), settings::FromLocalParts(2006, 1, 1));
+    EXPECT_EQ(settings::FromLocalParts(2005, 0, 1), settings::FromLocalParts(2004, 12, 1));
+    EXPECT_EQ(settings::FromLocalParts(2005, 3, 0), settings::FromLocalParts(2005, 2, 28));
+    EXPECT_EQ(settings::FromLocalParts(2005, 6, 1, 23, 59, 60), settings::FromLocalParts(2005, 6, 2));
+    EXPECT_EQ(settings::FromLocalParts(1899, 12, 30, 0, 0, -1), settings::FromLocalParts(1899, 12, 29, 23, 59, 59));
+    EXPECT_EQ(settings::FromLocalParts(2004, 2, 30), settings::FromLocalParts(2004, 3, 1));
+    EXPECT_EQ(settings::FromLocalParts(2005, -11, 1), settings::FromLocalParts(2004, 1, 1));
 }
 
 TEST(DateTime, PartsRoundToTheNearestSecondAcrossMidnight) {
-    const LocalParts late = ToLocalParts(1.0 - 0.2 / 86400);  // 30 Dec 1899 23:59:59.8
+    const settings::LocalParts late = settings::ToLocalParts(1.0 - 0.2 / 86400);  // 30 Dec 1899 23:59:59.8
     EXPECT_EQ(late.day, 31);
     EXPECT_EQ(late.hour, 0);
     EXPECT_EQ(late.second, 0);
     // Before the origin the fraction still runs forward, into 30 December.
-    const LocalParts before = ToLocalParts(-1.0 - (1.0 - 0.2 / 86400));
+    const settings::LocalParts before = settings::ToLocalParts(-1.0 - (1.0 - 0.2 / 86400));
     EXPECT_EQ(before.day, 30);
     EXPECT_EQ(before.hour, 0);
-    const LocalParts mid = ToLocalParts(45351.0 + 0.4 / 86400);
+    const settings::LocalParts mid = settings::ToLocalParts(45351.0 + 0.4 / 86400);
     EXPECT_EQ(mid.second, 0);
 }
 
 TEST(DateTime, NonFiniteAndHugeSerialsStayWithinFourDigitYears) {
-    EXPECT_EQ(DateTimeToText(std::numeric_limits<double>::quiet_NaN()), "1899-12-30T00:00:00");
-    EXPECT_EQ(DateTimeToText(1e300), "9999-12-31T23:59:59");
-    EXPECT_EQ(DateTimeToText(-std::numeric_limits<double>::infinity()), "0001-01-01T00:00:00");
+    EXPECT_EQ(settings::DateTimeToText(std::numeric_limits<double>::quiet_NaN()), "1899-12-30T00:00:00");
+    EXPECT_EQ(settings::DateTimeToText(1e300), "9999-12-31T23:59:59");
+    EXPECT_EQ(settings::DateTimeToText(-std::numeric_limits<double>::infinity()), "0001-01-01T00:00:00");
 }
 
 TEST(DateTimeText, WritesIsoLocalTime) {
-    EXPECT_EQ(DateTimeToText(FromLocalParts(2005, 6, 1, 13, 4, 5)), "2005-06-01T13:04:05");
-    EXPECT_EQ(DateTimeToText(-1.25), "1899-12-29T06:00:00");
-    EXPECT_EQ(DateTimeFromText("1899-12-29T06:00:00"), -1.25);
-    EXPECT_EQ(DateTimeFromText("2004-02-29T23:59:59"), FromLocalParts(2004, 2, 29, 23, 59, 59));
-    EXPECT_EQ(DateTimeFromText("2000-02-29T00:00:00"), 36585.0);
+    EXPECT_EQ(settings::DateTimeToText(settings::FromLocalParts(2005, 6, 1, 13, 4, 5)), "2005-06-01T13:04:05");
+    EXPECT_EQ(settings::DateTimeToText(-1.25), "1899-12-29T06:00:00");
+    EXPECT_EQ(settings::DateTimeFromText("1899-12-29T06:00:00"), -1.25);
+    EXPECT_EQ(settings::DateTimeFromText("2004-02-29T23:59:59"), settings::FromLocalParts(2004, 2, 29, 23, 59, 59));
+    EXPECT_EQ(settings::DateTimeFromText("2000-02-29T00:00:00"), 36585.0);
 }
 
 TEST(DateTimeText, RejectsAnythingButTheStrictForm) {
@@ -99,7 +99,7 @@ TEST(DateTimeText, RejectsAnythingButTheStrictForm) {
                              "2005-13-01T00:00:00", "2005-00-01T00:00:00", "2005-06-00T00:00:00",
                              "2005-06-01T24:00:00", "2005-06-01T23:60:00", "2005-06-01T23:59:60",
                              "0000-01-01T00:00:00", "2005\xef\xbc\x8d""06-01T1:04:05"}) {
-        EXPECT_FALSE(DateTimeFromText(text).has_value()) << '"' << text << '"';
+        EXPECT_FALSE(settings::DateTimeFromText(text).has_value()) << '"' << text << '"';
     }
 }
 
@@ -107,9 +107,9 @@ TEST(DateTimeText, EverySecondReadsBack) {
     std::mt19937 rng(20050601);
     std::uniform_int_distribution<int> year(1, 9999), month(1, 12), day(1, 31), hour(0, 23), minsec(0, 59);
     for (int i = 0; i < 2000; ++i) {
-        const DateTime t = FromLocalParts(year(rng), month(rng), day(rng), hour(rng), minsec(rng), minsec(rng));
-        const std::string text = DateTimeToText(t);
-        const auto back = DateTimeFromText(text);
+        const settings::DateTime t = settings::FromLocalParts(year(rng), month(rng), day(rng), hour(rng), minsec(rng), minsec(rng));
+        const std::string text = settings::DateTimeToText(t);
+        const auto back = settings::DateTimeFromText(text);
         ASSERT_TRUE(back.has_value()) << text;
         EXPECT_EQ(*back, t) << text;
     }
@@ -123,7 +123,7 @@ TEST(DateTime, NowIsTheLocalClock) {
     setenv("TZ", "XST5", 1);
     tzset();
     const std::time_t before = std::time(nullptr);
-    const DateTime now = Now();
+    const settings::DateTime now = settings::Now();
     const std::time_t after = std::time(nullptr);
     if (old) setenv("TZ", saved.c_str(), 1); else unsetenv("TZ");
     tzset();

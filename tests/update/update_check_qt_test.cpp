@@ -49,10 +49,10 @@ protected:
         if (server_->port() == 0) GTEST_SKIP() << "the test server did not start";
         state.m_LastAutoCheck = settings::g_BaseDate;
     }
-    std::unique_ptr<UpdateCheck> MakeCheck(const std::string& address) {
-        auto check = std::make_unique<UpdateCheck>(state, ui, UpdateSource{address, kShort});
-        QObject::connect(check.get(), &UpdateCheck::Started, [this] { ++started; });
-        QObject::connect(check.get(), &UpdateCheck::Ended, [this] { ++ended; });
+    std::unique_ptr<settings::UpdateCheck> MakeCheck(const std::string& address) {
+        auto check = std::make_unique<settings::UpdateCheck>(state, ui, settings::UpdateSource{address, kShort});
+        QObject::connect(check.get(), &settings::UpdateCheck::Started, [this] { ++started; });
+        QObject::connect(check.get(), &settings::UpdateCheck::Ended, [this] { ++ended; });
         return check;
     }
     static std::string Url(std::string_view route) { return server_->Url(route); }
@@ -79,7 +79,7 @@ TEST_P(ManualCommand, RunsItsStepsInOrder) {
     const ManualCase& c = GetParam();
     ui.answer = c.answer;
     auto check = MakeCheck(std::string(c.route) == "refused" ? testing::ClosedUrl("/record") : Url(c.route));
-    const DateTime before = Now();
+    const settings::DateTime before = settings::Now();
     check->MnuCheckUpdateClick();
     EXPECT_EQ(ui.events, std::vector<std::string>{"wait"});  // nothing else until the download ends
     ASSERT_TRUE(WaitForEnd());
@@ -118,12 +118,12 @@ TEST_F(Checking, ManualRequestTakesOverTheScheduledCheck) {
 
 TEST_F(Checking, ScheduledCheckRunsOnlyWhenDueAndSaysNothingWhenNothingIsFound) {
     auto check = MakeCheck(testing::ClosedUrl("/record"));
-    state.m_LastAutoCheck = Now();
+    state.m_LastAutoCheck = settings::Now();
     check->ScheduledCheck();
     EXPECT_EQ(started, 0);
 
     state.m_LastAutoCheck = settings::g_BaseDate;
-    const DateTime before = Now();
+    const settings::DateTime before = settings::Now();
     check->ScheduledCheck();
     ASSERT_TRUE(WaitForEnd());
     EXPECT_TRUE(ui.events.empty());
@@ -133,15 +133,15 @@ TEST_F(Checking, ScheduledCheckRunsOnlyWhenDueAndSaysNothingWhenNothingIsFound) 
 // The time of a check is stored as soon as the check ends, not only when
 // the window closes, so a crash afterwards does not bring the check back.
 TEST_F(Checking, StoresTheTimeOfTheCheckAtOnce) {
-    QFile::remove(UserSettingsPath());
+    QFile::remove(settings::UserSettingsPath());
     auto check = MakeCheck(testing::ClosedUrl("/record"));
     check->ScheduledCheck();
     ASSERT_TRUE(WaitForEnd());
-    const QString stamp = QString::fromStdString(DateTimeToText(state.m_LastAutoCheck));
+    const QString stamp = QString::fromStdString(settings::DateTimeToText(state.m_LastAutoCheck));
     EXPECT_TRUE(QTest::qWaitFor([&] {
-        QSettings stored(UserSettingsPath(), QSettings::IniFormat);
+        QSettings stored(settings::UserSettingsPath(), QSettings::IniFormat);
         return stored.value("Default/Last Auto Check").toString() == stamp;
-    }, 2000)) << "no " << stamp.toStdString() << " in " << UserSettingsPath().toStdString();
+    }, 2000)) << "no " << stamp.toStdString() << " in " << settings::UserSettingsPath().toStdString();
 }
 
 TEST_F(Checking, ScheduledOfferIsMadeWhenTheRecordArrives) {

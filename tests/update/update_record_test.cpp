@@ -32,7 +32,7 @@ std::string MakeRecord(std::string_view signature, double stamp, std::string_vie
 }
 
 TEST(BaseDate, IsTheBuildsReleaseDate) {
-    EXPECT_EQ(DateTimeToText(g_BaseDate), TEMBRIX_RELEASE_DATE "T00:00:00");
+    EXPECT_EQ(settings::DateTimeToText(settings::g_BaseDate), TEMBRIX_RELEASE_DATE "T00:00:00");
 }
 
 struct RecordCase {
@@ -48,7 +48,7 @@ class Record : public ::testing::TestWithParam<RecordCase> {};
 
 TEST_P(Record, IsJudged) {
     const RecordCase& c = GetParam();
-    const double stamp = std::isfinite(c.stampOverBase) ? g_BaseDate + c.stampOverBase : c.stampOverBase;
+    const double stamp = std::isfinite(c.stampOverBase) ? settings::g_BaseDate + c.stampOverBase : c.stampOverBase;
     const auto found = settings::ParseUpdateRecord(MakeRecord(c.signature, stamp, c.address, c.size));
     if (c.offered) {
         ASSERT_TRUE(found.has_value());
@@ -60,13 +60,13 @@ TEST_P(Record, IsJudged) {
 
 const std::string kFullField = "http://h/" + std::string(512 - 9, 'a');
 // 31 December 9999 at noon: the last day the date-time kind holds.
-const DateTime kLastDay = FromLocalParts(9999, 12, 31, 12);
+const settings::DateTime kLastDay = settings::FromLocalParts(9999, 12, 31, 12);
 
 INSTANTIATE_TEST_SUITE_P(UpdateRecord, Record, ::testing::Values(
     RecordCase{"Valid", "UPD ", 1, "http://h/x", 524, "http://h/x"},
     RecordCase{"OneSecondNewer", "UPD ", 1.0 / 86400, "http://h/x", 524, "http://h/x"},
-    RecordCase{"LastDayOfTheDateKind", "UPD ", kLastDay - g_BaseDate, "http://h/x", 524, "http://h/x"},
-    RecordCase{"PastTheDateKind", "UPD ", kLastDay + 1 - g_BaseDate, "http://h/x", 524, nullptr},
+    RecordCase{"LastDayOfTheDateKind", "UPD ", kLastDay - settings::g_BaseDate, "http://h/x", 524, "http://h/x"},
+    RecordCase{"PastTheDateKind", "UPD ", kLastDay + 1 - settings::g_BaseDate, "http://h/x", 524, nullptr},
     RecordCase{"StampInfinite", "UPD ", kInf, "http://h/x", 524, nullptr},
     RecordCase{"StampHuge", "UPD ", 1e300, "http://h/x", 524, nullptr},
     RecordCase{"OneByteShort", "UPD ", 1, "http://h/x", 523, nullptr},
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Launch, WebAddress, ::testing::Values(
 struct IntervalCase {
     const char* name;
     int16_t autoCheck;
-    DateTime last, now;
+    settings::DateTime last, now;
     int count;
 };
 
@@ -149,31 +149,31 @@ class Interval : public ::testing::TestWithParam<IntervalCase> {};
 
 TEST_P(Interval, CountsBoundaries) {
     const IntervalCase& c = GetParam();
-    EXPECT_EQ(CountIntervalBoundaries(c.autoCheck, c.last, c.now), c.count)
-        << DateTimeToText(c.last) << " to " << DateTimeToText(c.now);
+    EXPECT_EQ(settings::CountIntervalBoundaries(c.autoCheck, c.last, c.now), c.count)
+        << settings::DateTimeToText(c.last) << " to " << settings::DateTimeToText(c.now);
 }
 
 // 4 June 2005 was a Saturday.
 INSTANTIATE_TEST_SUITE_P(Schedule, Interval, ::testing::Values(
-    IntervalCase{"DailyAcrossMidnight", 1, FromLocalParts(2005, 6, 1, 23, 59), FromLocalParts(2005, 6, 2, 0, 1), 1},
-    IntervalCase{"DailySameDay", 1, FromLocalParts(2005, 6, 2, 0, 1), FromLocalParts(2005, 6, 2, 23, 59), 0},
-    IntervalCase{"DailyThreeDays", 1, FromLocalParts(2005, 6, 1, 12), FromLocalParts(2005, 6, 4, 1), 3},
+    IntervalCase{"DailyAcrossMidnight", 1, settings::FromLocalParts(2005, 6, 1, 23, 59), settings::FromLocalParts(2005, 6, 2, 0, 1), 1},
+    IntervalCase{"DailySameDay", 1, settings::FromLocalParts(2005, 6, 2, 0, 1), settings::FromLocalParts(2005, 6, 2, 23, 59), 0},
+    IntervalCase{"DailyThreeDays", 1, settings::FromLocalParts(2005, 6, 1, 12), settings::FromLocalParts(2005, 6, 4, 1), 3},
     IntervalCase{"DailyBeforeTheOrigin", 1, -1.75, 0.25, 1},  // 29 Dec 1899 18:00 to 30 Dec 06:00
-    IntervalCase{"DailyFuture", 1, FromLocalParts(2005, 6, 3), FromLocalParts(2005, 6, 2), -1},
-    IntervalCase{"WeeklySaturdayNightToSunday", 2, FromLocalParts(2005, 6, 4, 23), FromLocalParts(2005, 6, 5, 0, 30), 1},
-    IntervalCase{"WeeklySundayToSaturday", 2, FromLocalParts(2005, 6, 5, 9), FromLocalParts(2005, 6, 11, 23, 59), 0},
-    IntervalCase{"WeeklySundayToSunday", 2, FromLocalParts(2005, 6, 5, 23), FromLocalParts(2005, 6, 12), 1},
-    IntervalCase{"WeeklySaturdayToNextWeekSunday", 2, FromLocalParts(2005, 6, 4), FromLocalParts(2005, 6, 12), 2},
+    IntervalCase{"DailyFuture", 1, settings::FromLocalParts(2005, 6, 3), settings::FromLocalParts(2005, 6, 2), -1},
+    IntervalCase{"WeeklySaturdayNightToSunday", 2, settings::FromLocalParts(2005, 6, 4, 23), settings::FromLocalParts(2005, 6, 5, 0, 30), 1},
+    IntervalCase{"WeeklySundayToSaturday", 2, settings::FromLocalParts(2005, 6, 5, 9), settings::FromLocalParts(2005, 6, 11, 23, 59), 0},
+    IntervalCase{"WeeklySundayToSunday", 2, settings::FromLocalParts(2005, 6, 5, 23), settings::FromLocalParts(2005, 6, 12), 1},
+    IntervalCase{"WeeklySaturdayToNextWeekSunday", 2, settings::FromLocalParts(2005, 6, 4), settings::FromLocalParts(2005, 6, 12), 2},
     IntervalCase{"WeeklyFromTheOrigin", 2, 0.0, 1.0, 1},  // Saturday 30 Dec 1899 to Sunday
     IntervalCase{"WeeklyBeforeTheOrigin", 2, -7.0, 1.0, 2},  // Saturday 23 Dec 1899: the 24th and 31st
-    IntervalCase{"WeeklyFuture", 2, FromLocalParts(2005, 6, 12), FromLocalParts(2005, 6, 4), -2},
-    IntervalCase{"MonthlyLastToFirstDay", 3, FromLocalParts(2005, 1, 31, 23), FromLocalParts(2005, 2, 1), 1},
-    IntervalCase{"MonthlyFirstToLastDay", 3, FromLocalParts(2005, 1, 1), FromLocalParts(2005, 1, 31, 23, 59), 0},
-    IntervalCase{"MonthlyAcrossTheYear", 3, FromLocalParts(2005, 12, 31), FromLocalParts(2006, 1, 1), 1},
-    IntervalCase{"MonthlyFuture", 3, FromLocalParts(2005, 3, 1), FromLocalParts(2005, 2, 28), -1},
-    IntervalCase{"ManualNever", 0, 0.0, FromLocalParts(2026, 1, 1), 0},
-    IntervalCase{"UnknownNever", 4, 0.0, FromLocalParts(2026, 1, 1), 0},
-    IntervalCase{"NegativeNever", -1, 0.0, FromLocalParts(2026, 1, 1), 0}),
+    IntervalCase{"WeeklyFuture", 2, settings::FromLocalParts(2005, 6, 12), settings::FromLocalParts(2005, 6, 4), -2},
+    IntervalCase{"MonthlyLastToFirstDay", 3, settings::FromLocalParts(2005, 1, 31, 23), settings::FromLocalParts(2005, 2, 1), 1},
+    IntervalCase{"MonthlyFirstToLastDay", 3, settings::FromLocalParts(2005, 1, 1), settings::FromLocalParts(2005, 1, 31, 23, 59), 0},
+    IntervalCase{"MonthlyAcrossTheYear", 3, settings::FromLocalParts(2005, 12, 31), settings::FromLocalParts(2006, 1, 1), 1},
+    IntervalCase{"MonthlyFuture", 3, settings::FromLocalParts(2005, 3, 1), settings::FromLocalParts(2005, 2, 28), -1},
+    IntervalCase{"ManualNever", 0, 0.0, settings::FromLocalParts(2026, 1, 1), 0},
+    IntervalCase{"UnknownNever", 4, 0.0, settings::FromLocalParts(2026, 1, 1), 0},
+    IntervalCase{"NegativeNever", -1, 0.0, settings::FromLocalParts(2026, 1, 1), 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ScheduleCase {
@@ -189,9 +189,9 @@ TEST_P(Scheduled, IsDueOnlyOnceItsIntervalHasPassed) {
     const ScheduleCase& c = GetParam();
     CalculatorState state;
     state.m_AutoCheck = c.autoCheck;
-    const DateTime now = Now();
+    const settings::DateTime now = settings::Now();
     state.m_LastAutoCheck = now + c.lastDaysFromNow;
-    EXPECT_EQ(ScheduledCheckDue(state, now), c.due);
+    EXPECT_EQ(settings::ScheduledCheckDue(state, now), c.due);
 }
 
 INSTANTIATE_TEST_SUITE_P(LoadSettings, Scheduled, ::testing::Values(
@@ -208,12 +208,12 @@ INSTANTIATE_TEST_SUITE_P(LoadSettings, Scheduled, ::testing::Values(
 
 TEST(Scheduled, FirstStartIsDueFromTheBaseDate) {
     CalculatorState state;  // weekly, never checked
-    state.m_LastAutoCheck = g_BaseDate;
-    EXPECT_TRUE(ScheduledCheckDue(state, Now()));
+    state.m_LastAutoCheck = settings::g_BaseDate;
+    EXPECT_TRUE(settings::ScheduledCheckDue(state, settings::Now()));
 }
 
 TEST(OfferUpdate, AsksThenOpensOnlyOnYes) {
-    const std::string record = MakeRecord("UPD ", g_BaseDate + 1, "http://h/x");
+    const std::string record = MakeRecord("UPD ", settings::g_BaseDate + 1, "http://h/x");
     for (const bool answer : {true, false}) {
         FakeUpdateUi ui;
         ui.answer = answer;

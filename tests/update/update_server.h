@@ -47,7 +47,7 @@ private:
 };
 
 // Records every call in order; answers the "Update Found" box with `answer`.
-struct FakeUpdateUi : UpdateUi {
+struct FakeUpdateUi : settings::UpdateUi {
     bool answer = true;
     std::vector<std::string> events;
 

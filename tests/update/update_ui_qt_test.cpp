@@ -119,11 +119,11 @@ TEST_F(UpdateBoxes, OpenUrlHandsTheAddressOnUnchanged) {
 
 TEST_F(UpdateBoxes, ManualCheckKeepsTheWaitCursorWhileNoUpdateIsOpen) {
     CalculatorState state;
-    UpdateCheck check(state, ui, {testing::ClosedUrl("/record"), {}});
+    settings::UpdateCheck check(state, ui, {testing::ClosedUrl("/record"), {}});
     std::optional<BoxSeen> seen;
     AnswerNextBox(QMessageBox::Ok, seen);
     bool ended = false;
-    QObject::connect(&check, &UpdateCheck::Ended, [&] { ended = true; });
+    QObject::connect(&check, &settings::UpdateCheck::Ended, [&] { ended = true; });
     check.MnuCheckUpdateClick();
     EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, 5000));
     ASSERT_TRUE(seen.has_value());

@@ -29,9 +29,9 @@ int HoldLock(const char* lockPath) {
 int DieAt(int step, const char* path, const char* round) {
     tembrix::CalculatorState state;
     state.m_RoundDigits = static_cast<int16_t>(std::stoi(round));
-    tembrix::SettingsChanges changes{tembrix::SettingTextsOf(state), {}};
-    changes.changed[tembrix::Index(tembrix::SettingKey::RoundFunction)] = true;
-    tembrix::WriteSettingsFile(QString::fromLocal8Bit(path), changes, [step](tembrix::SaveStep reached) {
+    tembrix::settings::SettingsChanges changes{tembrix::settings::SettingTextsOf(state), {}};
+    changes.changed[tembrix::settings::Index(tembrix::settings::SettingKey::RoundFunction)] = true;
+    tembrix::settings::WriteSettingsFile(QString::fromLocal8Bit(path), changes, [step](tembrix::settings::SaveStep reached) {
         if (static_cast<int>(reached) == step) std::raise(SIGKILL);
     });
     return 4;  // not reached when STEP is a step of the save
