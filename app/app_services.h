@@ -6,11 +6,11 @@
 #include "platform/shell/url_opener.h"
 #include "settings/update_check_qt.h"
 
-namespace tembrix {
+namespace tembrix::app {
 
 struct AppServices {
     settings::UpdateSource update;
     shell::UrlOpener* urlOpener = &shell::DesktopUrlOpener();
 };
 
-}  // namespace tembrix
+}  // namespace tembrix::app

@@ -8,7 +8,7 @@
 
 #include "constants/app_title.h"
 
-namespace tembrix {
+namespace tembrix::app {
 namespace {
 
 constexpr char kProgram[] = "tembrix05";
@@ -82,4 +82,4 @@ std::optional<int> HandleCommandLine(int argc, const char* const* argv) {
     return std::nullopt;
 }
 
-}  // namespace tembrix
+}  // namespace tembrix::app

@@ -6,10 +6,10 @@
 
 #include <optional>
 
-namespace tembrix {
+namespace tembrix::app {
 
 // Reads the arguments. nullopt: start the window; otherwise the program ends
 // at once with this exit status, having printed to stdout (0) or stderr (2).
 std::optional<int> HandleCommandLine(int argc, const char* const* argv);
 
-}  // namespace tembrix
+}  // namespace tembrix::app

@@ -6,7 +6,7 @@
 
 #include "constants/constant_table.h"
 
-namespace tembrix {
+namespace tembrix::app {
 namespace {
 
 // The tables are single-byte text, one character per byte; as Latin-1 they
@@ -37,4 +37,4 @@ void ChooseConstant(Calculator& calc, const forms::MenuArray& array, int index) 
     calc.LoadConstant(array.Tag(index));
 }
 
-}  // namespace tembrix
+}  // namespace tembrix::app

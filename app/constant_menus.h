@@ -6,7 +6,7 @@
 #include "engine/calculator.h"
 #include "platform/forms/menu_array.h"
 
-namespace tembrix {
+namespace tembrix::app {
 
 // Each fills element 0 (designed) and appends one element per further table
 // entry, captions and tags exactly as stored.
@@ -19,4 +19,4 @@ void LoadPowerMenu(forms::MenuArray& mnuWatt);          // ":/CONSTS_MW"
 // not consulted: an error text is replaced, the lock stays until Clear.
 void ChooseConstant(Calculator& calc, const forms::MenuArray& array, int index);
 
-}  // namespace tembrix
+}  // namespace tembrix::app

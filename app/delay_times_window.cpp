@@ -15,7 +15,7 @@
 
 #include "convert/fixed_places.h"
 
-namespace tembrix {
+namespace tembrix::app {
 
 namespace {
 
@@ -131,4 +131,4 @@ void DelayTimesWindow::CopyTable() {
 
 QString DelayTimesWindow::Caption() const { return m_Caption->text(); }
 
-}  // namespace tembrix
+}  // namespace tembrix::app

@@ -13,7 +13,7 @@
 class QLabel;
 class QTableWidget;
 
-namespace tembrix {
+namespace tembrix::app {
 
 class DelayTimesWindow : public QWidget {
     Q_OBJECT
@@ -47,4 +47,4 @@ private:
     QTableWidget* m_Table = nullptr;
 };
 
-}  // namespace tembrix
+}  // namespace tembrix::app

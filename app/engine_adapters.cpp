@@ -5,7 +5,7 @@
 
 #include "keypad/controls.h"
 
-namespace tembrix {
+namespace tembrix::app {
 
 std::string KeypadDisplay::GetDisplayText() const { return keypad::controls::GetDisplayText(); }
 
@@ -25,4 +25,4 @@ void QtClipboard::SetText(std::string_view text) {
                                           QClipboard::Clipboard);
 }
 
-}  // namespace tembrix
+}  // namespace tembrix::app

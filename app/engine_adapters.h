@@ -8,7 +8,7 @@
 
 #include "engine/calculator.h"
 
-namespace tembrix {
+namespace tembrix::app {
 
 // The display window's text is the number; the beep is the system's.
 class KeypadDisplay : public Display {
@@ -30,4 +30,4 @@ public:
     void SetText(std::string_view text) override;
 };
 
-}  // namespace tembrix
+}  // namespace tembrix::app

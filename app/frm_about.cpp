@@ -8,7 +8,7 @@
 
 #include "app/startup.h"
 
-namespace tembrix {
+namespace tembrix::app {
 namespace {
 
 constexpr char kVersion[] = "Version 2.06";
@@ -90,4 +90,4 @@ void ShowAboutBox(QWidget* owner) {
     box.exec();
 }
 
-}  // namespace tembrix
+}  // namespace tembrix::app

@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <QPixmap>
 
-namespace tembrix {
+namespace tembrix::app {
 
 class FrmAbout : public QDialog {
     Q_OBJECT
@@ -27,4 +27,4 @@ private:
 // Loads a new box each time and returns once it is closed.
 void ShowAboutBox(QWidget* owner);
 
-}  // namespace tembrix
+}  // namespace tembrix::app

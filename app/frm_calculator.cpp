@@ -24,7 +24,7 @@
 #include "platform/win32/form_qt.h"
 #include "settings/settings_store.h"
 
-namespace tembrix {
+namespace tembrix::app {
 
 FrmCalculator::FrmCalculator(AppServices services) : m_Services(std::move(services)) {
     setWindowIcon(QIcon(":/tembrix05.xpm"));
@@ -167,4 +167,4 @@ void FrmCalculator::MnuBarSigClick(int index) {
     if (box == 0 || box == 1) TxtValue(box)->SetText(m_MnuBarSig->Tag(index));
 }
 
-}  // namespace tembrix
+}  // namespace tembrix::app

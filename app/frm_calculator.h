@@ -29,7 +29,7 @@
 class QAction;
 class QMenu;
 
-namespace tembrix {
+namespace tembrix::app {
 
 class DelayTimesWindow;
 class TapTempoWindow;
@@ -196,4 +196,4 @@ private:
     forms::QtMenuArray* m_MnuWatt = nullptr;
 };
 
-}  // namespace tembrix
+}  // namespace tembrix::app

@@ -8,7 +8,7 @@
 #include "keypad/controls.h"
 #include "platform/win32/form_qt.h"
 
-namespace tembrix {
+namespace tembrix::app {
 
 namespace {
 
@@ -114,4 +114,4 @@ void FrmCalculator::SetTabOrder() {
     }
 }
 
-}  // namespace tembrix
+}  // namespace tembrix::app

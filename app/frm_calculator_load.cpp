@@ -18,7 +18,7 @@
 #include "settings/settings_store.h"
 #include "settings/update_check_qt.h"
 
-namespace tembrix {
+namespace tembrix::app {
 
 // The order matters: the window procedure is replaced before the first key
 // window exists, and every menu is complete before the user can reach one.
@@ -114,4 +114,4 @@ void FrmCalculator::LoadSignatureMenu() {
     }
 }
 
-}  // namespace tembrix
+}  // namespace tembrix::app

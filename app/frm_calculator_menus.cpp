@@ -10,7 +10,7 @@
 #include "app/support_links.h"
 #include "settings/update_check_qt.h"
 
-namespace tembrix {
+namespace tembrix::app {
 
 namespace {
 
@@ -116,4 +116,4 @@ QAction* FrmCalculator::MnuHotkey(int16_t keyCode) const {
     return it == m_MnuHotkey.end() ? nullptr : it->second;
 }
 
-}  // namespace tembrix
+}  // namespace tembrix::app

@@ -8,7 +8,7 @@
 #include "app/tap_tempo_window.h"
 #include "convert/tap_tempo.h"
 
-namespace tembrix {
+namespace tembrix::app {
 
 void FrmCalculator::ConnectTools() {
     connect(m_MnuTapTempo, &QAction::triggered, this, [this] { MnuTapTempoClick(); });
@@ -64,4 +64,4 @@ bool FrmCalculator::OnUseTempo(const Decimal& bpm) {
     return true;
 }
 
-}  // namespace tembrix
+}  // namespace tembrix::app

@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+namespace tembrix::app {
+
 namespace {
 
 constexpr const char* kHelpTitle = "Tembrix 2005 Help";
@@ -92,3 +94,5 @@ void ShowHelp(QWidget* parent) {
     instance->raise();
     instance->activateWindow();
 }
+
+}  // namespace tembrix::app

@@ -4,8 +4,8 @@
 #include "app/startup.h"
 
 int main(int argc, char** argv) {
-    if (std::optional<int> status = tembrix::HandleCommandLine(argc, argv)) return *status;
+    if (std::optional<int> status = tembrix::app::HandleCommandLine(argc, argv)) return *status;
     // Ties the windows to the installed desktop entry (Wayland's app id).
     QGuiApplication::setDesktopFileName(QStringLiteral(TEMBRIX_APP_ID));
-    return tembrix::Main(argc, argv);
+    return tembrix::app::Main(argc, argv);
 }

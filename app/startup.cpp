@@ -4,7 +4,7 @@
 
 #include "app/frm_calculator.h"
 
-namespace tembrix {
+namespace tembrix::app {
 
 std::string GetAppTitle() { return std::string(constants::kAppTitle) + " (" + kEditionText + ")"; }
 
@@ -29,4 +29,4 @@ int Main(int argc, char** argv) {
     return RunMainWindow(window);
 }
 
-}  // namespace tembrix
+}  // namespace tembrix::app

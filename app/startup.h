@@ -5,7 +5,7 @@
 
 #include "constants/app_title.h"
 
-namespace tembrix {
+namespace tembrix::app {
 
 class FrmCalculator;
 
@@ -26,4 +26,4 @@ int RunMainWindow(FrmCalculator& window);
 // The process entry: builds the application and runs FrmCalculator in it.
 int Main(int argc, char** argv);
 
-}  // namespace tembrix
+}  // namespace tembrix::app

@@ -1,6 +1,6 @@
 #include "app/support_links.h"
 
-namespace tembrix {
+namespace tembrix::app {
 
 std::string WebsiteAddress() { return std::string("http://") + TEMBRIX_WEB_HOST + "/software/tembrix04"; }
 
@@ -10,4 +10,4 @@ void MnuWebsiteClick(shell::UrlOpener& opener) { opener.Open(WebsiteAddress()); 
 
 void MnuSupportEmailClick(shell::UrlOpener& opener) { opener.Open(SupportEmailAddress()); }
 
-}  // namespace tembrix
+}  // namespace tembrix::app

@@ -6,7 +6,7 @@
 
 #include "platform/shell/url_opener.h"
 
-namespace tembrix {
+namespace tembrix::app {
 
 std::string WebsiteAddress();       // "http://" host "/software/tembrix04"
 std::string SupportEmailAddress();  // "mailto:" address
@@ -17,4 +17,4 @@ std::string SupportEmailAddress();  // "mailto:" address
 void MnuWebsiteClick(shell::UrlOpener& opener);
 void MnuSupportEmailClick(shell::UrlOpener& opener);
 
-}  // namespace tembrix
+}  // namespace tembrix::app

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QShortcut>
 
-namespace tembrix {
+namespace tembrix::app {
 
 namespace {
 
@@ -124,4 +124,4 @@ QString TapTempoWindow::TempoShown() const { return m_Tempo->text(); }
 QString TapTempoWindow::TapsShown() const { return m_Count->text(); }
 QString TapTempoWindow::MessageShown() const { return m_Message->text(); }
 
-}  // namespace tembrix
+}  // namespace tembrix::app

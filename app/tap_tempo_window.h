@@ -13,7 +13,7 @@
 class QLabel;
 class QPushButton;
 
-namespace tembrix {
+namespace tembrix::app {
 
 class TapTempoWindow : public QWidget {
     Q_OBJECT
@@ -48,4 +48,4 @@ private:
     QPushButton* m_Reset = nullptr;
 };
 
-}  // namespace tembrix
+}  // namespace tembrix::app

@@ -5,7 +5,7 @@
 #include <QMessageBox>
 #include <QWidget>
 
-namespace tembrix {
+namespace tembrix::app {
 
 UpdateUiQt::UpdateUiQt(QWidget* parent, shell::UrlOpener& opener) : m_Parent(parent), m_Opener(opener) {}
 
@@ -39,4 +39,4 @@ void UpdateUiQt::SetWaitCursor(bool wait) {
 
 void UpdateUiQt::OpenUrl(std::string_view url) { m_Opener.Open(url); }  // a failed launch is not reported
 
-}  // namespace tembrix
+}  // namespace tembrix::app

@@ -9,7 +9,7 @@
 
 class QWidget;
 
-namespace tembrix {
+namespace tembrix::app {
 
 class UpdateUiQt final : public settings::UpdateUi {
 public:
@@ -28,4 +28,4 @@ private:
     bool m_Waiting = false;  // the override cursor is ours to restore
 };
 
-}  // namespace tembrix
+}  // namespace tembrix::app

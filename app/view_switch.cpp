@@ -8,7 +8,7 @@
 #include "app/frm_calculator.h"
 #include "keypad/controls.h"
 
-namespace tembrix {
+namespace tembrix::app {
 
 namespace {
 // Hidden, the Sound panel lies this far below its shown place.
@@ -56,4 +56,4 @@ void FrmCalculator::OnShowSoundView(bool show) {
     }
 }
 
-}  // namespace tembrix
+}  // namespace tembrix::app

@@ -102,8 +102,8 @@ protected:
 TEST_F(HelpWindow, F1TwiceShowsOneNonModalWindowOnTheContents) {
     QMainWindow parent;
     parent.show();
-    ShowHelp(&parent);
-    ShowHelp(&parent);
+    tembrix::app::ShowHelp(&parent);
+    tembrix::app::ShowHelp(&parent);
     const QList<QWidget*> windows = HelpWindows();
     ASSERT_EQ(windows.size(), 1);
     EXPECT_FALSE(windows[0]->isModal());
@@ -117,7 +117,7 @@ TEST_F(HelpWindow, F1TwiceShowsOneNonModalWindowOnTheContents) {
 TEST_F(HelpWindow, EscapeClosesIt) {
     QMainWindow parent;
     parent.show();
-    ShowHelp(&parent);
+    tembrix::app::ShowHelp(&parent);
     ASSERT_EQ(HelpWindows().size(), 1);
     QWidget* window = HelpWindows()[0];
     window->activateWindow();
@@ -130,13 +130,13 @@ TEST_F(HelpWindow, ClosingTheParentTakesTheWindowAlongAndF1BuildsItAgain) {
     {
         QMainWindow parent;
         parent.show();
-        ShowHelp(&parent);
+        tembrix::app::ShowHelp(&parent);
         ASSERT_EQ(HelpWindows().size(), 1);
     }
     EXPECT_TRUE(HelpWindows().isEmpty());
     QMainWindow second;
     second.show();
-    ShowHelp(&second);
+    tembrix::app::ShowHelp(&second);
     ASSERT_EQ(HelpWindows().size(), 1);
     EXPECT_EQ(HelpWindows()[0]->parentWidget(), &second);
 }
@@ -144,7 +144,7 @@ TEST_F(HelpWindow, ClosingTheParentTakesTheWindowAlongAndF1BuildsItAgain) {
 TEST_F(HelpWindow, ClickingALinkOpensItsPageAndBackReturns) {
     QMainWindow parent;
     parent.show();
-    ShowHelp(&parent);
+    tembrix::app::ShowHelp(&parent);
     ASSERT_EQ(HelpWindows().size(), 1);
     QWidget* window = HelpWindows()[0];
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));

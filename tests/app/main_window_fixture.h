@@ -45,13 +45,13 @@ protected:
     }
     // A new window on the services of the test: no update check leaves the machine.
     void OpenWindow() {
-        AppServices services;
+        app::AppServices services;
         services.update = updateSource;
         services.urlOpener = &opener;
-        window = std::make_unique<FrmCalculator>(std::move(services));
+        window = std::make_unique<app::FrmCalculator>(std::move(services));
         QObject::connect(&window->Update(), &settings::UpdateCheck::Started, [this] { ++updateChecks; });
         QObject::connect(&window->Update(), &settings::UpdateCheck::Ended, [this] { ++updateChecksEnded; });
-        StartMainWindow(*window);
+        app::StartMainWindow(*window);
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
@@ -99,7 +99,7 @@ protected:
     int updateChecks = 0;  // checks started
     int updateChecksEnded = 0;
     RecordingOpener opener;
-    std::unique_ptr<FrmCalculator> window;
+    std::unique_ptr<app::FrmCalculator> window;
 
 private:
     QObject m_ModalContext;

@@ -16,12 +16,12 @@ namespace {
 
 class ToolWindows : public MainWindowTest {
 protected:
-    TapTempoWindow& OpenTapTempo() {
+    app::TapTempoWindow& OpenTapTempo() {
         window->MnuTapTempo()->trigger();
         EXPECT_NE(window->TapTempo(), nullptr);
         return *window->TapTempo();
     }
-    DelayTimesWindow& OpenDelayTimes() {
+    app::DelayTimesWindow& OpenDelayTimes() {
         window->MnuDelayTimes()->trigger();
         EXPECT_NE(window->DelayTimes(), nullptr);
         return *window->DelayTimes();
@@ -43,7 +43,7 @@ protected:
         press.setTimestamp(ms);
         QApplication::sendEvent(area, &press);
     }
-    static QString Cell(DelayTimesWindow& delays, int row, int column) {
+    static QString Cell(app::DelayTimesWindow& delays, int row, int column) {
         const QTableWidgetItem* item = delays.Table()->item(row, column);
         return item ? item->text() : QString();
     }
@@ -51,7 +51,7 @@ protected:
 };
 
 TEST_F(ToolWindows, TapsByMouseAndKeysCountByTheirTimestamps) {
-    TapTempoWindow& tap = OpenTapTempo();
+    app::TapTempoWindow& tap = OpenTapTempo();
     EXPECT_TRUE(tap.isVisible());
     EXPECT_EQ(tap.windowTitle(), "Tap Tempo");
     EXPECT_FALSE(tap.UseButton()->isEnabled());
@@ -74,7 +74,7 @@ TEST_F(ToolWindows, TapsByMouseAndKeysCountByTheirTimestamps) {
 
 TEST_F(ToolWindows, MainWindowShortcutsStayOutOfTheTapWindow) {
     Keys("12");
-    TapTempoWindow& tap = OpenTapTempo();
+    app::TapTempoWindow& tap = OpenTapTempo();
     tap.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&tap));
     QTest::keyClick(tap.TapArea(), Qt::Key_Delete);  // Clear in the main window
@@ -85,7 +85,7 @@ TEST_F(ToolWindows, UseTypesTheTempoInBpmOnTheMusicalPanel) {
     window->OptConvGroup().Select(2);  // Hz selected, then the Sound panel
     Keys("2+");
     window->MnuViewSound()->trigger();
-    TapTempoWindow& tap = OpenTapTempo();
+    app::TapTempoWindow& tap = OpenTapTempo();
     for (uint64_t ms : {0, 450, 900}) Press(tap.TapArea(), ms);  // 133.333 Bpm
     QTest::mouseClick(tap.UseButton(), Qt::LeftButton);
     EXPECT_EQ(Display(), "133.33");
@@ -100,7 +100,7 @@ TEST_F(ToolWindows, UseTypesTheTempoInBpmOnTheMusicalPanel) {
 TEST_F(ToolWindows, UseWhileAFailureIsShownLeavesTheCalculatorAlone) {
     Keys("1/0=");
     const std::string failure = Display();
-    TapTempoWindow& tap = OpenTapTempo();
+    app::TapTempoWindow& tap = OpenTapTempo();
     Press(tap.TapArea(), 0);
     Press(tap.TapArea(), 600);
     tap.Use();
@@ -113,7 +113,7 @@ TEST_F(ToolWindows, UseWhileAFailureIsShownLeavesTheCalculatorAlone) {
 
 TEST_F(ToolWindows, DelayTableFollowsTheDisplayUnitAndPanelInputs) {
     Keys("120");
-    DelayTimesWindow& delays = OpenDelayTimes();
+    app::DelayTimesWindow& delays = OpenDelayTimes();
     EXPECT_EQ(delays.windowTitle(), "Delay Times");
     EXPECT_EQ(Cell(delays, 2, 0), "1/4");
     EXPECT_EQ(Cell(delays, 2, 1), "500.000");
@@ -145,7 +145,7 @@ TEST_F(ToolWindows, DelayTableFollowsTheDisplayUnitAndPanelInputs) {
 
 TEST_F(ToolWindows, CopyGivesTheSelectedCellsOrTheWholeTable) {
     Keys("120");
-    DelayTimesWindow& delays = OpenDelayTimes();
+    app::DelayTimesWindow& delays = OpenDelayTimes();
     delays.Table()->setRangeSelected(QTableWidgetSelectionRange(2, 1, 2, 1), true);
     delays.CopySelection();
     EXPECT_EQ(Clipboard()->text(), "500.000");

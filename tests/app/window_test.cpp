@@ -18,7 +18,7 @@ namespace {
 
 struct ControlCase {
     const char* name;
-    std::function<QWidget*(const FrmCalculator&)> control;
+    std::function<QWidget*(const app::FrmCalculator&)> control;
     QRect geometry;
     const char* text;  // nullptr: none to check
     bool visible;
@@ -49,7 +49,7 @@ TEST_P(Layout, ControlSitsAtItsPlaceWithItsText) {
     if (c.sizedToText) {
         EXPECT_EQ(geometry.topLeft(), c.geometry.topLeft());
         EXPECT_GE(w->width(), w->fontMetrics().horizontalAdvance(TextOf(w)));
-        EXPECT_LE(w->x() + w->width(), FrmCalculator::kClientWidth) << "caption runs off the window";
+        EXPECT_LE(w->x() + w->width(), app::FrmCalculator::kClientWidth) << "caption runs off the window";
     } else {
         EXPECT_EQ(geometry, c.geometry);
         if (auto* button = qobject_cast<QRadioButton*>(w)) {
@@ -68,29 +68,29 @@ TEST_P(Layout, ControlSitsAtItsPlaceWithItsText) {
 INSTANTIATE_TEST_SUITE_P(
     Controls, Layout,
     ::testing::Values(
-        ControlCase{"shpMusical", [](const FrmCalculator& f) -> QWidget* { return f.shpMusical(); }, {8, 40, 201, 177}, nullptr, true, false},
-        ControlCase{"Lbl0", [](const FrmCalculator& f) -> QWidget* { return f.Lbl(0); }, {24, 64, 72, 13}, "Number of bars", true, true},
-        ControlCase{"Lbl1", [](const FrmCalculator& f) -> QWidget* { return f.Lbl(1); }, {112, 64, 63, 13}, "Beats per bar", true, true},
-        ControlCase{"TxtValue0", [](const FrmCalculator& f) -> QWidget* { return f.TxtValue(0); }, {24, 80, 61, 24}, "1", true, false},
-        ControlCase{"TxtValue1", [](const FrmCalculator& f) -> QWidget* { return f.TxtValue(1); }, {112, 80, 61, 24}, "1", true, false},
-        ControlCase{"OptConv0", [](const FrmCalculator& f) -> QWidget* { return f.OptConv(0); }, {24, 120, 57, 17}, "Bpm", true, false},
-        ControlCase{"OptConv1", [](const FrmCalculator& f) -> QWidget* { return f.OptConv(1); }, {80, 120, 73, 17}, "Seconds", true, false},
-        ControlCase{"OptConv2", [](const FrmCalculator& f) -> QWidget* { return f.OptConv(2); }, {152, 120, 41, 17}, "Hz", true, false},
-        ControlCase{"CmbConv", [](const FrmCalculator& f) -> QWidget* { return f.CmbConv(); }, {24, 144, 169, 21},
+        ControlCase{"shpMusical", [](const app::FrmCalculator& f) -> QWidget* { return f.shpMusical(); }, {8, 40, 201, 177}, nullptr, true, false},
+        ControlCase{"Lbl0", [](const app::FrmCalculator& f) -> QWidget* { return f.Lbl(0); }, {24, 64, 72, 13}, "Number of bars", true, true},
+        ControlCase{"Lbl1", [](const app::FrmCalculator& f) -> QWidget* { return f.Lbl(1); }, {112, 64, 63, 13}, "Beats per bar", true, true},
+        ControlCase{"TxtValue0", [](const app::FrmCalculator& f) -> QWidget* { return f.TxtValue(0); }, {24, 80, 61, 24}, "1", true, false},
+        ControlCase{"TxtValue1", [](const app::FrmCalculator& f) -> QWidget* { return f.TxtValue(1); }, {112, 80, 61, 24}, "1", true, false},
+        ControlCase{"OptConv0", [](const app::FrmCalculator& f) -> QWidget* { return f.OptConv(0); }, {24, 120, 57, 17}, "Bpm", true, false},
+        ControlCase{"OptConv1", [](const app::FrmCalculator& f) -> QWidget* { return f.OptConv(1); }, {80, 120, 73, 17}, "Seconds", true, false},
+        ControlCase{"OptConv2", [](const app::FrmCalculator& f) -> QWidget* { return f.OptConv(2); }, {152, 120, 41, 17}, "Hz", true, false},
+        ControlCase{"CmbConv", [](const app::FrmCalculator& f) -> QWidget* { return f.CmbConv(); }, {24, 144, 169, 21},
                     "Normal note|Double note|Triplet note", true, false},
-        ControlCase{"shpSnd", [](const FrmCalculator& f) -> QWidget* { return f.shpSnd(); }, {8, 200, 201, 177}, nullptr, false, false},
-        ControlCase{"Lbl2", [](const FrmCalculator& f) -> QWidget* { return f.Lbl(2); }, {24, 216, 129, 13}, "Sound pressure conversion", false, true},
-        ControlCase{"OptConv3", [](const FrmCalculator& f) -> QWidget* { return f.OptConv(3); }, {56, 232, 49, 17}, "dBspl", false, false},
-        ControlCase{"OptConv4", [](const FrmCalculator& f) -> QWidget* { return f.OptConv(4); }, {128, 232, 49, 17}, "Pa", false, false},
-        ControlCase{"Lbl3", [](const FrmCalculator& f) -> QWidget* { return f.Lbl(3); }, {24, 256, 92, 13}, "Milliwatt conversion", false, true},
-        ControlCase{"OptConv5", [](const FrmCalculator& f) -> QWidget* { return f.OptConv(5); }, {56, 272, 49, 17}, "dBm", false, false},
-        ControlCase{"OptConv6", [](const FrmCalculator& f) -> QWidget* { return f.OptConv(6); }, {128, 272, 49, 17}, "Watts", false, false},
-        ControlCase{"Lbl4", [](const FrmCalculator& f) -> QWidget* { return f.Lbl(4); }, {24, 296, 91, 13}, "Voltage conversion", false, true},
-        ControlCase{"OptConv7", [](const FrmCalculator& f) -> QWidget* { return f.OptConv(7); }, {56, 312, 49, 17}, "dBu", false, false},
-        ControlCase{"OptConv8", [](const FrmCalculator& f) -> QWidget* { return f.OptConv(8); }, {128, 312, 49, 17}, "Vu", false, false},
-        ControlCase{"OptConv9", [](const FrmCalculator& f) -> QWidget* { return f.OptConv(9); }, {56, 336, 49, 17}, "dBV", false, false},
-        ControlCase{"OptConv10", [](const FrmCalculator& f) -> QWidget* { return f.OptConv(10); }, {128, 336, 49, 17}, "V", false, false},
-        ControlCase{"Lbl5", [](const FrmCalculator& f) -> QWidget* { return f.Lbl(5); }, {320, 224, 112, 13}, "For help topics press F1", true, true}),
+        ControlCase{"shpSnd", [](const app::FrmCalculator& f) -> QWidget* { return f.shpSnd(); }, {8, 200, 201, 177}, nullptr, false, false},
+        ControlCase{"Lbl2", [](const app::FrmCalculator& f) -> QWidget* { return f.Lbl(2); }, {24, 216, 129, 13}, "Sound pressure conversion", false, true},
+        ControlCase{"OptConv3", [](const app::FrmCalculator& f) -> QWidget* { return f.OptConv(3); }, {56, 232, 49, 17}, "dBspl", false, false},
+        ControlCase{"OptConv4", [](const app::FrmCalculator& f) -> QWidget* { return f.OptConv(4); }, {128, 232, 49, 17}, "Pa", false, false},
+        ControlCase{"Lbl3", [](const app::FrmCalculator& f) -> QWidget* { return f.Lbl(3); }, {24, 256, 92, 13}, "Milliwatt conversion", false, true},
+        ControlCase{"OptConv5", [](const app::FrmCalculator& f) -> QWidget* { return f.OptConv(5); }, {56, 272, 49, 17}, "dBm", false, false},
+        ControlCase{"OptConv6", [](const app::FrmCalculator& f) -> QWidget* { return f.OptConv(6); }, {128, 272, 49, 17}, "Watts", false, false},
+        ControlCase{"Lbl4", [](const app::FrmCalculator& f) -> QWidget* { return f.Lbl(4); }, {24, 296, 91, 13}, "Voltage conversion", false, true},
+        ControlCase{"OptConv7", [](const app::FrmCalculator& f) -> QWidget* { return f.OptConv(7); }, {56, 312, 49, 17}, "dBu", false, false},
+        ControlCase{"OptConv8", [](const app::FrmCalculator& f) -> QWidget* { return f.OptConv(8); }, {128, 312, 49, 17}, "Vu", false, false},
+        ControlCase{"OptConv9", [](const app::FrmCalculator& f) -> QWidget* { return f.OptConv(9); }, {56, 336, 49, 17}, "dBV", false, false},
+        ControlCase{"OptConv10", [](const app::FrmCalculator& f) -> QWidget* { return f.OptConv(10); }, {128, 336, 49, 17}, "V", false, false},
+        ControlCase{"Lbl5", [](const app::FrmCalculator& f) -> QWidget* { return f.Lbl(5); }, {320, 224, 112, 13}, "For help topics press F1", true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowTest, StartsFixedSizedWithItsCaptionAndMusicalState) {
@@ -177,8 +177,8 @@ TEST_F(MainWindowTest, F1OpensTheHelpWindow) {
 }
 
 TEST(MainWindowLifecycle, LoadBuildsKeypadAndDisplayAndCloseTearsThemDown) {
-    auto window = std::make_unique<FrmCalculator>();
-    StartMainWindow(*window);
+    auto window = std::make_unique<app::FrmCalculator>();
+    app::StartMainWindow(*window);
     EXPECT_EQ(keypad::controls::State().m_KeyCount, 28) << "earlier windows left no keys behind";
     EXPECT_TRUE(w32::IsWindow(keypad::controls::State().m_DisplayHandle));
     EXPECT_TRUE(w32::IsWindowVisible(keypad::controls::State().g_SigButton0));

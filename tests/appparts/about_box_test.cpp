@@ -15,10 +15,10 @@ namespace {
 
 // Runs `inspect` on the box once its modal loop is running; `inspect` must
 // close it. Fails instead of hanging when no box came up.
-void WithOpenBox(QWidget& owner, const std::function<void(tembrix::FrmAbout&)>& inspect) {
+void WithOpenBox(QWidget& owner, const std::function<void(tembrix::app::FrmAbout&)>& inspect) {
     bool seen = false;
     QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<tembrix::FrmAbout*>(QApplication::activeModalWidget());
+        auto* box = qobject_cast<tembrix::app::FrmAbout*>(QApplication::activeModalWidget());
         if (!box) return;
         seen = true;
         inspect(*box);
@@ -30,7 +30,7 @@ void WithOpenBox(QWidget& owner, const std::function<void(tembrix::FrmAbout&)>& 
     QTimer::singleShot(5000, [] {
         if (QWidget* w = QApplication::activeModalWidget()) w->close();
     });
-    tembrix::ShowAboutBox(&owner);
+    tembrix::app::ShowAboutBox(&owner);
     EXPECT_TRUE(seen) << "no modal About box";
 }
 
@@ -44,7 +44,7 @@ protected:
 };
 
 TEST_F(AboutBox, IsAModalToolWindowCentredOnItsOwner) {
-    WithOpenBox(owner, [&](tembrix::FrmAbout& box) {
+    WithOpenBox(owner, [&](tembrix::app::FrmAbout& box) {
         EXPECT_EQ(box.windowTitle(), QStringLiteral("About"));
         EXPECT_TRUE(box.isModal());
         EXPECT_EQ(box.windowModality(), Qt::ApplicationModal);
@@ -58,7 +58,7 @@ TEST_F(AboutBox, IsAModalToolWindowCentredOnItsOwner) {
 }
 
 TEST_F(AboutBox, PictureFillsTheClientAreaWithDarkTextOnGrey) {
-    WithOpenBox(owner, [&](tembrix::FrmAbout& box) {
+    WithOpenBox(owner, [&](tembrix::app::FrmAbout& box) {
         const QImage image = box.grab().toImage();
         ASSERT_EQ(image.size(), QSize(314, 218));
         // No black shows anywhere at the edges, so the picture covers the box.
@@ -75,9 +75,9 @@ TEST_F(AboutBox, PictureFillsTheClientAreaWithDarkTextOnGrey) {
 }
 
 TEST_F(AboutBox, ClosesOnAClickAnywhereAndIsNewEachTime) {
-    QPointer<tembrix::FrmAbout> first;
+    QPointer<tembrix::app::FrmAbout> first;
     for (QPoint at : {QPoint(5, 5), QPoint(300, 200)}) {
-        WithOpenBox(owner, [&](tembrix::FrmAbout& box) {
+        WithOpenBox(owner, [&](tembrix::app::FrmAbout& box) {
             if (!first) first = &box;
             QTest::mouseClick(&box, Qt::LeftButton, {}, at);
         });
@@ -87,7 +87,7 @@ TEST_F(AboutBox, ClosesOnAClickAnywhereAndIsNewEachTime) {
 }
 
 TEST_F(AboutBox, ClosesFromItsCloseBox) {
-    WithOpenBox(owner, [&](tembrix::FrmAbout& box) { box.close(); });
+    WithOpenBox(owner, [&](tembrix::app::FrmAbout& box) { box.close(); });
 }
 
 }  // namespace

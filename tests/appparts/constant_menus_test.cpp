@@ -83,24 +83,24 @@ TEST_P(ConstantMenu, ListsTheTableInOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Menus, ConstantMenu,
     ::testing::Values(
-        MenuCase{"NoteLength", tembrix::LoadNoteMenu, "A0",
+        MenuCase{"NoteLength", tembrix::app::LoadNoteMenu, "A0",
                  {"A0", "A1", "A2", "A3", "A4", "A5", "A6", "A7"},
                  {"27.5", "55", "110", "220", "440", "880", "1760", "3520"}},
-        MenuCase{"Distances", tembrix::LoadDistanceMenu, "",
+        MenuCase{"Distances", tembrix::app::LoadDistanceMenu, "",
                  {"Jet takeoff (at 20m)", "Jet takeoff (at 100m)", "Close thunderclap", "Pneumatic drill",
                   "Loud lorry", "Noisy street", "Factory noise", "Living room TV", "Office noise", "Conversation",
                   "Bird calls", "Rural area", "Whispering", "Slight rustling of wind", "Silence"},
                  {"140", "130", "120", "110", "100", "90", "80", "70", "60", "50", "40", "30", "20", "10", "0"}},
-        MenuCase{"Millwatts", tembrix::LoadPowerMenu, "", {"One milliwatt", "One watt"}, {" 0.001", " 1000"}}),
+        MenuCase{"Millwatts", tembrix::app::LoadPowerMenu, "", {"One milliwatt", "One watt"}, {" 0.001", " 1000"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The three menus as the window has them after load, and a calculator.
 class ChooseConstant : public ::testing::Test {
 protected:
     ChooseConstant() {
-        tembrix::LoadNoteMenu(notes);
-        tembrix::LoadDistanceMenu(distances);
-        tembrix::LoadPowerMenu(power);
+        tembrix::app::LoadNoteMenu(notes);
+        tembrix::app::LoadDistanceMenu(distances);
+        tembrix::app::LoadPowerMenu(power);
         display.text = "0";
     }
     void Keys(std::string_view keys) {
@@ -124,7 +124,7 @@ class ChooseConstantShows : public ChooseConstant, public ::testing::WithParamIn
 
 TEST_P(ChooseConstantShows, TheValueAsADecimalInTheCurrentSlot) {
     FakeMenuArray* menus[] = {&notes, &distances, &power};
-    tembrix::ChooseConstant(calc, *menus[GetParam().menu], GetParam().index);
+    tembrix::app::ChooseConstant(calc, *menus[GetParam().menu], GetParam().index);
     EXPECT_EQ(display.text, GetParam().shown);
     const tembrix::Value& slot = calc.state().m_Operands[calc.state().m_OperandIndex];
     ASSERT_TRUE(std::holds_alternative<tembrix::Decimal>(slot));
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Constants, ChooseConstantShows,
 TEST_F(ChooseConstant, TakesThePlaceOfTheOperandAfterAnOperator) {
     Keys("2+");
     const auto before = calc.state();
-    tembrix::ChooseConstant(calc, distances, 4);  // "Loud lorry"
+    tembrix::app::ChooseConstant(calc, distances, 4);  // "Loud lorry"
     EXPECT_EQ(display.text, "100");
     const auto& after = calc.state();
     EXPECT_EQ(after.m_OperandIndex, before.m_OperandIndex);
@@ -158,7 +158,7 @@ TEST_F(ChooseConstant, TakesThePlaceOfTheOperandAfterAnOperator) {
 TEST_F(ChooseConstant, ReplacesAnErrorTextButKeepsTheLock) {
     Keys("1/0=");
     ASSERT_TRUE(calc.state().m_ErrorLock);
-    tembrix::ChooseConstant(calc, notes, 4);
+    tembrix::app::ChooseConstant(calc, notes, 4);
     EXPECT_EQ(display.text, "440");
     EXPECT_TRUE(calc.state().m_ErrorLock);
     Keys("5");
@@ -169,7 +169,7 @@ TEST_F(ChooseConstant, ATagThatIsNoNumberShowsTheFailure) {
     FakeMenuArray odd("odd");
     odd.SetTag(0, "4 40");
     Keys("7");
-    tembrix::ChooseConstant(calc, odd, 0);
+    tembrix::app::ChooseConstant(calc, odd, 0);
     EXPECT_EQ(display.text, tembrix::FailureText(tembrix::Status::ConversionFailure));
     EXPECT_TRUE(calc.state().m_ErrorLock);
     EXPECT_EQ(odd.faults, 0);

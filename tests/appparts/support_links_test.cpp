@@ -24,8 +24,8 @@ struct RecordingOpener : shell::UrlOpener {
 
 TEST(SupportLinks, OpenTheirExactAddressOnce) {
     RecordingOpener opener;
-    tembrix::MnuWebsiteClick(opener);
-    tembrix::MnuSupportEmailClick(opener);
+    tembrix::app::MnuWebsiteClick(opener);
+    tembrix::app::MnuSupportEmailClick(opener);
     EXPECT_EQ(opener.opened, (std::vector<std::string>{kWebsite, kEmail}));
 }
 
@@ -52,8 +52,8 @@ protected:
 };
 
 TEST_F(DesktopOpener, HandsTheAddressOverAsOneUrl) {
-    tembrix::MnuWebsiteClick(shell::DesktopUrlOpener());
-    tembrix::MnuSupportEmailClick(shell::DesktopUrlOpener());
+    tembrix::app::MnuWebsiteClick(shell::DesktopUrlOpener());
+    tembrix::app::MnuSupportEmailClick(shell::DesktopUrlOpener());
     ASSERT_EQ(handler.urls.size(), 2u);
     EXPECT_EQ(handler.urls[0].toString().toStdString(), kWebsite);
     EXPECT_EQ(handler.urls[1].toString().toStdString(), kEmail);

@@ -15,9 +15,9 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc < 2) return 2;
-    tembrix::AppServices services;
+    tembrix::app::AppServices services;
     services.update = {argv[1], {}};
-    tembrix::FrmCalculator window(std::move(services));
+    tembrix::app::FrmCalculator window(std::move(services));
     QTimer::singleShot(0, &window, [&window] {
         window.MnuCheckUpdate()->trigger();
         QTimer::singleShot(1000, &window, [&window] {
@@ -26,5 +26,5 @@ int main(int argc, char** argv) {
             window.close();
         });
     });
-    return tembrix::RunMainWindow(window);
+    return tembrix::app::RunMainWindow(window);
 }

@@ -70,7 +70,7 @@ protected:
     }
     QWidget window;
     RecordingOpener opener;
-    UpdateUiQt ui{&window, opener};
+    app::UpdateUiQt ui{&window, opener};
 };
 
 TEST_F(UpdateBoxes, UpdateFoundAsksYesOrNoWithoutIcon) {
