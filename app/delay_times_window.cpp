@@ -25,15 +25,15 @@ void SetClipboardText(const std::string& text) {
 
 }  // namespace
 
-DelayTimesWindow::DelayTimesWindow(std::function<DelaySource()> read)
+DelayTimesWindow::DelayTimesWindow(std::function<convert::DelaySource()> read)
     : m_Read(std::move(read)) {
     setWindowTitle("Delay Times");
     m_Caption = new QLabel(this);
     m_Caption->setWordWrap(true);
 
-    m_Table = new QTableWidget(0, static_cast<int>(kDelayColumns.size()), this);
+    m_Table = new QTableWidget(0, static_cast<int>(convert::kDelayColumns.size()), this);
     QStringList captions;
-    for (std::string_view c : kDelayColumns) captions << QString::fromUtf8(c.data(), static_cast<qsizetype>(c.size()));
+    for (std::string_view c : convert::kDelayColumns) captions << QString::fromUtf8(c.data(), static_cast<qsizetype>(c.size()));
     m_Table->setHorizontalHeaderLabels(captions);
     m_Table->verticalHeader()->hide();
     m_Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -71,13 +71,13 @@ void DelayTimesWindow::ScheduleRefresh() {
 // Cells are rewritten in place, so a selection survives a change of tempo.
 void DelayTimesWindow::Refresh() {
     m_RefreshPending = false;
-    m_Shown = DelayTableFor(m_Read());
+    m_Shown = convert::DelayTableFor(m_Read());
     m_Caption->setText(m_Shown.rows.empty()
                            ? QString::fromStdString(m_Shown.reason)
-                           : QString("Delay times at %1 Bpm").arg(QString::fromStdString(FixedPlacesText(m_Shown.bpm, 3))));
+                           : QString("Delay times at %1 Bpm").arg(QString::fromStdString(convert::FixedPlacesText(m_Shown.bpm, 3))));
     m_Table->setRowCount(static_cast<int>(m_Shown.rows.size()));
     for (int r = 0; r < m_Table->rowCount(); ++r) {
-        const auto cells = DelayRowCells(m_Shown.rows[static_cast<size_t>(r)]);
+        const auto cells = convert::DelayRowCells(m_Shown.rows[static_cast<size_t>(r)]);
         for (int c = 0; c < m_Table->columnCount(); ++c) {
             QTableWidgetItem* item = m_Table->item(r, c);
             if (!item) {
@@ -95,7 +95,7 @@ void DelayTimesWindow::Refresh() {
 
 std::string DelayTimesWindow::SelectionText() const {
     const QList<QTableWidgetItem*> selected = m_Table->selectedItems();
-    if (selected.isEmpty()) return DelayTableText(m_Shown, true);
+    if (selected.isEmpty()) return convert::DelayTableText(m_Shown, true);
     std::map<int, std::map<int, std::string>> byRow;
     for (const QTableWidgetItem* item : selected) byRow[item->row()][item->column()] = item->text().toStdString();
     std::string text;
@@ -126,7 +126,7 @@ void DelayTimesWindow::CopySelection() {
 }
 
 void DelayTimesWindow::CopyTable() {
-    if (!m_Shown.rows.empty()) SetClipboardText(DelayTableText(m_Shown, true));
+    if (!m_Shown.rows.empty()) SetClipboardText(convert::DelayTableText(m_Shown, true));
 }
 
 QString DelayTimesWindow::Caption() const { return m_Caption->text(); }

@@ -19,7 +19,7 @@ class DelayTimesWindow : public QWidget {
     Q_OBJECT
 public:
     // `read` gives the display and the panel inputs as they stand.
-    explicit DelayTimesWindow(std::function<DelaySource()> read);
+    explicit DelayTimesWindow(std::function<convert::DelaySource()> read);
 
     // Something the table depends on may have changed: the table is
     // recomputed once the event that changed it is over, so a conversion
@@ -40,8 +40,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    std::function<DelaySource()> m_Read;
-    DelayTable m_Shown;
+    std::function<convert::DelaySource()> m_Read;
+    convert::DelayTable m_Shown;
     bool m_RefreshPending = false;
     QLabel* m_Caption = nullptr;
     QTableWidget* m_Table = nullptr;

@@ -48,23 +48,23 @@ FrmCalculator::~FrmCalculator() { FormUnload(); }
 
 void FrmCalculator::ConnectEvents() {
     m_OptConv.OnClick([this](int16_t index) {
-        OptConvClick(m_Calc, index, TxtValue(0)->Text(), TxtValue(1)->Text());
+        convert::OptConvClick(m_Calc, index, TxtValue(0)->Text(), TxtValue(1)->Text());
     });
-    m_OptConv.OnKeyPress([this](int16_t index, int16_t key) { return OptConvKeyPress(m_Calc, index, key); });
+    m_OptConv.OnKeyPress([this](int16_t index, int16_t key) { return convert::OptConvKeyPress(m_Calc, index, key); });
     for (forms::TextBox* box : m_TxtValue) {
-        box->OnGotFocus([this](int16_t i) { WithBoxTexts(i, [i](TextBoxTexts& t) { TxtValueGotFocus(t, i); }); });
+        box->OnGotFocus([this](int16_t i) { WithBoxTexts(i, [i](convert::TextBoxTexts& t) { convert::TxtValueGotFocus(t, i); }); });
         box->OnKeyPress([this](int16_t i, int16_t key) {
             int16_t passed = key;
-            WithBoxTexts(i, [&](TextBoxTexts& t) { passed = TxtValueKeyPress(t, i, key); });
+            WithBoxTexts(i, [&](convert::TextBoxTexts& t) { passed = convert::TxtValueKeyPress(t, i, key); });
             return passed;
         });
         box->OnValidate([this](int16_t i, bool& cancel) {
-            WithBoxTexts(i, [&](TextBoxTexts& t) { TxtValueValidate(t, i, cancel); });
+            WithBoxTexts(i, [&](convert::TextBoxTexts& t) { convert::TxtValueValidate(t, i, cancel); });
         });
-        box->OnLostFocus([this](int16_t i) { WithBoxTexts(i, [i](TextBoxTexts& t) { TxtValueLostFocus(t, i); }); });
+        box->OnLostFocus([this](int16_t i) { WithBoxTexts(i, [i](convert::TextBoxTexts& t) { convert::TxtValueLostFocus(t, i); }); });
     }
-    m_CmbConv->OnClick([this] { CmbConvClick(m_Calc.state(), m_CmbConv->ListIndex()); });
-    m_CmbConv->OnKeyPress([this](int16_t key) { return CmbConvKeyPress(m_Calc, key); });
+    m_CmbConv->OnClick([this] { convert::CmbConvClick(m_Calc.state(), m_CmbConv->ListIndex()); });
+    m_CmbConv->OnKeyPress([this](int16_t key) { return convert::CmbConvKeyPress(m_Calc, key); });
 
     connect(m_MnuCopy, &QAction::triggered, this, [this] { MnuCopyClick(); });
     connect(m_MnuPaste, &QAction::triggered, this, [this] { MnuPasteClick(); });
@@ -84,7 +84,7 @@ void FrmCalculator::ConnectEvents() {
 template <typename Handler>
 void FrmCalculator::WithBoxTexts(int16_t index, Handler handler) {
     forms::TextBox* box = TxtValue(index);
-    TextBoxTexts texts{box->Text(), box->Tag()};
+    convert::TextBoxTexts texts{box->Text(), box->Tag()};
     handler(texts);
     // Writing an unchanged text back would move the caret to the end.
     if (texts.text != box->Text()) box->SetText(texts.text);

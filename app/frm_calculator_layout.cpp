@@ -61,7 +61,7 @@ void FrmCalculator::BuildControls() {
     m_SoundUnits = new forms::OptionFrame(m_Client, kSoundUnits, "Sound units");
     for (size_t i = 0; i < kLabels.size(); ++i)
         m_Lbl[i] = new forms::Label(m_Client, kLabels[i].x, kLabels[i].y, kLabels[i].caption);
-    for (const Unit& unit : kUnits) {
+    for (const convert::Unit& unit : convert::kUnits) {
         const Place& p = kOptConvPlaces[static_cast<size_t>(unit.index)];
         forms::OptionFrame* frame = unit.index < 3 ? m_MusicalUnits : m_SoundUnits;
         forms::OptionButton* button = m_OptConv.Add(static_cast<int16_t>(unit.index), frame, unit.caption);

@@ -44,7 +44,7 @@ void FrmCalculator::MnuDelayTimesClick() {
     if (!m_DelayTimesWindow) {
         m_DelayTimesWindow = std::make_unique<DelayTimesWindow>([this] {
             const CalculatorState& s = m_Calc.state();
-            return DelaySource{m_Display.GetDisplayText(), s.g_SumConversion, TxtValue(0)->Text(), TxtValue(1)->Text(),
+            return convert::DelaySource{m_Display.GetDisplayText(), s.g_SumConversion, TxtValue(0)->Text(), TxtValue(1)->Text(),
                                s.m_NoteType};
         });
     } else {
@@ -57,7 +57,7 @@ void FrmCalculator::MnuDelayTimesClick() {
 // Musical panel. The Bpm button is selected without its Click, which would
 // convert the new entry.
 bool FrmCalculator::OnUseTempo(const Decimal& bpm) {
-    if (!EnterTempo(m_Calc, bpm)) return false;
+    if (!convert::EnterTempo(m_Calc, bpm)) return false;
     MnuViewMusicalClick();
     m_OptConv.SelectQuietly(0);
     ToolInputsChanged();

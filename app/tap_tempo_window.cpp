@@ -111,7 +111,7 @@ void TapTempoWindow::Use() {
 }
 
 void TapTempoWindow::ShowTempo() {
-    const std::string tempo = TempoText(m_Taps);
+    const std::string tempo = convert::TempoText(m_Taps);
     m_Tempo->setText(tempo.empty() ? QString("- Bpm") : QString::fromStdString(tempo) + " Bpm");
     const int taps = m_Taps.Taps();
     m_Count->setText(taps == 0   ? QString("Tap at a steady rate")

@@ -38,7 +38,7 @@ protected:
 private:
     void ShowTempo();
 
-    TapTempo m_Taps;
+    convert::TapTempo m_Taps;
     std::function<bool(const Decimal&)> m_UseTempo;
     QWidget* m_TapArea = nullptr;
     QLabel* m_Tempo = nullptr;

@@ -8,7 +8,7 @@
 #include "convert/fixed_places.h"
 #include "convert/units.h"
 
-namespace tembrix {
+namespace tembrix::convert {
 
 namespace {
 
@@ -105,4 +105,4 @@ std::string DelayTableText(const DelayTable& table, bool header) {
     return text;
 }
 
-}  // namespace tembrix
+}  // namespace tembrix::convert

@@ -11,7 +11,7 @@
 
 #include "engine/decimal.h"
 
-namespace tembrix {
+namespace tembrix::convert {
 
 inline constexpr std::array<int, 7> kDelayNoteValues{1, 2, 4, 8, 16, 32, 64};  // 1/n of a whole note
 
@@ -52,4 +52,4 @@ std::array<std::string, 7> DelayRowCells(const DelayRow& row);
 // One line of tab-separated cells per row; with `header` the captions first.
 std::string DelayTableText(const DelayTable& table, bool header);
 
-}  // namespace tembrix
+}  // namespace tembrix::convert

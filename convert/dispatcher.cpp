@@ -8,7 +8,7 @@
 #include "convert/math.h"
 #include "convert/units.h"
 
-namespace tembrix {
+namespace tembrix::convert {
 
 namespace {
 
@@ -134,4 +134,4 @@ int16_t OptConvKeyPress(Calculator& calc, int16_t /*index*/, int16_t key) {
     return key;
 }
 
-}  // namespace tembrix
+}  // namespace tembrix::convert

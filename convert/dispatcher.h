@@ -7,7 +7,7 @@
 
 #include "engine/calculator.h"
 
-namespace tembrix {
+namespace tembrix::convert {
 
 // What a conversion reads: the displayed value, the number of bars, the beats
 // per bar (all three as decimals) and the note type.
@@ -34,4 +34,4 @@ void OptConvClick(Calculator& calc, int16_t index, std::string_view barsText, st
 // KeyPress of OptConv: the key goes to the calculator; the key code is returned unchanged.
 int16_t OptConvKeyPress(Calculator& calc, int16_t index, int16_t key);
 
-}  // namespace tembrix
+}  // namespace tembrix::convert

@@ -1,6 +1,6 @@
 #include "convert/fixed_places.h"
 
-namespace tembrix {
+namespace tembrix::convert {
 
 std::string FixedPlacesText(const Decimal& value, int places) {
     DecimalResult rounded = RoundPlaces(value, places);
@@ -16,4 +16,4 @@ std::string FixedPlacesText(const Decimal& value, int places) {
     return text;
 }
 
-}  // namespace tembrix
+}  // namespace tembrix::convert

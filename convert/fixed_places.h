@@ -6,10 +6,10 @@
 
 #include "engine/decimal.h"
 
-namespace tembrix {
+namespace tembrix::convert {
 
 // `value` rounded to `places` (0..28) fraction digits, ties to even, and
 // written with exactly that many.
 std::string FixedPlacesText(const Decimal& value, int places);
 
-}  // namespace tembrix
+}  // namespace tembrix::convert

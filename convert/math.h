@@ -7,7 +7,7 @@
 
 #include "engine/value.h"
 
-namespace tembrix::Math {
+namespace tembrix::convert::Math {
 
 // Musical timing (bars and beats per bar are only used as their product).
 ValueResult AdjustNoteType(const Value& value, int32_t noteType);
@@ -28,4 +28,4 @@ ValueResult DbuToVolts(const Value& value);
 ValueResult VoltsToDbv(const Value& value);
 ValueResult DbvToVolts(const Value& value);
 
-}  // namespace tembrix::Math
+}  // namespace tembrix::convert::Math

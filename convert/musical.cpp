@@ -4,7 +4,7 @@
 // separately on purpose: a single 240 would round differently.
 #include "convert/math.h"
 
-namespace tembrix::Math {
+namespace tembrix::convert::Math {
 
 namespace {
 
@@ -92,4 +92,4 @@ ValueResult HzToSeconds(const Value& value, const Value& bars, const Value& beat
     return BpmToSeconds(bpm.value, bars, beats);
 }
 
-}  // namespace tembrix::Math
+}  // namespace tembrix::convert::Math

@@ -4,7 +4,7 @@
 // necessarily the text the box had when it got the focus.
 #include "convert/panel_inputs.h"
 
-namespace tembrix {
+namespace tembrix::convert {
 
 namespace {
 
@@ -57,4 +57,4 @@ int16_t CmbConvKeyPress(Calculator& calc, int16_t key) {
     return key;
 }
 
-}  // namespace tembrix
+}  // namespace tembrix::convert

@@ -9,7 +9,7 @@
 
 #include "engine/calculator.h"
 
-namespace tembrix {
+namespace tembrix::convert {
 
 struct TextBoxTexts {
     std::string text;
@@ -27,4 +27,4 @@ void CmbConvClick(CalculatorState& state, int listIndex);
 // The key goes to the calculator; the key code is returned unchanged.
 int16_t CmbConvKeyPress(Calculator& calc, int16_t key);
 
-}  // namespace tembrix
+}  // namespace tembrix::convert

@@ -7,7 +7,7 @@
 
 #include "convert/math.h"
 
-namespace tembrix::Math {
+namespace tembrix::convert::Math {
 
 namespace {
 
@@ -129,4 +129,4 @@ ValueResult DbvToVolts(const Value& value) {
     return ScaledDecimal(e.value, Value{Decimal::FromInt(1)});
 }
 
-}  // namespace tembrix::Math
+}  // namespace tembrix::convert::Math

@@ -4,7 +4,7 @@
 
 #include "convert/fixed_places.h"
 
-namespace tembrix {
+namespace tembrix::convert {
 
 namespace {
 constexpr int64_t kMsPerMinute = 60000;
@@ -62,4 +62,4 @@ bool EnterTempo(Calculator& calc, const Decimal& bpm) {
     return true;
 }
 
-}  // namespace tembrix
+}  // namespace tembrix::convert

@@ -9,7 +9,7 @@
 #include "engine/calculator.h"
 #include "engine/decimal.h"
 
-namespace tembrix {
+namespace tembrix::convert {
 
 class TapTempo {
 public:
@@ -45,4 +45,4 @@ std::string TempoText(const TapTempo& taps);
 // locks the keypad: typed keys would do nothing then either.
 bool EnterTempo(Calculator& calc, const Decimal& bpm);
 
-}  // namespace tembrix
+}  // namespace tembrix::convert

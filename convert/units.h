@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-namespace tembrix {
+namespace tembrix::convert {
 
 enum class UnitKind { Tempo, Duration, Frequency, Decibel, Linear };
 
@@ -30,4 +30,4 @@ inline constexpr std::array<Unit, 11> kUnits{{
     {10, "V", "Voltage units", UnitKind::Linear},
 }};
 
-}  // namespace tembrix
+}  // namespace tembrix::convert

@@ -152,7 +152,7 @@ const std::vector<TokenSpec> kTokens = {
          auto index = ParseInteger(arg, 0, 10);
          if (!index) return {std::nullopt, "{UNIT n} needs a unit index from 0 to 10, got \"" + std::string(arg) + "\""};
          return Fixed([index = static_cast<int16_t>(*index)](Session& s) {
-             OptConvClick(s.calc, index, s.options.bars, s.options.beats);
+             convert::OptConvClick(s.calc, index, s.options.bars, s.options.beats);
          });
      }},
     // The delay table for the display as it stands, one line per note value
@@ -161,9 +161,9 @@ const std::vector<TokenSpec> kTokens = {
      [](std::string_view) {
          return Fixed([](Session& s) {
              const CalculatorState& st = s.calc.state();
-             DelayTable table = DelayTableFor(
+             convert::DelayTable table = convert::DelayTableFor(
                  {s.display.GetDisplayText(), st.g_SumConversion, s.options.bars, s.options.beats, st.m_NoteType});
-             const std::string text = table.rows.empty() ? table.reason + "\n" : DelayTableText(table, false);
+             const std::string text = table.rows.empty() ? table.reason + "\n" : convert::DelayTableText(table, false);
              std::fwrite(text.data(), 1, text.size(), stdout);
          });
      }},
@@ -385,9 +385,9 @@ int main(int argc, char** argv) {
     // --taps prints the tempo of the taps' last run ("-" for none); alone,
     // it prints nothing else.
     if (const auto& taps = cl.value->options.taps) {
-        TapTempo tempo;
+        convert::TapTempo tempo;
         for (uint64_t ms : *taps) tempo.Tap(ms);
-        const std::string text = TempoText(tempo);
+        const std::string text = convert::TempoText(tempo);
         PrintLine(text.empty() ? "-" : text);
         if (cl.value->events.empty()) return 0;
     }

@@ -10,18 +10,18 @@ namespace {
 using namespace tembrix;
 
 void BM_DelayTableFromSeconds(benchmark::State& state) {
-    const DelaySource source{"0.4666666666666666666666666667", 1, "3", "7", 2};
+    const convert::DelaySource source{"0.4666666666666666666666666667", 1, "3", "7", 2};
     for (auto _ : state) {
-        DelayTable table = DelayTableFor(source);
+        convert::DelayTable table = convert::DelayTableFor(source);
         benchmark::DoNotOptimize(table.rows.data());
     }
 }
 BENCHMARK(BM_DelayTableFromSeconds);
 
 void BM_DelayTableText(benchmark::State& state) {
-    const DelayTable table = DelayTableFor({"133.7", 0, "1", "1", 0});
+    const convert::DelayTable table = convert::DelayTableFor({"133.7", 0, "1", "1", 0});
     for (auto _ : state) {
-        std::string text = DelayTableText(table, true);
+        std::string text = convert::DelayTableText(table, true);
         benchmark::DoNotOptimize(text.data());
     }
 }

@@ -15,7 +15,7 @@ using namespace tembrix;
 void BM_DelayWindowRefresh(benchmark::State& state) {
     bool odd = false;
     app::DelayTimesWindow window([&odd] {
-        return DelaySource{odd ? "0.4666666666666666666666666667" : "0.5", 1, "1", "4", 2};
+        return convert::DelaySource{odd ? "0.4666666666666666666666666667" : "0.5", 1, "1", "4", 2};
     });
     window.show();
     for (auto _ : state) {

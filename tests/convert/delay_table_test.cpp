@@ -32,7 +32,7 @@ struct Source {
     const char* bars;
     const char* beats;
     int noteType;
-    DelaySource Of() const { return {display, unit, bars, beats, noteType}; }
+    convert::DelaySource Of() const { return {display, unit, bars, beats, noteType}; }
 };
 
 struct SourceCase {
@@ -58,14 +58,14 @@ void ExpectCell(const std::string& cell, long double exact, const std::string& w
 
 TEST_P(DelayRows, MatchTheFormula) {
     const Source& c = GetParam().source;
-    const DelayTable table = DelayTableFor(c.Of());
+    const convert::DelayTable table = convert::DelayTableFor(c.Of());
     ASSERT_EQ(table.reason, "");
-    ASSERT_EQ(table.rows.size(), kDelayNoteValues.size());
+    ASSERT_EQ(table.rows.size(), convert::kDelayNoteValues.size());
     const long double bpm = ExpectedBpm(Number(c.display), c.unit, Number(c.bars), Number(c.beats), c.noteType);
     const long double factors[] = {1.0L, 1.5L, 2.0L / 3.0L};
     for (size_t r = 0; r < table.rows.size(); ++r) {
-        const int n = kDelayNoteValues[r];
-        const auto cells = DelayRowCells(table.rows[r]);
+        const int n = convert::kDelayNoteValues[r];
+        const auto cells = convert::DelayRowCells(table.rows[r]);
         EXPECT_EQ(cells[0], "1/" + std::to_string(n));
         for (int k = 0; k < 3; ++k) {
             const long double ms = 60000.0L / bpm * 4.0L / n * factors[k];
@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DelayTable, TextHasTabsBetweenColumnsAndOneLinePerRow) {
-    const std::string text = DelayTableText(DelayTableFor({"120", 0, "1", "1", 0}), true);
+    const std::string text = convert::DelayTableText(convert::DelayTableFor({"120", 0, "1", "1", 0}), true);
     EXPECT_EQ(text,
               "Note\tStraight ms\tDotted ms\tTriplet ms\tStraight Hz\tDotted Hz\tTriplet Hz\n"
               "1/1\t2000.000\t3000.000\t1333.333\t0.500\t0.333\t0.750\n"
@@ -112,10 +112,10 @@ struct ReasonCase {
 class DelayReasons : public ::testing::TestWithParam<ReasonCase> {};
 
 TEST_P(DelayReasons, GiveAnEmptyTable) {
-    const DelayTable table = DelayTableFor(GetParam().source.Of());
+    const convert::DelayTable table = convert::DelayTableFor(GetParam().source.Of());
     EXPECT_TRUE(table.rows.empty());
     EXPECT_EQ(table.reason, GetParam().reason);
-    EXPECT_EQ(DelayTableText(table, false), "");
+    EXPECT_EQ(convert::DelayTableText(table, false), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(

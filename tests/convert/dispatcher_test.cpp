@@ -60,7 +60,7 @@ TEST_P(UnitPairs, ConvertAndTakeTheChosenUnit) {
     s.m_OperandIndex = 1;
     s.m_NewEntry = true;
 
-    OptConvClick(calc, static_cast<int16_t>(chosen), "1", "4");
+    convert::OptConvClick(calc, static_cast<int16_t>(chosen), "1", "4");
 
     const std::string expected = kTable[current].result[chosen];
     EXPECT_EQ(display.text, expected);
@@ -74,8 +74,8 @@ TEST_P(UnitPairs, ConvertAndTakeTheChosenUnit) {
 
 INSTANTIATE_TEST_SUITE_P(All, UnitPairs, ::testing::Combine(::testing::Range(0, 11), ::testing::Range(0, 11)),
                          [](const auto& info) {
-                             return std::string(kUnits[std::get<0>(info.param)].caption) + "To" +
-                                    std::string(kUnits[std::get<1>(info.param)].caption);
+                             return std::string(convert::kUnits[std::get<0>(info.param)].caption) + "To" +
+                                    std::string(convert::kUnits[std::get<1>(info.param)].caption);
                          });
 
 struct FailureCase {
@@ -101,7 +101,7 @@ TEST_P(ConversionFailures, ShowTheFailureAndChangeNothingElse) {
     s.m_OperandIndex = c.operandIndex;
     s.m_Operands = {Value{Dec("7")}, Value{Dec("8")}};
 
-    OptConvClick(calc, static_cast<int16_t>(c.chosen), c.bars, c.beats);
+    convert::OptConvClick(calc, static_cast<int16_t>(c.chosen), c.bars, c.beats);
 
     EXPECT_EQ(display.text, FailureText(c.status));
     EXPECT_EQ(s.g_SumConversion, c.current);
@@ -130,7 +130,7 @@ struct Panel {
     Calculator calc{display};
     CalculatorState& s = calc.state();
     void Click(int chosen, const char* bars = "1", const char* beats = "4") {
-        OptConvClick(calc, static_cast<int16_t>(chosen), bars, beats);
+        convert::OptConvClick(calc, static_cast<int16_t>(chosen), bars, beats);
     }
     void Keys(std::string_view keys) {
         for (char k : keys) calc.OnKeyExecute(k);
@@ -181,8 +181,8 @@ TEST(Conversion, MusicalPanelShownAgainConvertsBpmToBpm) {
 
 TEST(Conversion, KeysTypedOnAUnitButtonReachTheCalculator) {
     Panel p;
-    EXPECT_EQ(OptConvKeyPress(p.calc, 3, '7'), '7');
-    EXPECT_EQ(OptConvKeyPress(p.calc, 3, '+'), '+');
+    EXPECT_EQ(convert::OptConvKeyPress(p.calc, 3, '7'), '7');
+    EXPECT_EQ(convert::OptConvKeyPress(p.calc, 3, '+'), '+');
     EXPECT_EQ(p.display.text, "7");
     EXPECT_EQ(p.s.m_Operator, '+');
 }

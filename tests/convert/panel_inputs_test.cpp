@@ -14,12 +14,12 @@ using testing::FakeDisplay;
 // and a passed key edits the text within the box's four characters.
 struct Box {
     int16_t index = 0;
-    TextBoxTexts texts{"1", "1"};
+    convert::TextBoxTexts texts{"1", "1"};
 
-    void Focus() { TxtValueGotFocus(texts, index); }
+    void Focus() { convert::TxtValueGotFocus(texts, index); }
     void Type(std::string_view keys) {
         for (char k : keys) {
-            int16_t key = TxtValueKeyPress(texts, index, static_cast<int16_t>(k));
+            int16_t key = convert::TxtValueKeyPress(texts, index, static_cast<int16_t>(k));
             if (key == 8) {
                 if (!texts.text.empty()) texts.text.pop_back();
             } else if (key != 0 && texts.text.size() < 4) {
@@ -27,18 +27,18 @@ struct Box {
             }
         }
     }
-    void Leave() { TxtValueLostFocus(texts, index); }
+    void Leave() { convert::TxtValueLostFocus(texts, index); }
 };
 
 TEST(BoxKeys, DigitsPointAndBackspacePassOthersAreDroppedAndSaveTheText) {
     for (int key : {8, 46, 48, 53, 57}) {
-        TextBoxTexts box{"12", "8"};
-        EXPECT_EQ(TxtValueKeyPress(box, 0, static_cast<int16_t>(key)), key);
+        convert::TextBoxTexts box{"12", "8"};
+        EXPECT_EQ(convert::TxtValueKeyPress(box, 0, static_cast<int16_t>(key)), key);
         EXPECT_EQ(box.tag, "8") << key;
     }
     for (int key : {int{'a'}, int{'E'}, int{'-'}, int{'+'}, int{' '}, int{'/'}, int{':'}, 13, 7}) {
-        TextBoxTexts box{"12", "8"};
-        EXPECT_EQ(TxtValueKeyPress(box, 1, static_cast<int16_t>(key)), 0) << key;
+        convert::TextBoxTexts box{"12", "8"};
+        EXPECT_EQ(convert::TxtValueKeyPress(box, 1, static_cast<int16_t>(key)), 0) << key;
         EXPECT_EQ(box.text, "12");
         EXPECT_EQ(box.tag, "12") << key;
     }
@@ -57,14 +57,14 @@ TEST_P(BoxContent, KeepsANumberAboveZeroUpTo1024) {
     const ContentCase& c = GetParam();
     const std::string after = c.rejected ? "3" : c.text;
 
-    TextBoxTexts validated{c.text, "3"};
+    convert::TextBoxTexts validated{c.text, "3"};
     bool cancel = false;
-    TxtValueValidate(validated, c.index, cancel);
+    convert::TxtValueValidate(validated, c.index, cancel);
     EXPECT_EQ(cancel, c.rejected);
     EXPECT_EQ(validated.text, after);
 
-    TextBoxTexts left{c.text, "3"};
-    TxtValueLostFocus(left, c.index);
+    convert::TextBoxTexts left{c.text, "3"};
+    convert::TxtValueLostFocus(left, c.index);
     EXPECT_EQ(left.text, after);
 }
 
@@ -113,7 +113,7 @@ TEST(NoteList, ClickSetsTheNoteTypeAndLeavesTheDisplay) {
     FakeDisplay display;
     Calculator calc(display);
     display.text = "120";
-    CmbConvClick(calc.state(), 2);
+    convert::CmbConvClick(calc.state(), 2);
     EXPECT_EQ(calc.state().m_NoteType, 2);
     EXPECT_EQ(display.text, "120");
 }
@@ -121,8 +121,8 @@ TEST(NoteList, ClickSetsTheNoteTypeAndLeavesTheDisplay) {
 TEST(NoteList, TypedKeysGoToTheCalculatorAndToTheList) {
     FakeDisplay display;
     Calculator calc(display);
-    EXPECT_EQ(CmbConvKeyPress(calc, '4'), '4');
-    EXPECT_EQ(CmbConvKeyPress(calc, '2'), '2');
+    EXPECT_EQ(convert::CmbConvKeyPress(calc, '4'), '4');
+    EXPECT_EQ(convert::CmbConvKeyPress(calc, '2'), '2');
     EXPECT_EQ(display.text, "42");
 }
 

@@ -21,9 +21,9 @@ struct TapCase {
 class TapSequences : public ::testing::TestWithParam<TapCase> {};
 
 TEST_P(TapSequences, GiveTheTempoOfTheCurrentRun) {
-    TapTempo tempo;
+    convert::TapTempo tempo;
     for (uint64_t ms : GetParam().taps) tempo.Tap(ms);
-    EXPECT_EQ(TempoText(tempo), GetParam().tempo);
+    EXPECT_EQ(convert::TempoText(tempo), GetParam().tempo);
     EXPECT_EQ(tempo.Taps(), GetParam().tapsInRun);
 }
 
@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TapTempo, ResetForgetsTheRun) {
-    TapTempo tempo;
+    convert::TapTempo tempo;
     tempo.Tap(0);
     tempo.Tap(500);
     tempo.Reset();
@@ -74,7 +74,7 @@ protected:
 TEST_F(EnterTempoTest, IsANewTypedEntryInBpm) {
     calc.state().g_SumConversion = 1;
     Keys("2+1.5");  // a half-typed number is replaced, not extended
-    ASSERT_TRUE(EnterTempo(calc, Dec("133.3333")));
+    ASSERT_TRUE(convert::EnterTempo(calc, Dec("133.3333")));
     EXPECT_EQ(display.text, "133.33");
     EXPECT_EQ(calc.state().g_SumConversion, 0);
     EXPECT_TRUE(calc.state().m_HasPoint);
@@ -86,10 +86,10 @@ TEST_F(EnterTempoTest, IsANewTypedEntryInBpm) {
 }
 
 TEST_F(EnterTempoTest, RoundsToTwoPlacesTiesToEven) {
-    ASSERT_TRUE(EnterTempo(calc, Dec("120.004")));
+    ASSERT_TRUE(convert::EnterTempo(calc, Dec("120.004")));
     EXPECT_EQ(display.text, "120");
     EXPECT_FALSE(calc.state().m_HasPoint);
-    ASSERT_TRUE(EnterTempo(calc, Dec("99.125")));
+    ASSERT_TRUE(convert::EnterTempo(calc, Dec("99.125")));
     EXPECT_EQ(display.text, "99.12");
 }
 
@@ -97,7 +97,7 @@ TEST_F(EnterTempoTest, DoesNothingWhileAFailureLocksTheKeypad) {
     Keys("1/0=");
     const std::string failure = display.text;
     calc.state().g_SumConversion = 2;
-    EXPECT_FALSE(EnterTempo(calc, Dec("120")));
+    EXPECT_FALSE(convert::EnterTempo(calc, Dec("120")));
     EXPECT_EQ(display.text, failure);
     EXPECT_EQ(calc.state().g_SumConversion, 2);
 }
