@@ -32,7 +32,7 @@ void LoadNoteMenu(forms::MenuArray& mnuNoteHz) { LoadConstantMenu(mnuNoteHz, ":/
 void LoadDistanceMenu(forms::MenuArray& mnudBDist) { LoadConstantMenu(mnudBDist, ":/CONSTS_DB"); }
 void LoadPowerMenu(forms::MenuArray& mnuWatt) { LoadConstantMenu(mnuWatt, ":/CONSTS_MW"); }
 
-void ChooseConstant(Calculator& calc, const forms::MenuArray& array, int index) {
+void ChooseConstant(engine::Calculator& calc, const forms::MenuArray& array, int index) {
     if (index < 0 || index >= array.Count()) return;
     calc.LoadConstant(array.Tag(index));
 }

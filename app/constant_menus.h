@@ -17,6 +17,6 @@ void LoadPowerMenu(forms::MenuArray& mnuWatt);          // ":/CONSTS_MW"
 // Click of any of the three: the element's tag, as a decimal, becomes the
 // current operand and is shown. Nothing else changes, and the keypad lock is
 // not consulted: an error text is replaced, the lock stays until Clear.
-void ChooseConstant(Calculator& calc, const forms::MenuArray& array, int index);
+void ChooseConstant(engine::Calculator& calc, const forms::MenuArray& array, int index);
 
 }  // namespace tembrix::app

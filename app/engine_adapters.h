@@ -11,7 +11,7 @@
 namespace tembrix::app {
 
 // The display window's text is the number; the beep is the system's.
-class KeypadDisplay : public Display {
+class KeypadDisplay : public engine::Display {
 public:
     std::string GetDisplayText() const override;
     void SetDisplayText(std::string_view text) override;
@@ -24,7 +24,7 @@ private:
 };
 
 // The system clipboard in its plain-text format.
-class QtClipboard : public Clipboard {
+class QtClipboard : public engine::Clipboard {
 public:
     std::string GetText() const override;
     void SetText(std::string_view text) override;

@@ -68,7 +68,7 @@ void FrmCalculator::ConnectEvents() {
 
     connect(m_MnuCopy, &QAction::triggered, this, [this] { MnuCopyClick(); });
     connect(m_MnuPaste, &QAction::triggered, this, [this] { MnuPasteClick(); });
-    connect(m_MnuClear, &QAction::triggered, this, [this] { OnKeyExecute(keys::kClear); });
+    connect(m_MnuClear, &QAction::triggered, this, [this] { OnKeyExecute(engine::keys::kClear); });
     for (const auto& [keyCode, item] : m_MnuHotkey)
         connect(item, &QAction::triggered, this, [this, keyCode = keyCode] { OnKeyExecute(keyCode); });
     forms::OnMenuClick(*m_MnuViewMusical, [this] { MnuViewMusicalClick(); });

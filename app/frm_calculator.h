@@ -51,7 +51,7 @@ public:
     void OnShowMusicView(bool show);
     void OnShowSoundView(bool show);
 
-    Calculator& Calc() { return m_Calc; }
+    engine::Calculator& Calc() { return m_Calc; }
     settings::UpdateCheck& Update() { return m_UpdateCheck; }
     keypad::KeypadHost& Host() { return *this; }
     w32::HWND FormHandle() const { return m_Form; }
@@ -94,7 +94,7 @@ public:
     TapTempoWindow* TapTempo() const { return m_TapTempoWindow.get(); }
     DelayTimesWindow* DelayTimes() const { return m_DelayTimesWindow.get(); }
     // A tapped tempo as a new typed entry in Bpm, on the Musical panel.
-    bool OnUseTempo(const Decimal& bpm);
+    bool OnUseTempo(const engine::Decimal& bpm);
 
     void LoadSignatureMenu();
 
@@ -152,7 +152,7 @@ private:
     UpdateUiQt m_UpdateUi{this, *m_Services.urlOpener};
     KeypadDisplay m_Display;
     QtClipboard m_Clipboard;
-    Calculator m_Calc{m_Display};
+    engine::Calculator m_Calc{m_Display};
     settings::UpdateCheck m_UpdateCheck{m_Calc.state(), m_UpdateUi, m_Services.update};
     bool m_UpdateCheckScheduled = false;
     bool m_Loaded = false;

@@ -87,7 +87,7 @@ void FrmCalculator::ScheduleUpdateCheckWhenShown() {
 // A click takes effect from the next key ("=", "rnd") or the
 // next start ("Auto Check") and is saved at once, and again at unload.
 void FrmCalculator::LoadDefaultsMenus() {
-    CalculatorState& state = m_Calc.state();
+    engine::CalculatorState& state = m_Calc.state();
     settings::LoadRoundMenu(*m_MnuDefRound, state.m_RoundDigits);
     settings::LoadEqualsMenu(*m_MnuDefEqu, state.m_EqualsMode);
     settings::LoadAutoCheckMenu(*m_MnuDefAutoChk, state.m_AutoCheck);

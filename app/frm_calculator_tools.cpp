@@ -36,14 +36,14 @@ void ShowTool(QWidget& tool) {
 
 void FrmCalculator::MnuTapTempoClick() {
     if (!m_TapTempoWindow)
-        m_TapTempoWindow = std::make_unique<TapTempoWindow>([this](const Decimal& bpm) { return OnUseTempo(bpm); });
+        m_TapTempoWindow = std::make_unique<TapTempoWindow>([this](const engine::Decimal& bpm) { return OnUseTempo(bpm); });
     ShowTool(*m_TapTempoWindow);
 }
 
 void FrmCalculator::MnuDelayTimesClick() {
     if (!m_DelayTimesWindow) {
         m_DelayTimesWindow = std::make_unique<DelayTimesWindow>([this] {
-            const CalculatorState& s = m_Calc.state();
+            const engine::CalculatorState& s = m_Calc.state();
             return convert::DelaySource{m_Display.GetDisplayText(), s.g_SumConversion, TxtValue(0)->Text(), TxtValue(1)->Text(),
                                s.m_NoteType};
         });
@@ -56,7 +56,7 @@ void FrmCalculator::MnuDelayTimesClick() {
 // The entry makes Bpm the current unit, and so does switching to the
 // Musical panel. The Bpm button is selected without its Click, which would
 // convert the new entry.
-bool FrmCalculator::OnUseTempo(const Decimal& bpm) {
+bool FrmCalculator::OnUseTempo(const engine::Decimal& bpm) {
     if (!convert::EnterTempo(m_Calc, bpm)) return false;
     MnuViewMusicalClick();
     m_OptConv.SelectQuietly(0);

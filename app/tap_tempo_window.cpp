@@ -47,7 +47,7 @@ private:
 
 }  // namespace
 
-TapTempoWindow::TapTempoWindow(std::function<bool(const Decimal&)> use)
+TapTempoWindow::TapTempoWindow(std::function<bool(const engine::Decimal&)> use)
     : m_UseTempo(std::move(use)) {
     setWindowTitle("Tap Tempo");
     setFixedSize(300, 262);
@@ -104,7 +104,7 @@ void TapTempoWindow::Reset() {
 }
 
 void TapTempoWindow::Use() {
-    const std::optional<Decimal> bpm = m_Taps.Bpm();
+    const std::optional<engine::Decimal> bpm = m_Taps.Bpm();
     if (!bpm) return;
     if (!m_UseTempo(*bpm))
         m_Message->setText("The calculator shows a failure: press Clear (Del) there first.");

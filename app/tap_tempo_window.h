@@ -20,7 +20,7 @@ class TapTempoWindow : public QWidget {
 public:
     // `use` puts a tempo on the calculator; it returns false when the
     // calculator cannot take it (a failure is shown there).
-    explicit TapTempoWindow(std::function<bool(const Decimal& bpm)> use);
+    explicit TapTempoWindow(std::function<bool(const engine::Decimal& bpm)> use);
 
     void Tap(uint64_t timestampMs);
     void Reset();
@@ -39,7 +39,7 @@ private:
     void ShowTempo();
 
     convert::TapTempo m_Taps;
-    std::function<bool(const Decimal&)> m_UseTempo;
+    std::function<bool(const engine::Decimal&)> m_UseTempo;
     QWidget* m_TapArea = nullptr;
     QLabel* m_Tempo = nullptr;
     QLabel* m_Count = nullptr;

@@ -15,68 +15,68 @@ namespace {
 constexpr int kBpm = 0, kSeconds = 1, kHz = 2;
 constexpr int kPlaces = 3;
 
-const Decimal kMsPerMinute = Decimal::FromInt(60000);
-const Decimal kMsPerSecond = Decimal::FromInt(1000);
+const engine::Decimal kMsPerMinute = engine::Decimal::FromInt(60000);
+const engine::Decimal kMsPerSecond = engine::Decimal::FromInt(1000);
 
 // a * m / d, rounded after each step.
-DecimalResult Scaled(const Decimal& a, int64_t m, int64_t d) {
-    DecimalResult product = Multiply(a, Decimal::FromInt(m));
+engine::DecimalResult Scaled(const engine::Decimal& a, int64_t m, int64_t d) {
+    engine::DecimalResult product = Multiply(a, engine::Decimal::FromInt(m));
     if (!product.ok()) return product;
-    return Divide(product.value, Decimal::FromInt(d));
+    return Divide(product.value, engine::Decimal::FromInt(d));
 }
 
-Status FillRow(const Decimal& quarterMs, DelayRow& row) {
-    DecimalResult straight = Scaled(quarterMs, 4, row.noteValue);
+engine::Status FillRow(const engine::Decimal& quarterMs, DelayRow& row) {
+    engine::DecimalResult straight = Scaled(quarterMs, 4, row.noteValue);
     if (!straight.ok()) return straight.status;
-    const DecimalResult lengths[] = {straight, Scaled(straight.value, 3, 2), Scaled(straight.value, 2, 3)};
+    const engine::DecimalResult lengths[] = {straight, Scaled(straight.value, 3, 2), Scaled(straight.value, 2, 3)};
     for (size_t i = 0; i < row.ms.size(); ++i) {
         if (!lengths[i].ok()) return lengths[i].status;
-        DecimalResult rate = Divide(kMsPerSecond, lengths[i].value);
+        engine::DecimalResult rate = Divide(kMsPerSecond, lengths[i].value);
         if (!rate.ok()) return rate.status;
         row.ms[i] = lengths[i].value;
         row.hz[i] = rate.value;
     }
-    return Status::Ok;
+    return engine::Status::Ok;
 }
 
 DelayTable Reason(std::string reason) { return {{}, {}, std::move(reason)}; }
 
 // The displayed value in Bpm, converted as the Bpm button converts it.
-Result<Decimal> TempoOf(const ConversionInputs& in, int32_t unit) {
-    ValueResult bpm = unit == kBpm ? ValueResult{in.value} : ConvertUnits(unit, kBpm, in);
+engine::Result<engine::Decimal> TempoOf(const ConversionInputs& in, int32_t unit) {
+    engine::ValueResult bpm = unit == kBpm ? engine::ValueResult{in.value} : ConvertUnits(unit, kBpm, in);
     if (!bpm.ok()) return {{}, bpm.status};
     return ToDecimal(bpm.value);
 }
 
 }  // namespace
 
-DelayTable DelayTableForBpm(const Decimal& bpm) {
-    if (Compare(bpm, Decimal{}) <= 0) return Reason("A tempo must be greater than 0 Bpm.");
-    DecimalResult quarterMs = Divide(kMsPerMinute, bpm);
-    if (!quarterMs.ok()) return Reason("The tempo is out of range: " + std::string(FailureText(quarterMs.status)));
+DelayTable DelayTableForBpm(const engine::Decimal& bpm) {
+    if (Compare(bpm, engine::Decimal{}) <= 0) return Reason("A tempo must be greater than 0 Bpm.");
+    engine::DecimalResult quarterMs = Divide(kMsPerMinute, bpm);
+    if (!quarterMs.ok()) return Reason("The tempo is out of range: " + std::string(engine::FailureText(quarterMs.status)));
     DelayTable table{bpm, {}, ""};
     for (int noteValue : kDelayNoteValues) {
         DelayRow row;
         row.noteValue = noteValue;
-        if (Status s = FillRow(quarterMs.value, row); s != Status::Ok)
-            return Reason("The tempo is out of range: " + std::string(FailureText(s)));
+        if (engine::Status s = FillRow(quarterMs.value, row); s != engine::Status::Ok)
+            return Reason("The tempo is out of range: " + std::string(engine::FailureText(s)));
         table.rows.push_back(row);
     }
     return table;
 }
 
 DelayTable DelayTableFor(const DelaySource& source) {
-    if (!ParseDecimal(source.displayText).ok()) return Reason("The display does not show a number.");
+    if (!engine::ParseDecimal(source.displayText).ok()) return Reason("The display does not show a number.");
     if (source.unit != kBpm && source.unit != kSeconds && source.unit != kHz) {
         const std::string_view unit =
             source.unit >= 0 && source.unit < static_cast<int32_t>(kUnits.size()) ? kUnits[source.unit].caption : "?";
         return Reason("The display shows a value in " + std::string(unit) + ", not a tempo.");
     }
-    Result<ConversionInputs> in =
+    engine::Result<ConversionInputs> in =
         ReadConversionInputs(source.displayText, source.barsText, source.beatsText, source.noteType);
     if (!in.ok()) return Reason("The number of bars or the beats per bar is not a number.");
-    Result<Decimal> bpm = TempoOf(in.value, source.unit);
-    if (!bpm.ok()) return Reason("The tempo is out of range: " + std::string(FailureText(bpm.status)));
+    engine::Result<engine::Decimal> bpm = TempoOf(in.value, source.unit);
+    if (!bpm.ok()) return Reason("The tempo is out of range: " + std::string(engine::FailureText(bpm.status)));
     return DelayTableForBpm(bpm.value);
 }
 

@@ -17,13 +17,13 @@ inline constexpr std::array<int, 7> kDelayNoteValues{1, 2, 4, 8, 16, 32, 64};  /
 
 struct DelayRow {
     int noteValue = 0;                 // n of 1/n
-    std::array<Decimal, 3> ms{};       // straight, dotted, triplet
-    std::array<Decimal, 3> hz{};       // 1000 / ms
+    std::array<engine::Decimal, 3> ms{};       // straight, dotted, triplet
+    std::array<engine::Decimal, 3> hz{};       // 1000 / ms
 };
 
 // Either the tempo and rows for every note value, or no rows and the reason.
 struct DelayTable {
-    Decimal bpm{};
+    engine::Decimal bpm{};
     std::vector<DelayRow> rows;
     std::string reason;
 };
@@ -37,7 +37,7 @@ struct DelaySource {
 };
 
 // The table for a tempo in Bpm; a tempo not above 0 gives the reason only.
-DelayTable DelayTableForBpm(const Decimal& bpm);
+DelayTable DelayTableForBpm(const engine::Decimal& bpm);
 
 // The displayed value in its unit, taken to Bpm the way the Bpm button
 // would convert it; a display in a Sound unit, or one that is not a number,

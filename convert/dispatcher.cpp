@@ -12,7 +12,7 @@ namespace tembrix::convert {
 
 namespace {
 
-using Formula = ValueResult (*)(const Value&);
+using Formula = engine::ValueResult (*)(const engine::Value&);
 
 struct LinearFormulas {
     Formula towardDecibels;
@@ -38,19 +38,19 @@ LinearFormulas FormulasOf(int linearIndex) {
 }
 
 // The hertz value with the note type taken back out before HzToBpm.
-ValueResult ScaledBack(const Value& value, int32_t noteType) {
-    Value divisor;
+engine::ValueResult ScaledBack(const engine::Value& value, int32_t noteType) {
+    engine::Value divisor;
     if (noteType == 2) divisor = int16_t{3};
     else if (noteType == 1) divisor = int16_t{4};
     else return {value};
-    ValueResult share = Divide(value, divisor);
+    engine::ValueResult share = Divide(value, divisor);
     if (!share.ok()) return share;
     return Subtract(value, share.value);
 }
 
-using TimingFormula = ValueResult (*)(const Value&, const Value&, const Value&);
+using TimingFormula = engine::ValueResult (*)(const engine::Value&, const engine::Value&, const engine::Value&);
 
-ValueResult Timing(TimingFormula formula, const ValueResult& argument, const ConversionInputs& in) {
+engine::ValueResult Timing(TimingFormula formula, const engine::ValueResult& argument, const ConversionInputs& in) {
     if (!argument.ok()) return argument;
     return formula(argument.value, in.bars, in.beats);
 }
@@ -58,7 +58,7 @@ ValueResult Timing(TimingFormula formula, const ValueResult& argument, const Con
 // The six pairs of distinct musical units; false for any other pair. The
 // note-type value is computed only for the pairs that use it, so a value
 // that cannot be scaled fails only those.
-bool MusicalPair(int current, int chosen, const ConversionInputs& in, ValueResult& out) {
+bool MusicalPair(int current, int chosen, const ConversionInputs& in, engine::ValueResult& out) {
     auto adjusted = [&] { return Math::AdjustNoteType(in.value, in.noteType); };
     if (current == kBpm && chosen == kSeconds) out = Timing(Math::BpmToSeconds, adjusted(), in);
     else if (current == kBpm && chosen == kHz) out = Timing(Math::BpmToHz, adjusted(), in);
@@ -72,8 +72,8 @@ bool MusicalPair(int current, int chosen, const ConversionInputs& in, ValueResul
 
 }  // namespace
 
-ValueResult ConvertUnits(int current, int chosen, const ConversionInputs& in) {
-    ValueResult out;
+engine::ValueResult ConvertUnits(int current, int chosen, const ConversionInputs& in) {
+    engine::ValueResult out;
     if (MusicalPair(current, chosen, in, out)) return out;
     if (IsDecibel(current)) {
         if (IsLinear(chosen)) return FormulasOf(chosen).fromDecibels(in.value);
@@ -86,7 +86,7 @@ ValueResult ConvertUnits(int current, int chosen, const ConversionInputs& in) {
     if (IsLinear(chosen)) {
         // Linear to linear goes through decibels, even to the same unit; from a
         // musical unit the first stage is skipped and the formula sees empty (0).
-        ValueResult t;
+        engine::ValueResult t;
         if (IsLinear(current)) {
             t = FormulasOf(current).towardDecibels(in.value);
             if (!t.ok()) return t;
@@ -96,31 +96,31 @@ ValueResult ConvertUnits(int current, int chosen, const ConversionInputs& in) {
     return {};
 }
 
-Result<ConversionInputs> ReadConversionInputs(std::string_view displayText, std::string_view barsText,
+engine::Result<ConversionInputs> ReadConversionInputs(std::string_view displayText, std::string_view barsText,
                                               std::string_view beatsText, int32_t noteType) {
-    DecimalResult value = ParseDecimal(displayText);
+    engine::DecimalResult value = engine::ParseDecimal(displayText);
     if (!value.ok()) return {{}, value.status};
-    DecimalResult bars = ParseDecimal(barsText);
+    engine::DecimalResult bars = engine::ParseDecimal(barsText);
     if (!bars.ok()) return {{}, bars.status};
-    DecimalResult beats = ParseDecimal(beatsText);
+    engine::DecimalResult beats = engine::ParseDecimal(beatsText);
     if (!beats.ok()) return {{}, beats.status};
-    return {{Value{value.value}, Value{bars.value}, Value{beats.value}, noteType}, Status::Ok};
+    return {{engine::Value{value.value}, engine::Value{bars.value}, engine::Value{beats.value}, noteType}, engine::Status::Ok};
 }
 
-void OptConvClick(Calculator& calc, int16_t index, std::string_view barsText, std::string_view beatsText) {
-    CalculatorState& state = calc.state();
+void OptConvClick(engine::Calculator& calc, int16_t index, std::string_view barsText, std::string_view beatsText) {
+    engine::CalculatorState& state = calc.state();
     // Every input is read for every pair: a box that does not hold a number
     // fails a Sound conversion too.
-    Result<ConversionInputs> in =
+    engine::Result<ConversionInputs> in =
         ReadConversionInputs(calc.display().GetDisplayText(), barsText, beatsText, state.m_NoteType);
     if (!in.ok()) return calc.ShowError(in.status);
 
-    ValueResult result = ConvertUnits(state.g_SumConversion, index, in.value);
+    engine::ValueResult result = ConvertUnits(state.g_SumConversion, index, in.value);
     if (!result.ok()) return calc.ShowError(result.status);
     if (IsEmpty(result.value)) result.value = int16_t{0};
 
-    if (state.m_OperandIndex > 1) return calc.ShowError(Status::InvalidArgument);
-    DecimalResult operand = ToDecimal(result.value);
+    if (state.m_OperandIndex > 1) return calc.ShowError(engine::Status::InvalidArgument);
+    engine::DecimalResult operand = ToDecimal(result.value);
     if (!operand.ok()) return calc.ShowError(operand.status);
     state.m_Operands[state.m_OperandIndex] = operand.value;
     calc.display().SetDisplayText(TextOf(result.value));
@@ -129,7 +129,7 @@ void OptConvClick(Calculator& calc, int16_t index, std::string_view barsText, st
     state.m_NewEntry = false;
 }
 
-int16_t OptConvKeyPress(Calculator& calc, int16_t /*index*/, int16_t key) {
+int16_t OptConvKeyPress(engine::Calculator& calc, int16_t /*index*/, int16_t key) {
     calc.OnKeyExecute(key);
     return key;
 }

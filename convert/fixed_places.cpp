@@ -2,8 +2,8 @@
 
 namespace tembrix::convert {
 
-std::string FixedPlacesText(const Decimal& value, int places) {
-    DecimalResult rounded = RoundPlaces(value, places);
+std::string FixedPlacesText(const engine::Decimal& value, int places) {
+    engine::DecimalResult rounded = RoundPlaces(value, places);
     std::string text = ToText(rounded.ok() ? rounded.value : value);
     if (places <= 0) return text;
     size_t point = text.find('.');

@@ -10,6 +10,6 @@ namespace tembrix::convert {
 
 // `value` rounded to `places` (0..28) fraction digits, ties to even, and
 // written with exactly that many.
-std::string FixedPlacesText(const Decimal& value, int places);
+std::string FixedPlacesText(const engine::Decimal& value, int places);
 
 }  // namespace tembrix::convert

@@ -10,22 +10,22 @@
 namespace tembrix::convert::Math {
 
 // Musical timing (bars and beats per bar are only used as their product).
-ValueResult AdjustNoteType(const Value& value, int32_t noteType);
-ValueResult BpmToSeconds(const Value& value, const Value& bars, const Value& beats);
-ValueResult BpmToHz(const Value& value, const Value& bars, const Value& beats);
-ValueResult SecondsToBpm(const Value& value, const Value& bars, const Value& beats);
-ValueResult SecondsToHz(const Value& value, const Value& bars, const Value& beats);
-ValueResult HzToBpm(const Value& value, const Value& bars, const Value& beats);
-ValueResult HzToSeconds(const Value& value, const Value& bars, const Value& beats);
+engine::ValueResult AdjustNoteType(const engine::Value& value, int32_t noteType);
+engine::ValueResult BpmToSeconds(const engine::Value& value, const engine::Value& bars, const engine::Value& beats);
+engine::ValueResult BpmToHz(const engine::Value& value, const engine::Value& bars, const engine::Value& beats);
+engine::ValueResult SecondsToBpm(const engine::Value& value, const engine::Value& bars, const engine::Value& beats);
+engine::ValueResult SecondsToHz(const engine::Value& value, const engine::Value& bars, const engine::Value& beats);
+engine::ValueResult HzToBpm(const engine::Value& value, const engine::Value& bars, const engine::Value& beats);
+engine::ValueResult HzToSeconds(const engine::Value& value, const engine::Value& bars, const engine::Value& beats);
 
 // Sound levels.
-ValueResult WattsToDbm(const Value& value);
-ValueResult DbmToWatts(const Value& value);
-ValueResult PascalToDbSpl(const Value& value);
-ValueResult DbSplToPascal(const Value& value);
-ValueResult VoltsToDbu(const Value& value);
-ValueResult DbuToVolts(const Value& value);
-ValueResult VoltsToDbv(const Value& value);
-ValueResult DbvToVolts(const Value& value);
+engine::ValueResult WattsToDbm(const engine::Value& value);
+engine::ValueResult DbmToWatts(const engine::Value& value);
+engine::ValueResult PascalToDbSpl(const engine::Value& value);
+engine::ValueResult DbSplToPascal(const engine::Value& value);
+engine::ValueResult VoltsToDbu(const engine::Value& value);
+engine::ValueResult DbuToVolts(const engine::Value& value);
+engine::ValueResult VoltsToDbv(const engine::Value& value);
+engine::ValueResult DbvToVolts(const engine::Value& value);
 
 }  // namespace tembrix::convert::Math

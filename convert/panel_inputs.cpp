@@ -29,12 +29,12 @@ int16_t TxtValueKeyPress(TextBoxTexts& box, int16_t /*index*/, int16_t key) {
 // beyond the decimal range) is rejected and restored like any other
 // rejected content.
 void TxtValueValidate(TextBoxTexts& box, int16_t index, bool& cancel) {
-    const Decimal kLimit = Decimal::FromInt(1024);
+    const engine::Decimal kLimit = engine::Decimal::FromInt(1024);
     if (box.text.empty()) {
         cancel = true;
-    } else if (DecimalResult v = ParseDecimal(box.text); !v.ok()) {
+    } else if (engine::DecimalResult v = engine::ParseDecimal(box.text); !v.ok()) {
         cancel = true;
-    } else if (Compare(v.value, Decimal{}) <= 0) {
+    } else if (Compare(v.value, engine::Decimal{}) <= 0) {
         cancel = true;
     } else if ((index == 0 || index == 1) && Compare(v.value, kLimit) > 0) {
         cancel = true;
@@ -49,10 +49,10 @@ void TxtValueLostFocus(TextBoxTexts& box, int16_t index) {
     TxtValueValidate(box, index, cancel);
 }
 
-void CmbConvClick(CalculatorState& state, int listIndex) { state.m_NoteType = listIndex; }
+void CmbConvClick(engine::CalculatorState& state, int listIndex) { state.m_NoteType = listIndex; }
 
 // The key is not consumed: the list also receives it.
-int16_t CmbConvKeyPress(Calculator& calc, int16_t key) {
+int16_t CmbConvKeyPress(engine::Calculator& calc, int16_t key) {
     calc.OnKeyExecute(key);
     return key;
 }

@@ -23,8 +23,8 @@ int16_t TxtValueKeyPress(TextBoxTexts& box, int16_t index, int16_t key);
 void TxtValueValidate(TextBoxTexts& box, int16_t index, bool& cancel);
 void TxtValueLostFocus(TextBoxTexts& box, int16_t index);
 
-void CmbConvClick(CalculatorState& state, int listIndex);
+void CmbConvClick(engine::CalculatorState& state, int listIndex);
 // The key goes to the calculator; the key code is returned unchanged.
-int16_t CmbConvKeyPress(Calculator& calc, int16_t key);
+int16_t CmbConvKeyPress(engine::Calculator& calc, int16_t key);
 
 }  // namespace tembrix::convert

@@ -18,115 +18,115 @@ constexpr double kLn10 = 2.30258509299405;
 constexpr double kReferencePressure = 0.00002;
 constexpr double kReferenceVoltage = 0.775;
 
-const Value kPowerFactor{int16_t{10}};
-const Value kAmplitudeFactor{int16_t{20}};
+const engine::Value kPowerFactor{int16_t{10}};
+const engine::Value kAmplitudeFactor{int16_t{20}};
 
 // The zero test of the sound formulas gives the integer 0, not a decimal.
-ValueResult IntegerZero() { return {Value{int16_t{0}}}; }
+engine::ValueResult IntegerZero() { return {engine::Value{int16_t{0}}}; }
 
-ValueResult Failure(Status status) { return {Value{}, status}; }
+engine::ValueResult Failure(engine::Status status) { return {engine::Value{}, status}; }
 
 // factor * (to decimal(ln r) / c); r is the value already divided by its reference.
-ValueResult TowardDecibels(const Value& r, const Value& factor) {
+engine::ValueResult TowardDecibels(const engine::Value& r, const engine::Value& factor) {
     const double x = ToDouble(r);
-    if (!(x > 0)) return Failure(Status::InvalidArgument);
-    DecimalResult d = FromDouble(std::log(x));
+    if (!(x > 0)) return Failure(engine::Status::InvalidArgument);
+    engine::DecimalResult d = engine::FromDouble(std::log(x));
     if (!d.ok()) return Failure(d.status);
-    ValueResult q = Divide(Value{d.value}, Value{kLn10});
+    engine::ValueResult q = Divide(engine::Value{d.value}, engine::Value{kLn10});
     if (!q.ok()) return q;
     return Multiply(factor, q.value);
 }
 
 // exp((q * c) in double) for a quotient q already taken.
-Result<double> ExpOfLog(const Value& q) {
-    ValueResult m = Multiply(q, Value{kLn10});
+engine::Result<double> ExpOfLog(const engine::Value& q) {
+    engine::ValueResult m = Multiply(q, engine::Value{kLn10});
     if (!m.ok()) return {0.0, m.status};
     return {std::exp(ToDouble(m.value))};
 }
 
 // The first steps shared by the three from-decibel formulas that have a zero
 // test: exp((value / 20 * c) in double).
-Result<double> AmplitudeExp(const Value& value) {
-    ValueResult q = Divide(value, kAmplitudeFactor);
+engine::Result<double> AmplitudeExp(const engine::Value& value) {
+    engine::ValueResult q = Divide(value, kAmplitudeFactor);
     if (!q.ok()) return {0.0, q.status};
     return ExpOfLog(q.value);
 }
 
-ValueResult FromDoubleResult(double d) {
-    DecimalResult r = FromDouble(d);
+engine::ValueResult FromDoubleResult(double d) {
+    engine::DecimalResult r = engine::FromDouble(d);
     if (!r.ok()) return Failure(r.status);
-    return {Value{r.value}};
+    return {engine::Value{r.value}};
 }
 
 // to decimal(e) * constant, a decimal product.
-ValueResult ScaledDecimal(double e, const Value& constant) {
-    DecimalResult r = FromDouble(e);
+engine::ValueResult ScaledDecimal(double e, const engine::Value& constant) {
+    engine::DecimalResult r = engine::FromDouble(e);
     if (!r.ok()) return Failure(r.status);
-    return Multiply(Value{r.value}, constant);
+    return Multiply(engine::Value{r.value}, constant);
 }
 
 }  // namespace
 
-ValueResult WattsToDbm(const Value& value) {
+engine::ValueResult WattsToDbm(const engine::Value& value) {
     if (IsZero(value)) return IntegerZero();
     return TowardDecibels(value, kPowerFactor);
 }
 
-ValueResult PascalToDbSpl(const Value& value) {
+engine::ValueResult PascalToDbSpl(const engine::Value& value) {
     if (IsZero(value)) return IntegerZero();
-    ValueResult r = Divide(value, Value{kReferencePressure});
+    engine::ValueResult r = Divide(value, engine::Value{kReferencePressure});
     if (!r.ok()) return r;
     return TowardDecibels(r.value, kAmplitudeFactor);
 }
 
-ValueResult VoltsToDbu(const Value& value) {
+engine::ValueResult VoltsToDbu(const engine::Value& value) {
     if (IsZero(value)) return IntegerZero();
-    ValueResult r = Divide(value, Value{kReferenceVoltage});
+    engine::ValueResult r = Divide(value, engine::Value{kReferenceVoltage});
     if (!r.ok()) return r;
     return TowardDecibels(r.value, kAmplitudeFactor);
 }
 
-ValueResult VoltsToDbv(const Value& value) {
+engine::ValueResult VoltsToDbv(const engine::Value& value) {
     if (IsZero(value)) return IntegerZero();
-    ValueResult r = Divide(value, Value{int16_t{1}});
+    engine::ValueResult r = Divide(value, engine::Value{int16_t{1}});
     if (!r.ok()) return r;
     return TowardDecibels(r.value, kAmplitudeFactor);
 }
 
 // No zero test: 0 dBm (and an empty value) is 1 milliwatt.
-ValueResult DbmToWatts(const Value& value) {
-    ValueResult q = Divide(value, kPowerFactor);
+engine::ValueResult DbmToWatts(const engine::Value& value) {
+    engine::ValueResult q = Divide(value, kPowerFactor);
     if (!q.ok()) return q;
-    DecimalResult qDecimal = ToDecimal(q.value);
+    engine::DecimalResult qDecimal = ToDecimal(q.value);
     if (!qDecimal.ok()) return Failure(qDecimal.status);
-    Result<double> e = ExpOfLog(Value{qDecimal.value});
+    engine::Result<double> e = ExpOfLog(engine::Value{qDecimal.value});
     if (!e.ok()) return Failure(e.status);
     return FromDoubleResult(e.value);
 }
 
 // The reference is applied to the double before it becomes a decimal; the
 // double product is what rounds 20 dBspl up to 0.000200000000000001.
-ValueResult DbSplToPascal(const Value& value) {
+engine::ValueResult DbSplToPascal(const engine::Value& value) {
     if (IsZero(value)) return IntegerZero();
-    Result<double> e = AmplitudeExp(value);
+    engine::Result<double> e = AmplitudeExp(value);
     if (!e.ok()) return Failure(e.status);
     return FromDoubleResult(e.value * kReferencePressure);
 }
 
 // Here the reference is applied after the conversion, as a decimal product:
 // exp(c) = 10.000000000000043 becomes 10 first, so 20 dBu is exactly 7.75.
-ValueResult DbuToVolts(const Value& value) {
+engine::ValueResult DbuToVolts(const engine::Value& value) {
     if (IsZero(value)) return IntegerZero();
-    Result<double> e = AmplitudeExp(value);
+    engine::Result<double> e = AmplitudeExp(value);
     if (!e.ok()) return Failure(e.status);
-    return ScaledDecimal(e.value, Value{kReferenceVoltage});
+    return ScaledDecimal(e.value, engine::Value{kReferenceVoltage});
 }
 
-ValueResult DbvToVolts(const Value& value) {
+engine::ValueResult DbvToVolts(const engine::Value& value) {
     if (IsZero(value)) return IntegerZero();
-    Result<double> e = AmplitudeExp(value);
+    engine::Result<double> e = AmplitudeExp(value);
     if (!e.ok()) return Failure(e.status);
-    return ScaledDecimal(e.value, Value{Decimal::FromInt(1)});
+    return ScaledDecimal(e.value, engine::Value{engine::Decimal::FromInt(1)});
 }
 
 }  // namespace tembrix::convert::Math

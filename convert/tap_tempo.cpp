@@ -34,23 +34,23 @@ void TapTempo::Tap(uint64_t ms) {
     m_LastMs = ms;
 }
 
-std::optional<Decimal> TapTempo::Bpm() const {
+std::optional<engine::Decimal> TapTempo::Bpm() const {
     if (m_Taps < 2) return std::nullopt;
-    const Decimal minutes = Decimal::FromInt(kMsPerMinute * (m_Taps - 1));
-    DecimalResult bpm = Divide(minutes, Decimal::FromInt(static_cast<int64_t>(m_LastMs - m_FirstMs)));
+    const engine::Decimal minutes = engine::Decimal::FromInt(kMsPerMinute * (m_Taps - 1));
+    engine::DecimalResult bpm = Divide(minutes, engine::Decimal::FromInt(static_cast<int64_t>(m_LastMs - m_FirstMs)));
     if (!bpm.ok()) return std::nullopt;
     return bpm.value;
 }
 
 std::string TempoText(const TapTempo& taps) {
-    const std::optional<Decimal> bpm = taps.Bpm();
+    const std::optional<engine::Decimal> bpm = taps.Bpm();
     return bpm ? FixedPlacesText(*bpm, 1) : "";
 }
 
-bool EnterTempo(Calculator& calc, const Decimal& bpm) {
-    CalculatorState& state = calc.state();
+bool EnterTempo(engine::Calculator& calc, const engine::Decimal& bpm) {
+    engine::CalculatorState& state = calc.state();
     if (state.m_ErrorLock) return false;
-    DecimalResult rounded = RoundPlaces(bpm, 2);
+    engine::DecimalResult rounded = RoundPlaces(bpm, 2);
     if (!rounded.ok()) return false;
     // The state an operator leaves behind: the next key empties the display
     // and no point has been typed yet, so "." and the digits after it go in

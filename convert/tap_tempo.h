@@ -25,7 +25,7 @@ public:
     // Taps in the current run.
     int Taps() const { return m_Taps; }
     // 60 s divided by the mean interval of the run; none before two taps.
-    std::optional<Decimal> Bpm() const;
+    std::optional<engine::Decimal> Bpm() const;
 
 private:
     void StartRun(uint64_t firstMs, int taps);
@@ -43,6 +43,6 @@ std::string TempoText(const TapTempo& taps);
 // typed key by key as the keypad would, and makes Bpm the current unit
 // without converting. Returns false, changing nothing, while a failure
 // locks the keypad: typed keys would do nothing then either.
-bool EnterTempo(Calculator& calc, const Decimal& bpm);
+bool EnterTempo(engine::Calculator& calc, const engine::Decimal& bpm);
 
 }  // namespace tembrix::convert

@@ -2,7 +2,7 @@
 
 #include "engine/key_codes.h"
 
-namespace tembrix {
+namespace tembrix::engine {
 
 namespace {
 constexpr size_t kDisplayReadLimit = 32;
@@ -76,4 +76,4 @@ std::string Calculator::ReadDisplay() const {
 
 void Calculator::ShowValue(const Value& v) { m_Display.SetDisplayText(TextOf(v)); }
 
-}  // namespace tembrix
+}  // namespace tembrix::engine

@@ -10,7 +10,7 @@
 
 #include "engine/value.h"
 
-namespace tembrix {
+namespace tembrix::engine {
 
 // The display window, seen from the engine.
 struct Display {
@@ -91,4 +91,4 @@ private:
     CalculatorState m_State;
 };
 
-}  // namespace tembrix
+}  // namespace tembrix::engine

@@ -14,7 +14,7 @@
 #include "engine/decimal_round.h"
 #include "engine/decimal_wide.h"
 
-namespace tembrix {
+namespace tembrix::engine {
 
 using decimal_detail::Dropped;
 using decimal_detail::Finish;
@@ -324,4 +324,4 @@ Result<int32_t> ToInt32(const Decimal& a) {
     return {static_cast<int32_t>(q)};
 }
 
-}  // namespace tembrix
+}  // namespace tembrix::engine

@@ -13,7 +13,7 @@
 
 #include "engine/status.h"
 
-namespace tembrix {
+namespace tembrix::engine {
 
 __extension__ using uint128 = unsigned __int128;
 
@@ -89,4 +89,4 @@ DecimalResult ParseDecimal(std::string_view text);
 // grouping. 12.50 gives "12.5", -0.25 gives "-0.25".
 std::string ToText(const Decimal& a);
 
-}  // namespace tembrix
+}  // namespace tembrix::engine

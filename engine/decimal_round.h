@@ -7,7 +7,7 @@
 #include "engine/decimal.h"
 #include "engine/decimal_wide.h"
 
-namespace tembrix::decimal_detail {
+namespace tembrix::engine::decimal_detail {
 
 // What digit dropping leaves behind, enough to round exactly once: `digit`
 // compares with 5 as the highest dropped digit does (it may stand in for it:
@@ -118,4 +118,4 @@ inline int DigitsBeyondFit(uint128 high) { return wide::Digits(high); }
     return Finish(w.Low128(), scale, d, negative);
 }
 
-}  // namespace tembrix::decimal_detail
+}  // namespace tembrix::engine::decimal_detail

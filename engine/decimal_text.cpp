@@ -10,7 +10,7 @@
 #include "engine/decimal_round.h"
 #include "engine/decimal_wide.h"
 
-namespace tembrix {
+namespace tembrix::engine {
 
 namespace {
 
@@ -241,4 +241,4 @@ double ToDouble(const Decimal& a) {
     return d;
 }
 
-}  // namespace tembrix
+}  // namespace tembrix::engine

@@ -11,7 +11,7 @@
 #include <x86gprintrin.h>
 #endif
 
-namespace tembrix::wide {
+namespace tembrix::engine::wide {
 
 __extension__ using uint128 = unsigned __int128;
 
@@ -431,4 +431,4 @@ inline uint128 DivNormalized(const U256& u, uint64_t v1, uint64_t v0, uint128& r
     return (uint128(q1) << 64) | q0;
 }
 
-}  // namespace tembrix::wide
+}  // namespace tembrix::engine::wide

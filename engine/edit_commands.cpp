@@ -1,7 +1,7 @@
 // Copy and Paste of the Edit menu. Neither tests the keypad lock.
 #include "engine/calculator.h"
 
-namespace tembrix {
+namespace tembrix::engine {
 
 // The clipboard gets the number in normalized form («12.50» as typed copies
 // as «12.5», «0.» as «0»). A display that holds no number (an empty entry, a
@@ -46,4 +46,4 @@ bool Calculator::StoreOperand(const DecimalResult& d) {
     return true;
 }
 
-}  // namespace tembrix
+}  // namespace tembrix::engine

@@ -6,7 +6,7 @@
 #include "engine/key_codes.h"
 #include "engine/operations.h"
 
-namespace tembrix {
+namespace tembrix::engine {
 
 void Calculator::EnterOperator(int32_t op) {
     DecimalResult d = ParseDecimal(ReadDisplay());
@@ -76,4 +76,4 @@ Status Calculator::Equals(const std::string& text) {
     return Status::Ok;
 }
 
-}  // namespace tembrix
+}  // namespace tembrix::engine

@@ -2,7 +2,7 @@
 // Backspace and Clear. Each reads the display text and writes it back.
 #include "engine/calculator.h"
 
-namespace tembrix {
+namespace tembrix::engine {
 
 namespace {
 
@@ -77,4 +77,4 @@ void Calculator::Clear() {
     m_State.m_OperandIndex = 0;
 }
 
-}  // namespace tembrix
+}  // namespace tembrix::engine

@@ -4,7 +4,7 @@
 
 #include "engine/key_codes.h"
 
-namespace tembrix {
+namespace tembrix::engine {
 
 namespace {
 
@@ -114,4 +114,4 @@ ValueResult Operate(int32_t op, const Value& a, const Value& b) {
     return Fail(Status::InvalidArgument);
 }
 
-}  // namespace tembrix
+}  // namespace tembrix::engine

@@ -6,7 +6,7 @@
 
 #include "engine/value.h"
 
-namespace tembrix {
+namespace tembrix::engine {
 
 // r from a and b by op (a key code); an unknown op is InvalidArgument.
 ValueResult Operate(int32_t op, const Value& a, const Value& b);
@@ -22,4 +22,4 @@ ValueResult RoundTo(const Value& a, const Value& places);   // "rnd"
 // v rounded to a whole number, ties to even; Overflow unless it fits 32 bits.
 Result<int32_t> RoundToInt32(const Value& v);
 
-}  // namespace tembrix
+}  // namespace tembrix::engine

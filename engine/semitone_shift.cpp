@@ -2,7 +2,7 @@
 
 #include "engine/operations.h"
 
-namespace tembrix {
+namespace tembrix::engine {
 
 // a / 2^(b / -12) rather than a * 2^(b / 12): dividing by the factor, with
 // the exponent taken in decimal first, decides the last digits of the result.
@@ -21,4 +21,4 @@ ValueResult SemitoneShift(const Value& a, const Value& b) {
     return Divide(a, Value{f});
 }
 
-}  // namespace tembrix
+}  // namespace tembrix::engine

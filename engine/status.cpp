@@ -1,6 +1,6 @@
 #include "engine/status.h"
 
-namespace tembrix {
+namespace tembrix::engine {
 
 std::string_view FailureText(Status s) {
     switch (s) {
@@ -13,4 +13,4 @@ std::string_view FailureText(Status s) {
     return "";
 }
 
-}  // namespace tembrix
+}  // namespace tembrix::engine

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace tembrix {
+namespace tembrix::engine {
 
 enum class Status {
     Ok,
@@ -24,4 +24,4 @@ struct Result {
     bool ok() const { return status == Status::Ok; }
 };
 
-}  // namespace tembrix
+}  // namespace tembrix::engine

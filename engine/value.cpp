@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
-namespace tembrix {
+namespace tembrix::engine {
 
 namespace {
 
@@ -173,4 +173,4 @@ bool IsZero(const Value& v) {
     return ToInteger(v) == 0;
 }
 
-}  // namespace tembrix
+}  // namespace tembrix::engine

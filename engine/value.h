@@ -12,7 +12,7 @@
 
 #include "engine/decimal.h"
 
-namespace tembrix {
+namespace tembrix::engine {
 
 using Value = std::variant<std::monostate, Decimal, double, int16_t, int32_t>;
 using ValueResult = Result<Value>;
@@ -39,4 +39,4 @@ ValueResult Divide(const Value& a, const Value& b);
 // Compares a value with 0 by value (any kind; empty counts as 0).
 bool IsZero(const Value& v);
 
-}  // namespace tembrix
+}  // namespace tembrix::engine

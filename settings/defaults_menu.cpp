@@ -46,7 +46,7 @@ void DefaultsMenuClick(forms::MenuArray& array, int16_t& field, int index) {
     array.SetChecked(index, true);
 }
 
-void ChooseDefault(forms::MenuArray& array, CalculatorState& state, SettingKey key, int index) {
+void ChooseDefault(forms::MenuArray& array, engine::CalculatorState& state, SettingKey key, int index) {
     int16_t* field = NumberField(state, key);
     if (!field) return;
     const int16_t before = *field;

@@ -25,6 +25,6 @@ void DefaultsMenuClick(forms::MenuArray& array, int16_t& field, int index);
 
 // The Click handler of the three arrays in the window: DefaultsMenuClick on
 // the field of `key`, and a new value is saved at once, in the background.
-void ChooseDefault(forms::MenuArray& array, CalculatorState& state, SettingKey key, int index);
+void ChooseDefault(forms::MenuArray& array, engine::CalculatorState& state, SettingKey key, int index);
 
 }  // namespace tembrix::settings

@@ -13,14 +13,14 @@ namespace {
 // The three small whole-number values; "Last Auto Check" follows them.
 struct NumberKey {
     const char* name;
-    int16_t CalculatorState::*field;
+    int16_t engine::CalculatorState::*field;
     int16_t defaultValue;
     int16_t maxValue;  // the last menu element; 0 is always the first
 };
 constexpr std::array<NumberKey, 3> kNumberKeys{{
-    {"Equals Function", &CalculatorState::m_EqualsMode, 0, 1},
-    {"Round Function", &CalculatorState::m_RoundDigits, 3, 6},
-    {"Auto Check", &CalculatorState::m_AutoCheck, 2, 3},
+    {"Equals Function", &engine::CalculatorState::m_EqualsMode, 0, 1},
+    {"Round Function", &engine::CalculatorState::m_RoundDigits, 3, 6},
+    {"Auto Check", &engine::CalculatorState::m_AutoCheck, 2, 3},
 }};
 constexpr char kLastAutoCheck[] = "Last Auto Check";
 
@@ -60,18 +60,18 @@ const char* SettingName(SettingKey key) {
     return number ? number->name : kLastAutoCheck;
 }
 
-std::string SettingText(const CalculatorState& state, SettingKey key) {
+std::string SettingText(const engine::CalculatorState& state, SettingKey key) {
     const NumberKey* number = NumberKeyOf(key);
     return number ? DecimalText(state.*number->field) : DateTimeToText(state.m_LastAutoCheck);
 }
 
-SettingTexts SettingTextsOf(const CalculatorState& state) {
+SettingTexts SettingTextsOf(const engine::CalculatorState& state) {
     SettingTexts texts;
     for (SettingKey key : kSettingKeys) texts[Index(key)] = SettingText(state, key);
     return texts;
 }
 
-bool ReadSettingText(CalculatorState& state, SettingKey key, std::string_view text) {
+bool ReadSettingText(engine::CalculatorState& state, SettingKey key, std::string_view text) {
     if (const NumberKey* number = NumberKeyOf(key)) {
         const auto value = ParseInt16(text);
         if (!value || *value < 0 || *value > number->maxValue) return false;
@@ -83,12 +83,12 @@ bool ReadSettingText(CalculatorState& state, SettingKey key, std::string_view te
     return when.has_value();
 }
 
-int16_t* NumberField(CalculatorState& state, SettingKey key) {
+int16_t* NumberField(engine::CalculatorState& state, SettingKey key) {
     const NumberKey* number = NumberKeyOf(key);
     return number ? &(state.*number->field) : nullptr;
 }
 
-void SetSettingDefault(CalculatorState& state, SettingKey key) {
+void SetSettingDefault(engine::CalculatorState& state, SettingKey key) {
     if (const NumberKey* number = NumberKeyOf(key))
         state.*number->field = number->defaultValue;
     else

@@ -26,18 +26,18 @@ using SettingTexts = std::array<std::string, kSettingCount>;
 inline std::size_t Index(SettingKey key) { return static_cast<std::size_t>(key); }
 
 // The text `key` is stored as: decimal digits, or the date-time text.
-std::string SettingText(const CalculatorState& state, SettingKey key);
-SettingTexts SettingTextsOf(const CalculatorState& state);
+std::string SettingText(const engine::CalculatorState& state, SettingKey key);
+SettingTexts SettingTextsOf(const engine::CalculatorState& state);
 
 // Sets the field of `key` from a stored text and returns true when the text
 // is a value the program can use (a whole number with a menu element, or a
 // date-time); otherwise leaves the field alone and returns false.
-bool ReadSettingText(CalculatorState& state, SettingKey key, std::string_view text);
+bool ReadSettingText(engine::CalculatorState& state, SettingKey key, std::string_view text);
 
 // The field of one of the three whole-number keys; nullptr for "Last Auto Check".
-int16_t* NumberField(CalculatorState& state, SettingKey key);
+int16_t* NumberField(engine::CalculatorState& state, SettingKey key);
 
 // The field of `key` as its value when nothing usable is stored.
-void SetSettingDefault(CalculatorState& state, SettingKey key);
+void SetSettingDefault(engine::CalculatorState& state, SettingKey key);
 
 }  // namespace tembrix::settings

@@ -102,7 +102,7 @@ std::optional<SettingKey> KeyNamed(std::string_view name) {
 // The program's own text of a stored value, when it is one it can use.
 std::optional<std::string> UsableText(SettingKey key, std::string_view raw) {
     const auto text = ValueText(raw);
-    CalculatorState scratch;
+    engine::CalculatorState scratch;
     if (!text || !ReadSettingText(scratch, key, *text)) return std::nullopt;
     return SettingText(scratch, key);
 }

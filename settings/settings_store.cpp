@@ -118,7 +118,7 @@ SettingsStore::SettingsStore(QString path) : m_Writer(std::make_shared<Writer>(s
 
 SettingsStore::~SettingsStore() { m_Writer->Stop(); }
 
-void SettingsStore::Load(CalculatorState& state) {
+void SettingsStore::Load(engine::CalculatorState& state) {
     RemoveStraySaveFiles(m_Writer->Path());
     const StoredFile stored = ReadStoredFile(m_Writer->Path());
     if (!stored.readError.isEmpty())
@@ -131,9 +131,9 @@ void SettingsStore::Load(CalculatorState& state) {
     m_Writer->SetStartingPoint(SettingTextsOf(state));
 }
 
-void SettingsStore::Changed(const CalculatorState& state, SettingKey key) { m_Writer->Request(SettingTextsOf(state), key); }
+void SettingsStore::Changed(const engine::CalculatorState& state, SettingKey key) { m_Writer->Request(SettingTextsOf(state), key); }
 
-bool SettingsStore::Save(const CalculatorState& state, std::chrono::milliseconds wait) {
+bool SettingsStore::Save(const engine::CalculatorState& state, std::chrono::milliseconds wait) {
     const uint64_t request = m_Writer->Request(SettingTextsOf(state), std::nullopt);
     return m_Writer->WaitFor(request, wait);
 }
@@ -149,11 +149,11 @@ SettingsStore& UserSettings() {
     return *store;
 }
 
-void LoadSettings(CalculatorState& state) { UserSettings().Load(state); }
+void LoadSettings(engine::CalculatorState& state) { UserSettings().Load(state); }
 
-void SettingChanged(const CalculatorState& state, SettingKey key) { UserSettings().Changed(state, key); }
+void SettingChanged(const engine::CalculatorState& state, SettingKey key) { UserSettings().Changed(state, key); }
 
-bool SaveSettings(const CalculatorState& state) {
+bool SaveSettings(const engine::CalculatorState& state) {
     if (UserSettings().Save(state, kUnloadWait)) return true;
     ReportSettingsProblem(QStringLiteral("the settings of this run were not saved"));
     return false;

@@ -29,16 +29,16 @@ public:
     // Removes what an interrupted save left behind, then reads the four
     // values; a missing, malformed or out-of-range value gives its default
     // (0, 3, 2, the base date). What it reads is this instance's starting point.
-    void Load(CalculatorState& state);
+    void Load(engine::CalculatorState& state);
 
     // This instance changed `key`, whose new value is in `state`: saves now,
     // in the background, even if the value equals the starting point.
-    void Changed(const CalculatorState& state, SettingKey key);
+    void Changed(const engine::CalculatorState& state, SettingKey key);
 
     // Saves this instance's changes and waits at most `wait` for the save.
     // True when the file holds them. A failed save keeps them pending for the
     // next one; the running program keeps its values either way.
-    bool Save(const CalculatorState& state, std::chrono::milliseconds wait);
+    bool Save(const engine::CalculatorState& state, std::chrono::milliseconds wait);
 
 private:
     class Writer;
@@ -52,15 +52,15 @@ SettingsStore& UserSettings();
 
 // Load step 1 of the main window: reads the four values into the state. The
 // scheduled update check runs later, once the window is shown.
-void LoadSettings(CalculatorState& state);
+void LoadSettings(engine::CalculatorState& state);
 
 // A value this instance changed (a Defaults choice, the time of an update
 // check it ran) is saved at once, in the background. Call it on the thread
 // that owns the state, after the field is set.
-void SettingChanged(const CalculatorState& state, SettingKey key);
+void SettingChanged(const engine::CalculatorState& state, SettingKey key);
 
 // The last step of unload: saves this instance's changes, waiting for the
 // save for at most 0.7 s.
-bool SaveSettings(const CalculatorState& state);
+bool SaveSettings(const engine::CalculatorState& state);
 
 }  // namespace tembrix::settings

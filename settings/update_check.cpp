@@ -121,7 +121,7 @@ int CountIntervalBoundaries(int16_t autoCheck, DateTime last, DateTime now) {
     }
 }
 
-bool ScheduledCheckDue(const CalculatorState& state, DateTime now) {
+bool ScheduledCheckDue(const engine::CalculatorState& state, DateTime now) {
     return CountIntervalBoundaries(state.m_AutoCheck, state.m_LastAutoCheck, now) >= 1;
 }
 

@@ -46,6 +46,6 @@ int CountIntervalBoundaries(int16_t autoCheck, DateTime last, DateTime now);
 
 // The scheduled check is due when m_AutoCheck's interval has passed since
 // m_LastAutoCheck.
-bool ScheduledCheckDue(const CalculatorState& state, DateTime now);
+bool ScheduledCheckDue(const engine::CalculatorState& state, DateTime now);
 
 }  // namespace tembrix::settings

@@ -7,7 +7,7 @@
 
 namespace tembrix::settings {
 
-UpdateCheck::UpdateCheck(CalculatorState& state, UpdateUi& ui, UpdateSource source)
+UpdateCheck::UpdateCheck(engine::CalculatorState& state, UpdateUi& ui, UpdateSource source)
     : m_State(state), m_Ui(ui), m_Source(std::move(source)) {
     m_Deadline.setSingleShot(true);
     connect(&m_Deadline, &QTimer::timeout, this, [this] { Finish({}); });

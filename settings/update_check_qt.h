@@ -30,7 +30,7 @@ struct UpdateSource {
 class UpdateCheck : public QObject {
     Q_OBJECT
 public:
-    UpdateCheck(CalculatorState& state, UpdateUi& ui, UpdateSource source);
+    UpdateCheck(engine::CalculatorState& state, UpdateUi& ui, UpdateSource source);
     ~UpdateCheck() override;
 
     // Help > "Check for updates": the wait cursor from now until the outcome
@@ -57,7 +57,7 @@ private:
     // Also the end of a download that outlived the transfer time-out.
     void Finish(const std::vector<uint8_t>& bytes);
 
-    CalculatorState& m_State;
+    engine::CalculatorState& m_State;
     UpdateUi& m_Ui;
     UpdateSource m_Source;
     std::unique_ptr<AutoUpdate::BackgroundDownload> m_Download;

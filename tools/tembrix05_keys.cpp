@@ -38,7 +38,7 @@ namespace {
 
 using namespace tembrix;
 
-class StringDisplay : public Display {
+class StringDisplay : public engine::Display {
 public:
     std::string text = "0";  // the window is created showing "0"
     std::string GetDisplayText() const override { return text.substr(0, 32); }
@@ -46,7 +46,7 @@ public:
     void Beep() override {}
 };
 
-class StringClipboard : public Clipboard {
+class StringClipboard : public engine::Clipboard {
 public:
     std::string text;
     std::string GetText() const override { return text; }
@@ -73,7 +73,7 @@ struct Session {
     Options options;
     StringDisplay display;
     StringClipboard clipboard;
-    Calculator calc{display};
+    engine::Calculator calc{display};
 
     explicit Session(const Options& o) : options(o) {
         calc.state().m_RoundDigits = o.roundDigits;
@@ -128,9 +128,9 @@ std::optional<std::string> ConstantTag(std::string_view caption) {
 }
 
 const std::vector<TokenSpec> kTokens = {
-    {"BS", Arg::None, [](std::string_view) { return Fixed(Key(keys::kBackspace)); }},
-    {"CLS", Arg::None, [](std::string_view) { return Fixed(Key(keys::kClear)); }},
-    {"ENTER", Arg::None, [](std::string_view) { return Fixed(Key(keys::kEnter)); }},
+    {"BS", Arg::None, [](std::string_view) { return Fixed(Key(engine::keys::kBackspace)); }},
+    {"CLS", Arg::None, [](std::string_view) { return Fixed(Key(engine::keys::kClear)); }},
+    {"ENTER", Arg::None, [](std::string_view) { return Fixed(Key(engine::keys::kEnter)); }},
     {"KEY", Arg::Required,
      [](std::string_view arg) -> Parsed<Event> {
          auto code = ParseInteger(arg, -32768, 32767);
@@ -160,7 +160,7 @@ const std::vector<TokenSpec> kTokens = {
     {"DELAYS", Arg::None,
      [](std::string_view) {
          return Fixed([](Session& s) {
-             const CalculatorState& st = s.calc.state();
+             const engine::CalculatorState& st = s.calc.state();
              convert::DelayTable table = convert::DelayTableFor(
                  {s.display.GetDisplayText(), st.g_SumConversion, s.options.bars, s.options.beats, st.m_NoteType});
              const std::string text = table.rows.empty() ? table.reason + "\n" : convert::DelayTableText(table, false);
@@ -335,13 +335,13 @@ std::string Number(long v) {
     return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
 }
 
-const char* KindName(const Value& v) {
+const char* KindName(const engine::Value& v) {
     static constexpr const char* names[] = {"empty", "decimal", "double", "int16", "int32"};
     return names[v.index()];
 }
 
 std::string StateJson(const Session& s) {
-    const CalculatorState& st = s.calc.state();
+    const engine::CalculatorState& st = s.calc.state();
     auto flag = [](bool b) { return b ? "true" : "false"; };
     std::string out = "{\"m_Operands\":[";
     for (size_t i = 0; i < st.m_Operands.size(); ++i) {

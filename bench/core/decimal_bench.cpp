@@ -21,10 +21,12 @@
 
 #include "engine/decimal.h"
 
+using namespace tembrix::engine;
+
 namespace {
 
-using tembrix::Decimal;
-using tembrix::uint128;
+using tembrix::engine::Decimal;
+using tembrix::engine::uint128;
 using DecFloat = boost::multiprecision::number<boost::multiprecision::cpp_dec_float<28>>;
 using Dec128 = std::decimal::decimal128;
 
@@ -61,17 +63,17 @@ struct Operands {
         };
         while (oursA.size() < kCount) {
             Decimal x = next(), y = next();
-            if (!tembrix::Add(x, y).ok() || !tembrix::Multiply(x, y).ok() ||
-                !tembrix::Divide(x, y).ok()) {
+            if (!tembrix::engine::Add(x, y).ok() || !tembrix::engine::Multiply(x, y).ok() ||
+                !tembrix::engine::Divide(x, y).ok()) {
                 continue;
             }
             oursA.push_back(x);
             oursB.push_back(y);
             d128A.push_back(ToDec128(x));
             d128B.push_back(ToDec128(y));
-            textA.push_back(tembrix::ToText(x));
+            textA.push_back(tembrix::engine::ToText(x));
             decA.emplace_back(textA.back());
-            decB.emplace_back(tembrix::ToText(y));
+            decB.emplace_back(tembrix::engine::ToText(y));
         }
     }
 };
@@ -107,7 +109,7 @@ void RunDecFloat(benchmark::State& state, Op op) {
 }
 
 void Add_Ours(benchmark::State& s) {
-    RunOurs(s, [](auto& x, auto& y) { return tembrix::Add(x, y); });
+    RunOurs(s, [](auto& x, auto& y) { return tembrix::engine::Add(x, y); });
 }
 void Add_Decimal128(benchmark::State& s) {
     RunDec128(s, [](auto& x, auto& y) { return x + y; });
@@ -117,7 +119,7 @@ void Add_CppDecFloat(benchmark::State& s) {
 }
 
 void Multiply_Ours(benchmark::State& s) {
-    RunOurs(s, [](auto& x, auto& y) { return tembrix::Multiply(x, y); });
+    RunOurs(s, [](auto& x, auto& y) { return tembrix::engine::Multiply(x, y); });
 }
 void Multiply_Decimal128(benchmark::State& s) {
     RunDec128(s, [](auto& x, auto& y) { return x * y; });
@@ -127,7 +129,7 @@ void Multiply_CppDecFloat(benchmark::State& s) {
 }
 
 void Divide_Ours(benchmark::State& s) {
-    RunOurs(s, [](auto& x, auto& y) { return tembrix::Divide(x, y); });
+    RunOurs(s, [](auto& x, auto& y) { return tembrix::engine::Divide(x, y); });
 }
 void Divide_Decimal128(benchmark::State& s) {
     RunDec128(s, [](auto& x, auto& y) { return x / y; });
@@ -140,7 +142,7 @@ void Parse_Ours(benchmark::State& state) {
     const Operands& d = Data();
     size_t i = 0;
     for (auto _ : state) {
-        auto r = tembrix::ParseDecimal(d.textA[i]);
+        auto r = tembrix::engine::ParseDecimal(d.textA[i]);
         benchmark::DoNotOptimize(r);
         i = (i + 1) & (kCount - 1);
     }
@@ -159,7 +161,7 @@ void ToText_Ours(benchmark::State& state) {
     const Operands& d = Data();
     size_t i = 0;
     for (auto _ : state) {
-        std::string t = tembrix::ToText(d.oursA[i]);
+        std::string t = tembrix::engine::ToText(d.oursA[i]);
         benchmark::DoNotOptimize(t);
         i = (i + 1) & (kCount - 1);
     }

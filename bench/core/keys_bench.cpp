@@ -7,6 +7,8 @@
 
 #include "engine/calculator.h"
 
+using namespace tembrix::engine;
+
 namespace {
 
 using namespace tembrix;

@@ -11,6 +11,8 @@
 
 #include "main_window_fixture.h"
 
+using namespace tembrix::engine;
+
 namespace tembrix::testing {
 namespace {
 

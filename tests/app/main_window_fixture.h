@@ -69,7 +69,7 @@ protected:
     static QWidget* KeyWidget(int row) {
         return w32::WidgetOf(keypad::controls::State().m_KeyHandles.at(static_cast<size_t>(row)));
     }
-    CalculatorState& State() { return window->Calc().state(); }
+    engine::CalculatorState& State() { return window->Calc().state(); }
     // Runs `act` on the next modal window once it is up, from inside the
     // call that shows it. A polling timer, not a waiting loop: a box that
     // opens later, from an event of its own, must not open under the poll.

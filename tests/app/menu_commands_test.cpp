@@ -7,6 +7,8 @@
 #include "main_window_fixture.h"
 #include "settings/date_time.h"
 
+using namespace tembrix::engine;
+
 namespace tembrix::testing {
 namespace {
 

@@ -14,6 +14,8 @@
 #include "main_window_fixture.h"
 #include "tests/update/name_server_sandbox.h"
 
+using namespace tembrix::engine;
+
 namespace tembrix::testing {
 namespace {
 

@@ -13,6 +13,8 @@
 #include "main_window_fixture.h"
 #include "platform/win32/form_qt.h"
 
+using namespace tembrix::engine;
+
 namespace tembrix::testing {
 namespace {
 

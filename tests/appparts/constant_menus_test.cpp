@@ -10,11 +10,13 @@
 #include "constants/constant_table.h"
 #include "tests/settings/fake_menu_array.h"
 
+using namespace tembrix::engine;
+
 namespace {
 
 using Strings = std::vector<std::string>;
 
-struct FakeDisplay : tembrix::Display {
+struct FakeDisplay : tembrix::engine::Display {
     std::string text;
     int beeps = 0;
     std::string GetDisplayText() const override { return text.substr(0, 32); }
@@ -106,11 +108,11 @@ protected:
     void Keys(std::string_view keys) {
         for (char k : keys) calc.OnKeyExecute(k);
     }
-    static std::string Text(const tembrix::Value& v) { return tembrix::TextOf(v); }
+    static std::string Text(const tembrix::engine::Value& v) { return tembrix::engine::TextOf(v); }
 
     FakeMenuArray notes{"A0"}, distances, power;
     FakeDisplay display;
-    tembrix::Calculator calc{display};
+    tembrix::engine::Calculator calc{display};
 };
 
 struct ChooseCase {
@@ -126,8 +128,8 @@ TEST_P(ChooseConstantShows, TheValueAsADecimalInTheCurrentSlot) {
     FakeMenuArray* menus[] = {&notes, &distances, &power};
     tembrix::app::ChooseConstant(calc, *menus[GetParam().menu], GetParam().index);
     EXPECT_EQ(display.text, GetParam().shown);
-    const tembrix::Value& slot = calc.state().m_Operands[calc.state().m_OperandIndex];
-    ASSERT_TRUE(std::holds_alternative<tembrix::Decimal>(slot));
+    const tembrix::engine::Value& slot = calc.state().m_Operands[calc.state().m_OperandIndex];
+    ASSERT_TRUE(std::holds_alternative<tembrix::engine::Decimal>(slot));
     EXPECT_EQ(Text(slot), GetParam().shown);
 }
 
@@ -170,7 +172,7 @@ TEST_F(ChooseConstant, ATagThatIsNoNumberShowsTheFailure) {
     odd.SetTag(0, "4 40");
     Keys("7");
     tembrix::app::ChooseConstant(calc, odd, 0);
-    EXPECT_EQ(display.text, tembrix::FailureText(tembrix::Status::ConversionFailure));
+    EXPECT_EQ(display.text, tembrix::engine::FailureText(tembrix::engine::Status::ConversionFailure));
     EXPECT_TRUE(calc.state().m_ErrorLock);
     EXPECT_EQ(odd.faults, 0);
 }

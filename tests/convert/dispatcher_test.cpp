@@ -9,6 +9,8 @@
 #include "convert/units.h"
 #include "fake_display.h"
 
+using namespace tembrix::engine;
+
 namespace tembrix {
 namespace {
 

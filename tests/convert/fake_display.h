@@ -8,7 +8,7 @@
 
 namespace tembrix::testing {
 
-struct FakeDisplay : Display {
+struct FakeDisplay : engine::Display {
     std::string text = "0";
     int beeps = 0;
     std::string GetDisplayText() const override { return text.substr(0, 32); }

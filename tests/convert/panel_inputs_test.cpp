@@ -5,6 +5,8 @@
 #include "convert/panel_inputs.h"
 #include "fake_display.h"
 
+using namespace tembrix::engine;
+
 namespace tembrix {
 namespace {
 

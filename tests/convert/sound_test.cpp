@@ -5,6 +5,8 @@
 
 #include "convert/math.h"
 
+using namespace tembrix::engine;
+
 namespace tembrix {
 namespace {
 

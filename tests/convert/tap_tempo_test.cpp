@@ -6,6 +6,8 @@
 #include "convert/tap_tempo.h"
 #include "fake_display.h"
 
+using namespace tembrix::engine;
+
 namespace tembrix {
 namespace {
 

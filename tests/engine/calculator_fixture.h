@@ -9,7 +9,7 @@
 
 namespace tembrix::test {
 
-struct FakeDisplay : Display {
+struct FakeDisplay : engine::Display {
     std::string text = "0";  // the display window starts with "0"
     int beeps = 0;
     std::string GetDisplayText() const override { return text.substr(0, 32); }
@@ -17,7 +17,7 @@ struct FakeDisplay : Display {
     void Beep() override { ++beeps; }
 };
 
-struct FakeClipboard : Clipboard {
+struct FakeClipboard : engine::Clipboard {
     std::string text;
     int writes = 0;
     std::string GetText() const override { return text; }
@@ -30,7 +30,7 @@ struct FakeClipboard : Clipboard {
 struct Rig {
     FakeDisplay display;
     FakeClipboard clipboard;
-    Calculator calc{display};
+    engine::Calculator calc{display};
 
     Rig(int16_t roundDigits = 3, int16_t equalsMode = 0) {
         calc.state().m_RoundDigits = roundDigits;
@@ -51,7 +51,7 @@ struct Rig {
         return *this;
     }
 
-    const CalculatorState& state() const { return calc.state(); }
+    const engine::CalculatorState& state() const { return calc.state(); }
 };
 
 }  // namespace tembrix::test

@@ -6,6 +6,8 @@
 
 #include "calculator_fixture.h"
 
+using namespace tembrix::engine;
+
 namespace tembrix {
 namespace {
 

@@ -14,6 +14,8 @@
 #include "engine/decimal.h"
 #include "engine/decimal_wide.h"
 
+using namespace tembrix::engine;
+
 namespace tembrix {
 namespace {
 

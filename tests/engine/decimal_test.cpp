@@ -11,6 +11,8 @@
 
 #include "engine/decimal_wide.h"
 
+using namespace tembrix::engine;
+
 namespace tembrix {
 namespace {
 

@@ -11,6 +11,8 @@
 
 #include "engine/key_codes.h"
 
+using namespace tembrix::engine;
+
 namespace tembrix {
 namespace {
 

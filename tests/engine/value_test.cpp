@@ -8,6 +8,8 @@
 #include <random>
 #include <string>
 
+using namespace tembrix::engine;
+
 namespace tembrix {
 namespace {
 

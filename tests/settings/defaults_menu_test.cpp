@@ -13,6 +13,8 @@
 #include "settings/settings_store.h"
 #include "tests/settings/fake_menu_array.h"
 
+using namespace tembrix::engine;
+
 namespace {
 
 using Builder = void (*)(forms::MenuArray&, int16_t);
@@ -95,7 +97,7 @@ TEST(DefaultsMenuClick, IndexWithoutElementIsIgnored) {
     EXPECT_EQ(menu.faults, 0);
 }
 
-struct FakeDisplay : tembrix::Display {
+struct FakeDisplay : tembrix::engine::Display {
     std::string text = "0";
     std::string GetDisplayText() const override { return text.substr(0, 32); }
     void SetDisplayText(std::string_view t) override { text = t; }
@@ -106,7 +108,7 @@ struct FakeDisplay : tembrix::Display {
 // every use: a choice shows from the very next key.
 TEST(DefaultsMenuClick, TheNextKeyUsesTheNewValue) {
     FakeDisplay display;
-    tembrix::Calculator calc(display);
+    tembrix::engine::Calculator calc(display);
     auto& state = calc.state();
     FakeMenuArray round("Manual"), equals("Normal");
     tembrix::settings::LoadRoundMenu(round, state.m_RoundDigits);
@@ -132,7 +134,7 @@ TEST(DefaultsMenuClick, TheNextKeyUsesTheNewValue) {
 // at unload, so a crash or a kill after it loses nothing.
 TEST(ChooseDefault, SavesTheNewValueAtOnce) {
     QFile::remove(tembrix::settings::UserSettingsPath());
-    tembrix::CalculatorState state;
+    tembrix::engine::CalculatorState state;
     tembrix::settings::UserSettings().Load(state);
     FakeMenuArray menu("Manual");
     tembrix::settings::LoadRoundMenu(menu, state.m_RoundDigits);

@@ -24,6 +24,8 @@
 #include "settings/settings_writer.h"
 #include "settings/update_check.h"
 
+using namespace tembrix::engine;
+
 namespace tembrix {
 namespace {
 

@@ -29,6 +29,8 @@
 #include "settings/settings_store.h"
 #include "tests/update/update_server.h"
 
+using namespace tembrix::engine;
+
 extern char** environ;
 
 namespace tembrix {

@@ -12,6 +12,8 @@
 
 #include "tests/update/update_server.h"
 
+using namespace tembrix::engine;
+
 namespace tembrix {
 namespace {
 

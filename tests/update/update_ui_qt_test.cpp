@@ -20,6 +20,8 @@
 #include "settings/update_check_qt.h"
 #include "tests/update/update_server.h"
 
+using namespace tembrix::engine;
+
 namespace tembrix {
 namespace {
 

@@ -14,6 +14,8 @@
 
 #include "settings/settings_writer.h"
 
+using namespace tembrix::engine;
+
 namespace {
 
 int HoldLock(const char* lockPath) {
@@ -27,7 +29,7 @@ int HoldLock(const char* lockPath) {
 }
 
 int DieAt(int step, const char* path, const char* round) {
-    tembrix::CalculatorState state;
+    tembrix::engine::CalculatorState state;
     state.m_RoundDigits = static_cast<int16_t>(std::stoi(round));
     tembrix::settings::SettingsChanges changes{tembrix::settings::SettingTextsOf(state), {}};
     changes.changed[tembrix::settings::Index(tembrix::settings::SettingKey::RoundFunction)] = true;
