@@ -18,7 +18,7 @@
 #include "app/startup.h"
 #include "keypad/controls.h"
 #include "platform/win32/form_qt.h"
-#include "tests/update/update_server.h"
+#include "tests/support/update_server.h"
 
 namespace tembrix::testing {
 

@@ -9,18 +9,13 @@
 
 #include "constants/constant_table.h"
 #include "tests/settings/fake_menu_array.h"
+#include "tests/support/fake_display.h"
 
 namespace {
 
 using Strings = std::vector<std::string>;
 
-struct FakeDisplay : tembrix::Display {
-    std::string text;
-    int beeps = 0;
-    std::string GetDisplayText() const override { return text.substr(0, 32); }
-    void SetDisplayText(std::string_view t) override { text = t; }
-    void Beep() override { ++beeps; }
-};
+using tembrix::testing::FakeDisplay;
 
 QByteArray Resource(const char* name) {
     QFile file(QString::fromLatin1(name));
@@ -101,7 +96,6 @@ protected:
         tembrix::LoadNoteMenu(notes);
         tembrix::LoadDistanceMenu(distances);
         tembrix::LoadPowerMenu(power);
-        display.text = "0";
     }
     void Keys(std::string_view keys) {
         for (char k : keys) calc.OnKeyExecute(k);

@@ -10,11 +10,12 @@
 #include <string>
 
 #include "engine/key_codes.h"
+#include "tests/support/value_kinds.h"
 
 namespace tembrix {
 namespace {
 
-enum KindIndex { kEmpty, kDecimal, kDouble, kInt16, kInt32 };
+using enum testing::KindIndex;
 
 Value D(int64_t coefficient, int scale = 0) {
     return Value{Decimal::FromParts(coefficient < 0, uint128(coefficient < 0 ? -coefficient : coefficient), scale)};

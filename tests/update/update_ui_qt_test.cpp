@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "settings/update_check_qt.h"
-#include "tests/update/update_server.h"
+#include "tests/support/update_server.h"
 
 namespace tembrix {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/update/name_server_sandbox.h"
+#include "tests/support/name_server_sandbox.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
