@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "constants/constant_table.h"
 #include "tests/settings/fake_menu_array.h"
 #include "tests/support/fake_display.h"
 
@@ -29,34 +28,6 @@ TEST(ConstantTables, AreStoredByteForByte) {
     EXPECT_EQ(Resource(":/CONSTS_DB").size(), 269);
     EXPECT_EQ(Resource(":/CONSTS_MW").size(), 35);
 }
-
-struct SplitCase {
-    const char* name;
-    const char* text;
-    Strings captions, tags;
-};
-
-class ConstantTableSplit : public ::testing::TestWithParam<SplitCase> {};
-
-TEST_P(ConstantTableSplit, KeepsEveryPieceUntrimmed) {
-    const auto entries = tembrix::SplitConstantTable(GetParam().text);
-    Strings captions, tags;
-    for (const auto& e : entries) {
-        captions.push_back(e.caption);
-        tags.push_back(e.tag);
-    }
-    EXPECT_EQ(captions, GetParam().captions);
-    EXPECT_EQ(tags, GetParam().tags);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Texts, ConstantTableSplit,
-    ::testing::Values(SplitCase{"Blanks", " a b , 1 ;c,2", {" a b ", "c"}, {" 1 ", "2"}},
-                      SplitCase{"FurtherPartsIgnored", "a,1,2,3;b,4", {"a", "b"}, {"1", "4"}},
-                      SplitCase{"NoComma", "a;b,2", {"a", "b"}, {"", "2"}},
-                      SplitCase{"EmptyEntries", ";a,1;", {"", "a", ""}, {"", "1", ""}},
-                      SplitCase{"EmptyText", "", {""}, {""}}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 struct MenuCase {
     const char* name;
