@@ -37,6 +37,18 @@ inline QString SettingsFile() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Tembrix 2005.conf";
 }
 
+// The services every test window is built on: the update check fetches
+// from a port on 127.0.0.1 that refuses at once, so it finds nothing, and
+// addresses go to `opener`. A window built on the default services would
+// ask the real update host, which the network guard of the test support
+// refuses as a test failure.
+inline AppServices LocalServices(shell::UrlOpener& opener) {
+    AppServices services;
+    services.update = {ClosedUrl("/record"), {}};
+    services.urlOpener = &opener;
+    return services;
+}
+
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -45,9 +57,8 @@ protected:
     }
     // A new window on the services of the test: no update check leaves the machine.
     void OpenWindow() {
-        AppServices services;
+        AppServices services = LocalServices(opener);
         services.update = updateSource;
-        services.urlOpener = &opener;
         window = std::make_unique<FrmCalculator>(std::move(services));
         QObject::connect(&window->Update(), &UpdateCheck::Started, [this] { ++updateChecks; });
         QObject::connect(&window->Update(), &UpdateCheck::Ended, [this] { ++updateChecksEnded; });

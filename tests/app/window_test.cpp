@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <functional>
 
+#include <gtest/gtest-spi.h>
+
 #include "main_window_fixture.h"
 #include "platform/win32/form_qt.h"
 
@@ -177,7 +179,8 @@ TEST_F(MainWindowTest, F1OpensTheHelpWindow) {
 }
 
 TEST(MainWindowLifecycle, LoadBuildsKeypadAndDisplayAndCloseTearsThemDown) {
-    auto window = std::make_unique<FrmCalculator>();
+    RecordingOpener opener;
+    auto window = std::make_unique<FrmCalculator>(LocalServices(opener));
     const int32_t keysBefore = controls::m_KeyCount;
     StartMainWindow(*window);
     EXPECT_EQ(controls::m_KeyCount, keysBefore + 28);
@@ -192,6 +195,24 @@ TEST(MainWindowLifecycle, LoadBuildsKeypadAndDisplayAndCloseTearsThemDown) {
     EXPECT_FALSE(w32::IsWindow(firstKey));
     EXPECT_NE(w32::GetWindowLongA(window->FormHandle(), w32::GWL_WNDPROC),
               reinterpret_cast<w32::LONG_PTR>(&controls::FormWindowProc));
+}
+
+// A window on the default services asks the real update host at its first
+// start. The test support's network guard refuses the look-up and fails the
+// test, so no window test can leave the machine by forgetting its services.
+void RunTheFirstStartsCheckOnTheDefaultServices() {
+    QFile::remove(SettingsFile());  // first start: the scheduled check is due
+    FrmCalculator window;
+    int ended = 0;
+    QObject::connect(&window.Update(), &UpdateCheck::Ended, [&ended] { ++ended; });
+    StartMainWindow(window);
+    if (!QTest::qWaitFor([&ended] { return ended > 0; }, 10000)) ADD_FAILURE() << "the update check did not end";
+    window.close();
+}
+
+TEST(MainWindowOnTheDefaultServices, FailsTheTestAtItsUpdateCheck) {
+    EXPECT_NONFATAL_FAILURE_ON_ALL_THREADS(RunTheFirstStartsCheckOnTheDefaultServices(),
+                                           "tests reach nothing beyond 127.0.0.1");
 }
 
 }  // namespace
