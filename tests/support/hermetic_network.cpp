@@ -1,77 +1,13 @@
-// Keeps every test on this machine. A test program that links this file
-// takes name look-ups and connections through the two functions below
-// before the C library's: a look-up of any name but "localhost", or a
-// connection to an address beyond the loopback, fails the running test and
-// is refused, so nothing leaves. The update check, whose real host is built
-// into the program, can only reach a server of the test's own.
-//
-// The re-run inside the stalled name server's sandbox is let through: its
-// private network namespace has nothing but a loopback.
-#include <arpa/inet.h>
-#include <dlfcn.h>
-#include <netdb.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-
+// The network guard in every test program: what would leave the machine
+// fails the running test, from whichever thread it came.
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <string>
-#include <string_view>
+#include "tests/support/network_guard.h"
 
-namespace {
+namespace tembrix::testing {
 
-bool InSandbox() { return std::getenv("TEMBRIX_STALLED_NAME_SERVER_SANDBOX") != nullptr; }
-
-bool IsLoopbackText(std::string_view host) {
-    const std::string text(host);
-    in_addr v4{};
-    in6_addr v6{};
-    if (inet_pton(AF_INET, text.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
-    if (inet_pton(AF_INET6, text.c_str(), &v6) == 1) return IN6_IS_ADDR_LOOPBACK(&v6);
-    return host == "localhost";
+void ReportReachBeyondLoopback(const std::string& what) {
+    ADD_FAILURE() << "a test " << what << ": tests reach nothing beyond 127.0.0.1";
 }
 
-bool IsLoopback(const sockaddr* address) {
-    switch (address->sa_family) {
-        case AF_INET:
-            return (ntohl(reinterpret_cast<const sockaddr_in*>(address)->sin_addr.s_addr) >> 24) == 127;
-        case AF_INET6:
-            return IN6_IS_ADDR_LOOPBACK(&reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr);
-        default:
-            return true;  // local sockets: the X server, the accessibility bus
-    }
-}
-
-template <typename Function>
-Function* Next(const char* name) {
-    return reinterpret_cast<Function*>(dlsym(RTLD_NEXT, name));
-}
-
-}  // namespace
-
-extern "C" int getaddrinfo(const char* node, const char* service, const addrinfo* hints, addrinfo** result) noexcept {
-    if (node && !IsLoopbackText(node) && !InSandbox()) {
-        ADD_FAILURE() << "a test looked up \"" << node << "\": tests reach nothing beyond 127.0.0.1";
-        return EAI_NONAME;
-    }
-    static auto* const next = Next<int(const char*, const char*, const addrinfo*, addrinfo**)>("getaddrinfo");
-    return next(node, service, hints, result);
-}
-
-extern "C" int connect(int fd, const sockaddr* address, socklen_t size) {
-    if (address && !IsLoopback(address) && !InSandbox()) {
-        char text[INET6_ADDRSTRLEN] = "?";
-        const void* raw = address->sa_family == AF_INET
-                              ? static_cast<const void*>(&reinterpret_cast<const sockaddr_in*>(address)->sin_addr)
-                              : static_cast<const void*>(&reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr);
-        inet_ntop(address->sa_family, raw, text, sizeof text);
-        ADD_FAILURE() << "a test connected to " << text << ": tests reach nothing beyond 127.0.0.1";
-        errno = ENETUNREACH;
-        return -1;
-    }
-    static auto* const next = Next<int(int, const sockaddr*, socklen_t)>("connect");
-    return next(fd, address, size);
-}
+}  // namespace tembrix::testing
