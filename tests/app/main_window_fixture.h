@@ -18,19 +18,10 @@
 #include "app/startup.h"
 #include "keypad/controls.h"
 #include "platform/win32/form_qt.h"
+#include "tests/support/recording_opener.h"
 #include "tests/support/update_server.h"
 
 namespace tembrix::testing {
-
-// Records the addresses the window asks the desktop to open.
-class RecordingOpener : public shell::UrlOpener {
-public:
-    bool Open(std::string_view url) override {
-        opened.emplace_back(url);
-        return true;
-    }
-    std::vector<std::string> opened;
-};
 
 // The defaults file of the store, in the test's own XDG config folder.
 inline QString SettingsFile() {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "settings/update_check_qt.h"
+#include "tests/support/recording_opener.h"
 #include "tests/support/update_server.h"
 
 namespace tembrix {
@@ -55,13 +56,7 @@ void AnswerNextBox(QMessageBox::StandardButton answer, std::optional<BoxSeen>& s
     });
 }
 
-struct RecordingOpener : shell::UrlOpener {
-    std::vector<std::string> opened;
-    bool Open(std::string_view url) override {
-        opened.emplace_back(url);
-        return true;
-    }
-};
+using testing::RecordingOpener;
 
 class UpdateBoxes : public ::testing::Test {
 protected:
