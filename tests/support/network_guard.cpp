@@ -11,9 +11,11 @@
 #include <string>
 #include <string_view>
 
+#include "tests/support/name_server_sandbox.h"
+
 namespace {
 
-bool InSandbox() { return std::getenv("TEMBRIX_STALLED_NAME_SERVER_SANDBOX") != nullptr; }
+bool InSandbox() { return std::getenv(tembrix::testing::kSandboxVariable) != nullptr; }
 
 bool IsLoopbackText(std::string_view host) {
     const std::string text(host);

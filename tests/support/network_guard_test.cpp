@@ -1,6 +1,6 @@
-// The network guard (hermetic_network.cpp) that every test program links:
-// it refuses what would leave the machine and fails the test, and lets the
-// loopback through.
+// The network guard (network_guard.cpp) as every test program links it: it
+// refuses what would leave the machine and fails the test
+// (hermetic_network.cpp), and lets the loopback through.
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
