@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/calculator.h"
+#include "tests/support/fake_display.h"
 
 using namespace tembrix::engine;
 
@@ -13,20 +14,13 @@ namespace {
 
 using namespace tembrix;
 
-struct BenchDisplay : Display {
-    std::string text = "0";
-    std::string GetDisplayText() const override { return text.substr(0, 32); }
-    void SetDisplayText(std::string_view t) override { text = t; }
-    void Beep() override {}
-};
-
 // Clear first, so every pass starts from the same state: entry with points,
 // four operators in a chain, "=", square root, sign change.
 constexpr std::string_view kKeys = "\a12.75+3.5*4-10/3=qs";
 static_assert(kKeys.size() == 20);
 
 void BM_TwentyKeys(benchmark::State& state) {
-    BenchDisplay display;
+    testing::FakeDisplay display;
     Calculator calc(display);
     for (auto _ : state) {
         for (char k : kKeys) calc.OnKeyExecute(k);

@@ -35,24 +35,58 @@ TEST_F(EditMenu, PasteFillsTheCurrentOperand) {
     EXPECT_EQ(Display(), "5");
 }
 
-TEST_F(EditMenu, ClearAndHiddenHotKeysGoThroughTheKeypad) {
-    Keys("9");
-    QTest::keyClick(window.get(), Qt::Key_Q, Qt::ControlModifier);  // sqr
-    EXPECT_EQ(Display(), "3");
-    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);  // +/-
-    EXPECT_EQ(Display(), "-3");
+TEST_F(EditMenu, ClearGoesThroughTheKeypad) {
+    Keys("9+");
+    QTest::keyClick(window.get(), Qt::Key_Delete);
+    EXPECT_EQ(Display(), "0");
+    Keys("2=");
+    EXPECT_EQ(Display(), "2") << "Clear starts a new calculation";
+    Keys("5");
     window->MnuClear()->trigger();
     EXPECT_EQ(Display(), "0");
-    // Every hidden item sends its own key code.
-    for (int16_t code : {35, 98, 105, 112, 113, 114, 115}) {
-        ASSERT_NE(window->MnuHotkey(code), nullptr) << code;
-        EXPECT_FALSE(window->MnuHotkey(code)->shortcut().isEmpty()) << code;
-    }
-    Keys("2");
-    window->MnuHotkey(112)->trigger();  // x^y
-    Keys("3=");
-    EXPECT_EQ(Display(), "8");
 }
+
+// A hidden hot key: the key code its item sends, its Ctrl shortcut, and a
+// calculation that shows the key did its own work: the keys before it, the
+// keys after it and what the display then shows.
+struct HotKeyCase {
+    const char* name;
+    int16_t code;
+    Qt::Key key;  // with Ctrl
+    const char* before;
+    const char* after;
+    const char* shown;
+};
+
+class EditMenuHotKey : public MainWindowTest, public ::testing::WithParamInterface<HotKeyCase> {};
+
+TEST_P(EditMenuHotKey, SendsItsKeyFromTheShortcutAndTheItem) {
+    const HotKeyCase& c = GetParam();
+    QAction* item = window->MnuHotkey(c.code);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->shortcut(), QKeySequence(Qt::CTRL | c.key));
+    Keys(c.before);
+    QTest::keyClick(window.get(), c.key, Qt::ControlModifier);
+    Keys(c.after);
+    EXPECT_EQ(Display(), c.shown) << "by the shortcut";
+    window->MnuClear()->trigger();
+    Keys(c.before);
+    item->trigger();
+    Keys(c.after);
+    EXPECT_EQ(Display(), c.shown) << "by the item";
+}
+
+// The window starts on the defaults: rounding to 3 places, so "rnd" acts at once.
+INSTANTIATE_TEST_SUITE_P(
+    HotKeys, EditMenuHotKey,
+    ::testing::Values(HotKeyCase{"SemitoneShift", 35, Qt::Key_T, "440", "12=", "880"},
+                      HotKeyCase{"Mean", 98, Qt::Key_B, "2", "8=", "5"},
+                      HotKeyCase{"IntegerPart", 105, Qt::Key_I, "7.5", "", "7"},
+                      HotKeyCase{"Power", 112, Qt::Key_P, "2", "3=", "8"},
+                      HotKeyCase{"SquareRoot", 113, Qt::Key_Q, "9", "", "3"},
+                      HotKeyCase{"Round", 114, Qt::Key_R, "1.23456", "", "1.235"},
+                      HotKeyCase{"ChangeSign", 115, Qt::Key_S, "3", "", "-3"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tembrix::testing

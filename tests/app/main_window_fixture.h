@@ -18,23 +18,26 @@
 #include "app/startup.h"
 #include "keypad/controls.h"
 #include "platform/win32/form_qt.h"
-#include "tests/update/update_server.h"
+#include "tests/support/recording_opener.h"
+#include "tests/support/update_server.h"
 
 namespace tembrix::testing {
-
-// Records the addresses the window asks the desktop to open.
-class RecordingOpener : public shell::UrlOpener {
-public:
-    bool Open(std::string_view url) override {
-        opened.emplace_back(url);
-        return true;
-    }
-    std::vector<std::string> opened;
-};
 
 // The defaults file of the store, in the test's own XDG config folder.
 inline QString SettingsFile() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Tembrix 2005.conf";
+}
+
+// The services every test window is built on: the update check fetches
+// from a port on 127.0.0.1 that refuses at once, so it finds nothing, and
+// addresses go to `opener`. A window built on the default services would
+// ask the real update host, which the network guard of the test support
+// refuses as a test failure.
+inline app::AppServices LocalServices(shell::UrlOpener& opener) {
+    app::AppServices services;
+    services.update = {ClosedUrl("/record"), {}};
+    services.urlOpener = &opener;
+    return services;
 }
 
 class MainWindowTest : public ::testing::Test {
@@ -45,9 +48,8 @@ protected:
     }
     // A new window on the services of the test: no update check leaves the machine.
     void OpenWindow() {
-        app::AppServices services;
+        app::AppServices services = LocalServices(opener);
         services.update = updateSource;
-        services.urlOpener = &opener;
         window = std::make_unique<app::FrmCalculator>(std::move(services));
         QObject::connect(&window->Update(), &settings::UpdateCheck::Started, [this] { ++updateChecks; });
         QObject::connect(&window->Update(), &settings::UpdateCheck::Ended, [this] { ++updateChecksEnded; });

@@ -3,6 +3,7 @@
 
 #include "main_window_fixture.h"
 #include "platform/win32/form_qt.h"
+#include "tests/support/popup.h"
 
 using namespace tembrix::engine;
 
@@ -81,19 +82,6 @@ TEST_F(PanelEvents, BackgroundAndFrameClicksFocusTheCurrentUnit) {
     window->TxtValue(1)->setFocus();
     QTest::mouseClick(window->Lbl(0), Qt::LeftButton);  // a label takes its click
     EXPECT_TRUE(window->TxtValue(1)->hasFocus());
-}
-
-// Chooses the entry captioned `caption` of the pop-up open once the event
-// loop runs; records where the pop-up opened.
-void ChooseInPopup(const QString& caption, QPoint* at) {
-    QTimer::singleShot(0, [caption, at] {
-        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(popup, nullptr);
-        *at = popup->pos();
-        for (QAction* a : popup->actions())
-            if (a->text() == caption) popup->setActiveAction(a);
-        QTest::keyClick(popup, Qt::Key_Return);
-    });
 }
 
 TEST_F(PanelEvents, SignaturePopupFillsTheBoxBesideItsButton) {

@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         QFile::remove(SettingsFile());  // first start: the weekly check is due
         ASSERT_NE(server.port(), 0) << "the update server did not start";
-        updateSource = {server.Url("/tembrix//software/tembrix04/support/update.txt"),
+        updateSource = {server.Url(kUpdatePath),
                         inet::Timeouts{std::chrono::milliseconds(2000), std::chrono::milliseconds(4000)}};
     }
     // Answers the next "Update Found" box with the given button.

@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "main_window_fixture.h"
-#include "tests/update/name_server_sandbox.h"
+#include "tests/support/name_server_sandbox.h"
 
 using namespace tembrix::engine;
 

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <functional>
 
+#include <gtest/gtest-spi.h>
+
 #include "main_window_fixture.h"
 #include "platform/win32/form_qt.h"
 
@@ -179,7 +181,8 @@ TEST_F(MainWindowTest, F1OpensTheHelpWindow) {
 }
 
 TEST(MainWindowLifecycle, LoadBuildsKeypadAndDisplayAndCloseTearsThemDown) {
-    auto window = std::make_unique<app::FrmCalculator>();
+    RecordingOpener opener;
+    auto window = std::make_unique<app::FrmCalculator>(LocalServices(opener));
     app::StartMainWindow(*window);
     EXPECT_EQ(keypad::controls::State().m_KeyCount, 28) << "earlier windows left no keys behind";
     EXPECT_TRUE(w32::IsWindow(keypad::controls::State().m_DisplayHandle));
@@ -194,6 +197,24 @@ TEST(MainWindowLifecycle, LoadBuildsKeypadAndDisplayAndCloseTearsThemDown) {
     EXPECT_EQ(keypad::controls::State().m_KeyCount, 0);
     EXPECT_NE(w32::GetWindowLongA(window->FormHandle(), w32::GWL_WNDPROC),
               reinterpret_cast<w32::LONG_PTR>(&keypad::controls::FormWindowProc));
+}
+
+// A window on the default services asks the real update host at its first
+// start. The test support's network guard refuses the look-up and fails the
+// test, so no window test can leave the machine by forgetting its services.
+void RunTheFirstStartsCheckOnTheDefaultServices() {
+    QFile::remove(SettingsFile());  // first start: the scheduled check is due
+    app::FrmCalculator window;
+    int ended = 0;
+    QObject::connect(&window.Update(), &settings::UpdateCheck::Ended, [&ended] { ++ended; });
+    app::StartMainWindow(window);
+    if (!QTest::qWaitFor([&ended] { return ended > 0; }, 10000)) ADD_FAILURE() << "the update check did not end";
+    window.close();
+}
+
+TEST(MainWindowOnTheDefaultServices, FailsTheTestAtItsUpdateCheck) {
+    EXPECT_NONFATAL_FAILURE_ON_ALL_THREADS(RunTheFirstStartsCheckOnTheDefaultServices(),
+                                           "tests reach nothing beyond 127.0.0.1");
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "convert/dispatcher.h"
 #include "convert/units.h"
-#include "fake_display.h"
+#include "tests/support/fake_display.h"
 
 using namespace tembrix::engine;
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "convert/panel_inputs.h"
-#include "fake_display.h"
+#include "tests/support/fake_display.h"
 
 using namespace tembrix::engine;
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "convert/tap_tempo.h"
-#include "fake_display.h"
+#include "tests/support/fake_display.h"
 
 using namespace tembrix::engine;
 

@@ -1,31 +1,17 @@
-// A window-less calculator for the engine tests: a display and a clipboard
-// that are plain strings, and a runner for key sequences.
+// A window-less calculator for the engine tests: the fake display and
+// clipboard, and a runner for key sequences.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "engine/calculator.h"
+#include "tests/support/fake_display.h"
 
 namespace tembrix::test {
 
-struct FakeDisplay : engine::Display {
-    std::string text = "0";  // the display window starts with "0"
-    int beeps = 0;
-    std::string GetDisplayText() const override { return text.substr(0, 32); }
-    void SetDisplayText(std::string_view t) override { text = t; }
-    void Beep() override { ++beeps; }
-};
-
-struct FakeClipboard : engine::Clipboard {
-    std::string text;
-    int writes = 0;
-    std::string GetText() const override { return text; }
-    void SetText(std::string_view t) override {
-        text = t;
-        ++writes;
-    }
-};
+using testing::FakeClipboard;
+using testing::FakeDisplay;
 
 struct Rig {
     FakeDisplay display;

@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "calculator_fixture.h"
+#include "tests/engine/calculator_fixture.h"
+#include "tests/support/value_kinds.h"
 
 using namespace tembrix::engine;
 
@@ -13,7 +14,7 @@ namespace {
 
 using test::Rig;
 
-enum KindIndex { kEmpty, kDecimal, kDouble, kInt16, kInt32 };
+using enum testing::KindIndex;
 
 // Keys are characters: "\a" is Clear (7), "\b" Backspace (8), "\r" Enter (13),
 // "s" sign change, "q" sqr, "i" int, "r" rnd, "#" ss, "b" btw, "p" x^y.

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "calculator_fixture.h"
+#include "tests/engine/calculator_fixture.h"
 
 namespace tembrix {
 namespace {

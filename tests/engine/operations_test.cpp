@@ -1,6 +1,6 @@
-// The operator table on operand kinds that keys alone rarely produce (a
-// double or an integer as a): these reach Evaluate through "=" repeats and
-// through values written by the panels.
+// The operator table, the semitone shift among them, on operand kinds that
+// keys alone rarely produce (a double or an integer as a): these reach
+// Evaluate through "=" repeats and through values written by the panels.
 #include "engine/operations.h"
 
 #include <gtest/gtest.h>
@@ -10,13 +10,14 @@
 #include <string>
 
 #include "engine/key_codes.h"
+#include "tests/support/value_kinds.h"
 
 using namespace tembrix::engine;
 
 namespace tembrix {
 namespace {
 
-enum KindIndex { kEmpty, kDecimal, kDouble, kInt16, kInt32 };
+using enum testing::KindIndex;
 
 Value D(int64_t coefficient, int scale = 0) {
     return Value{Decimal::FromParts(coefficient < 0, uint128(coefficient < 0 ? -coefficient : coefficient), scale)};
@@ -43,7 +44,6 @@ TEST_P(Operations, GiveKindAndText) {
     EXPECT_EQ(TextOf(r.value), c.text);
 }
 
-
 INSTANTIATE_TEST_SUITE_P(
     Table, Operations,
     ::testing::Values(
@@ -65,49 +65,25 @@ INSTANTIATE_TEST_SUITE_P(
         OpCase{"RoundWholeDoubleUnchanged", keys::kRound, Value{1e300}, Value{int16_t{0}}, kDouble, "1E+300"},
         OpCase{"RoundKeepsInt32", keys::kRound, Value{int32_t{3}}, Value{int16_t{2}}, kInt32, "3"},
         OpCase{"RoundPlacesBeyond32Bits", keys::kRound, D(1), D(3000000000), 0, "", Status::Overflow},
-        OpCase{"UnknownOperator", 0, D(1), D(1), 0, "", Status::InvalidArgument}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-// a / 2^(b / -12), the factor converted at 15 digits when a is a decimal.
-struct ShiftCase {
-    const char* name;
-    Value a;
-    Value b;
-    int kind;
-    const char* text;
-    Status status = Status::Ok;
-};
-
-class Semitones : public ::testing::TestWithParam<ShiftCase> {};
-
-TEST_P(Semitones, Shift) {
-    const ShiftCase& c = GetParam();
-    ValueResult r = SemitoneShift(c.a, c.b);
-    ASSERT_EQ(r.status, c.status);
-    if (c.status != Status::Ok) return;
-    EXPECT_EQ(r.value.index(), static_cast<size_t>(c.kind));
-    EXPECT_EQ(TextOf(r.value), c.text);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    SemitoneShift, Semitones,
-    ::testing::Values(
-        ShiftCase{"OctaveUp", D(440), D(12), kDecimal, "880"},
-        ShiftCase{"OctaveDown", D(440), D(-12), kDecimal, "220"},
+        OpCase{"UnknownOperator", 0, D(1), D(1), 0, "", Status::InvalidArgument},
+        // "ss": a / 2^(b / -12), the factor converted at 15 digits when a is a
+        // decimal.
+        OpCase{"SemitoneOctaveUp", keys::kSemitone, D(440), D(12), kDecimal, "880"},
+        OpCase{"SemitoneOctaveDown", keys::kSemitone, D(440), D(-12), kDecimal, "220"},
         // f = 2^(-1/12) = 0.943874312681693 (15 digits); 440 / f exactly at 28 digits.
-        ShiftCase{"OneSemitone", D(440), D(1), kDecimal, "466.16376151808966780704948562"},
-        ShiftCase{"DoubleStaysDouble", Value{440.0}, D(1), kDouble, "466.16376151809"},
-        ShiftCase{"Int32GivesDouble", Value{int32_t{440}}, D(-24), kDouble, "110"},
-        ShiftCase{"FactorBeyondDecimalRange", D(1), D(-1200), 0, "", Status::Overflow},  // f = 2^100
-        ShiftCase{"FactorBeyondDoubles", Value{1.0}, D(-13000), 0, "", Status::Overflow},
+        OpCase{"SemitoneOneUp", keys::kSemitone, D(440), D(1), kDecimal, "466.16376151808966780704948562"},
+        OpCase{"SemitoneDoubleStaysDouble", keys::kSemitone, Value{440.0}, D(1), kDouble, "466.16376151809"},
+        OpCase{"SemitoneInt32GivesDouble", keys::kSemitone, Value{int32_t{440}}, D(-24), kDouble, "110"},
+        OpCase{"SemitoneFactorBeyondDecimalRange", keys::kSemitone, D(1), D(-1200), 0, "", Status::Overflow},  // f = 2^100
+        OpCase{"SemitoneFactorBeyondDoubles", keys::kSemitone, Value{1.0}, D(-13000), 0, "", Status::Overflow},
         // f = 2^-1000 is a double but 0 at 15 digits in decimal; 2^-1083 is 0
         // already as a double. Either way a / f divides by zero.
-        ShiftCase{"FactorZeroAsDecimal", D(5), D(12000), 0, "", Status::DivisionByZero},
-        ShiftCase{"FactorUnderflows", D(5), D(13000), 0, "", Status::DivisionByZero},
-        ShiftCase{"ZeroOverUnderflow", D(0), D(13000), 0, "", Status::DivisionByZero},
-        ShiftCase{"DoubleOverUnderflow", Value{1.0}, D(13000), 0, "", Status::DivisionByZero},
-        ShiftCase{"DoubleOverTinyFactor", Value{1.0}, D(12000), kDouble, "1.07150860718627E+301"},
-        ShiftCase{"DoubleOverSubnormalFactor", Value{1.0}, D(12800), 0, "", Status::Overflow}),
+        OpCase{"SemitoneFactorZeroAsDecimal", keys::kSemitone, D(5), D(12000), 0, "", Status::DivisionByZero},
+        OpCase{"SemitoneFactorUnderflows", keys::kSemitone, D(5), D(13000), 0, "", Status::DivisionByZero},
+        OpCase{"SemitoneZeroOverUnderflow", keys::kSemitone, D(0), D(13000), 0, "", Status::DivisionByZero},
+        OpCase{"SemitoneDoubleOverUnderflow", keys::kSemitone, Value{1.0}, D(13000), 0, "", Status::DivisionByZero},
+        OpCase{"SemitoneDoubleOverTinyFactor", keys::kSemitone, Value{1.0}, D(12000), kDouble, "1.07150860718627E+301"},
+        OpCase{"SemitoneDoubleOverSubnormalFactor", keys::kSemitone, Value{1.0}, D(12800), 0, "", Status::Overflow}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

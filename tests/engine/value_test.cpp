@@ -9,6 +9,7 @@
 #include <string>
 
 using namespace tembrix::engine;
+#include "tests/support/value_kinds.h"
 
 namespace tembrix {
 namespace {
@@ -19,7 +20,7 @@ Value D(int64_t coefficient, int scale = 0) {
     return Value{Decimal::FromParts(coefficient < 0, uint128(coefficient < 0 ? -coefficient : coefficient), scale)};
 }
 
-enum KindIndex { kEmpty, kDecimal, kDouble, kInt16, kInt32 };
+using enum testing::KindIndex;
 
 // ------------------------------------------------------------- mixing rules
 

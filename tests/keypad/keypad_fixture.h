@@ -16,7 +16,7 @@
 
 #include "keypad/controls.h"
 #include "platform/win32/form_qt.h"
-#include "tests/win32/qt_events.h"
+#include "tests/support/qt_events.h"
 
 namespace keypad_testing {
 

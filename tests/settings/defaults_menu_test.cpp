@@ -12,6 +12,7 @@
 #include "engine/calculator.h"
 #include "settings/settings_store.h"
 #include "tests/settings/fake_menu_array.h"
+#include "tests/support/fake_display.h"
 
 using namespace tembrix::engine;
 
@@ -97,12 +98,7 @@ TEST(DefaultsMenuClick, IndexWithoutElementIsIgnored) {
     EXPECT_EQ(menu.faults, 0);
 }
 
-struct FakeDisplay : tembrix::engine::Display {
-    std::string text = "0";
-    std::string GetDisplayText() const override { return text.substr(0, 32); }
-    void SetDisplayText(std::string_view t) override { text = t; }
-    void Beep() override {}
-};
+using tembrix::testing::FakeDisplay;
 
 // The menus work on the calculator's own fields, which the keys read on
 // every use: a choice shows from the very next key.

@@ -106,6 +106,9 @@ std::vector<std::string> ChildEnvironment(const std::string& display, const std:
         if (!replaced) env.emplace_back(text);
     }
     env.insert(env.end(), set.begin(), set.end());
+    // Under the tests the program takes the network guard, which keeps its
+    // update check (due at a first start) on this machine.
+    if (const char* guard = std::getenv("TEMBRIX_PROGRAM_GUARD")) env.push_back(std::string("LD_PRELOAD=") + guard);
     return env;
 }
 

@@ -156,6 +156,10 @@ class Session:
                    XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
                    XDG_RUNTIME_DIR=self.runtime, QT_QPA_PLATFORM="xcb",
                    QT_ENABLE_HIGHDPI_SCALING="0", QT_FONT_DPI="96")
+        # The network guard keeps the update check, due at a first start, on
+        # this machine.
+        if "TEMBRIX_PROGRAM_GUARD" in os.environ:
+            env["LD_PRELOAD"] = os.environ["TEMBRIX_PROGRAM_GUARD"]
         return env
 
     def _geometry(self, window):

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "constants/constant_table.h"
 #include "tests/settings/fake_menu_array.h"
+#include "tests/support/fake_display.h"
 
 using namespace tembrix::engine;
 
@@ -16,13 +16,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-struct FakeDisplay : tembrix::engine::Display {
-    std::string text;
-    int beeps = 0;
-    std::string GetDisplayText() const override { return text.substr(0, 32); }
-    void SetDisplayText(std::string_view t) override { text = t; }
-    void Beep() override { ++beeps; }
-};
+using tembrix::testing::FakeDisplay;
 
 QByteArray Resource(const char* name) {
     QFile file(QString::fromLatin1(name));
@@ -36,34 +30,6 @@ TEST(ConstantTables, AreStoredByteForByte) {
     EXPECT_EQ(Resource(":/CONSTS_DB").size(), 269);
     EXPECT_EQ(Resource(":/CONSTS_MW").size(), 35);
 }
-
-struct SplitCase {
-    const char* name;
-    const char* text;
-    Strings captions, tags;
-};
-
-class ConstantTableSplit : public ::testing::TestWithParam<SplitCase> {};
-
-TEST_P(ConstantTableSplit, KeepsEveryPieceUntrimmed) {
-    const auto entries = tembrix::constants::SplitConstantTable(GetParam().text);
-    Strings captions, tags;
-    for (const auto& e : entries) {
-        captions.push_back(e.caption);
-        tags.push_back(e.tag);
-    }
-    EXPECT_EQ(captions, GetParam().captions);
-    EXPECT_EQ(tags, GetParam().tags);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Texts, ConstantTableSplit,
-    ::testing::Values(SplitCase{"Blanks", " a b , 1 ;c,2", {" a b ", "c"}, {" 1 ", "2"}},
-                      SplitCase{"FurtherPartsIgnored", "a,1,2,3;b,4", {"a", "b"}, {"1", "4"}},
-                      SplitCase{"NoComma", "a;b,2", {"a", "b"}, {"", "2"}},
-                      SplitCase{"EmptyEntries", ";a,1;", {"", "a", ""}, {"", "1", ""}},
-                      SplitCase{"EmptyText", "", {""}, {""}}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 struct MenuCase {
     const char* name;
@@ -103,7 +69,6 @@ protected:
         tembrix::app::LoadNoteMenu(notes);
         tembrix::app::LoadDistanceMenu(distances);
         tembrix::app::LoadPowerMenu(power);
-        display.text = "0";
     }
     void Keys(std::string_view keys) {
         for (char k : keys) calc.OnKeyExecute(k);

@@ -1,4 +1,4 @@
-// Starts tests/update/update_server.py on 127.0.0.1 for one test suite and
+// Starts tests/support/update_server.py on 127.0.0.1 for one test suite and
 // stops it again; the fake desktop the update check talks to.
 #pragma once
 
@@ -9,6 +9,10 @@
 #include "settings/update_ui.h"
 
 namespace tembrix::testing {
+
+// The path of the update record on the update host, as the program asks for
+// it; the server answers it with a record that offers PATH_ADDRESS.
+inline constexpr char kUpdatePath[] = "/tembrix//software/tembrix04/support/update.txt";
 
 class UpdateServer {
 public:

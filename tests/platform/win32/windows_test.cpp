@@ -16,7 +16,7 @@
 
 #include "platform/win32/form_qt.h"
 #include "platform/win32/windows.h"
-#include "tests/win32/qt_events.h"
+#include "tests/support/qt_events.h"
 
 namespace {
 

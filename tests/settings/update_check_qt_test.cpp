@@ -27,7 +27,7 @@
 
 #include "settings/date_time.h"
 #include "settings/settings_store.h"
-#include "tests/update/update_server.h"
+#include "tests/support/update_server.h"
 
 using namespace tembrix::engine;
 

@@ -10,7 +10,7 @@
 #include <limits>
 #include <string>
 
-#include "tests/update/update_server.h"
+#include "tests/support/update_server.h"
 
 using namespace tembrix::engine;
 

@@ -1,4 +1,4 @@
-// The update check end to end over HTTP, against tests/update/update_server.py
+// The update check end to end over HTTP, against tests/support/update_server.py
 // on 127.0.0.1, started here. Time-outs are shortened so that the silent and
 // trickling servers end the test in seconds.
 #include <gtest/gtest.h>
@@ -17,8 +17,8 @@
 #include "platform/inet/inet.h"
 #include "settings/auto_update.h"
 #include "settings/update_check.h"
-#include "tests/update/name_server_sandbox.h"
-#include "tests/update/update_server.h"
+#include "tests/support/name_server_sandbox.h"
+#include "tests/support/update_server.h"
 
 namespace tembrix {
 namespace {
@@ -156,7 +156,7 @@ TEST_F(Network, ProductionPathAndAgentReachTheServerUnchanged) {
     FakeUpdateUi ui;
     EXPECT_TRUE(CheckForUpdate(ui, Url(address.substr(pathStart)), kShort));
     EXPECT_EQ(ui.events, (std::vector<std::string>{"ask", "open http://127.0.0.1/update-path"}));
-    EXPECT_NE(Log().find("/tembrix//software/tembrix04/support/update.txt\tTembrix 2005\n"), std::string::npos);
+    EXPECT_NE(Log().find(std::string(testing::kUpdatePath) + "\tTembrix 2005\n"), std::string::npos);
 }
 
 TEST_F(Network, ProxyFromTheEnvironmentIsIgnored) {

@@ -5,11 +5,12 @@ Prints "PORT <n>" once listening (port 0: the system picks a free one) and
 exits when its standard input closes, i.e. when the test that started it
 ends, or after a fixed lifetime at the latest.
 
-    update_server.py --base <serial> [--lifetime <seconds>]
+    update_server.py --base <serial> --update-path <path> [--lifetime <seconds>]
 
 --base is the release date serial the program compares stamps with; the
 "stamp" parameter of a record is an offset from it ("nan" and "inf" pass
-through), so the tests need not know the build's release date.
+through), so the tests need not know the build's release date. --update-path
+is the path the program asks for its update record.
 
 Routes (every response closes the connection):
   /record?sig=&stamp=&addr=&size=&length=&length2=&send=&then=&status=&chunked=1
@@ -20,7 +21,7 @@ Routes (every response closes the connection):
       Content-Length header; only the first send bytes are sent, then the
       connection is closed, or held open (then=hold) or reset (then=reset);
       status defaults to 200; chunked=1 sends it in chunks instead.
-  /tembrix//software/tembrix04/support/update.txt
+  <update path>
       a valid record whose address is PATH_ADDRESS (the production path).
   /redirect?to=<url>      302 to url
   /hops/<n>?<query>       302 to /hops/<n-1>?<query>, /hops/0 is /record?<query>
@@ -49,6 +50,7 @@ PATH_ADDRESS = b"http://127.0.0.1/update-path"
 MAX_WAIT = 30.0  # no route keeps a connection longer
 
 BASE = 0.0
+UPDATE_PATH = None
 LOG = []
 LOG_LOCK = threading.Lock()
 
@@ -130,7 +132,7 @@ class Handler(socketserver.BaseRequestHandler):
     def route(self, path, raw_query, q):
         if path == "/record":
             self.send_record(q)
-        elif path == "/tembrix//software/tembrix04/support/update.txt":
+        elif path == UPDATE_PATH:
             body = record(addr=PATH_ADDRESS)
             self.send(response(200, body, b"%d" % len(body)))
         elif path == "/redirect":
@@ -198,12 +200,14 @@ class Server(socketserver.ThreadingTCPServer):
 
 
 def main():
-    global BASE
+    global BASE, UPDATE_PATH
     parser = argparse.ArgumentParser()
     parser.add_argument("--base", type=float, required=True)
+    parser.add_argument("--update-path", required=True)
     parser.add_argument("--lifetime", type=float, default=600.0)
     args = parser.parse_args()
     BASE = args.base
+    UPDATE_PATH = args.update_path
     server = Server(("127.0.0.1", 0), Handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     sys.stdout.write("PORT %d\n" % server.server_address[1])

@@ -9,21 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/recording_opener.h"
+
 namespace {
 
-const std::string kWebsite = std::string("http://") + EXPECTED_WEB_HOST + "/software/tembrix04";
-const std::string kEmail = std::string("mailto:") + EXPECTED_SUPPORT_EMAIL;
+const std::string kWebsite = std::string("http://") + TEMBRIX_WEB_HOST + "/software/tembrix04";
+const std::string kEmail = std::string("mailto:") + TEMBRIX_SUPPORT_EMAIL;
 
-struct RecordingOpener : shell::UrlOpener {
-    std::vector<std::string> opened;
-    bool Open(std::string_view url) override {
-        opened.emplace_back(url);
-        return false;  // a desktop without a handler changes nothing for the caller
-    }
-};
+using tembrix::testing::RecordingOpener;
 
 TEST(SupportLinks, OpenTheirExactAddressOnce) {
     RecordingOpener opener;
+    opener.answer = false;  // a desktop without a handler changes nothing for the caller
     tembrix::app::MnuWebsiteClick(opener);
     tembrix::app::MnuSupportEmailClick(opener);
     EXPECT_EQ(opener.opened, (std::vector<std::string>{kWebsite, kEmail}));
@@ -57,7 +54,7 @@ TEST_F(DesktopOpener, HandsTheAddressOverAsOneUrl) {
     ASSERT_EQ(handler.urls.size(), 2u);
     EXPECT_EQ(handler.urls[0].toString().toStdString(), kWebsite);
     EXPECT_EQ(handler.urls[1].toString().toStdString(), kEmail);
-    EXPECT_EQ(handler.urls[1].path().toStdString(), EXPECTED_SUPPORT_EMAIL);
+    EXPECT_EQ(handler.urls[1].path().toStdString(), TEMBRIX_SUPPORT_EMAIL);
 }
 
 TEST_F(DesktopOpener, RefusesWhatIsNoValidAddress) {

@@ -1,4 +1,4 @@
-#include "tests/update/update_server.h"
+#include "tests/support/update_server.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -55,8 +55,9 @@ UpdateServer::UpdateServer(double baseDate) {
     posix_spawn_file_actions_addclose(&actions, in[1]);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     std::string python = TEMBRIX_PYTHON, script = UPDATE_SERVER_SCRIPT;
-    char baseFlag[] = "--base";
-    char* argv[] = {python.data(), script.data(), baseFlag, base.data(), nullptr};
+    std::string path = kUpdatePath;
+    char baseFlag[] = "--base", pathFlag[] = "--update-path";
+    char* argv[] = {python.data(), script.data(), baseFlag, base.data(), pathFlag, path.data(), nullptr};
     pid_t pid = -1;
     const int spawned = posix_spawn(&pid, python.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);

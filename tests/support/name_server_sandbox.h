@@ -9,6 +9,9 @@
 
 namespace tembrix::testing {
 
+// Set in the re-run's environment.
+inline constexpr char kSandboxVariable[] = "TEMBRIX_STALLED_NAME_SERVER_SANDBOX";
+
 // A name only the stalled name server is asked about.
 inline constexpr char kStalledHost[] = "updates.stalled-name-server.test";
 

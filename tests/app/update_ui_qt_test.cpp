@@ -18,7 +18,8 @@
 #include <vector>
 
 #include "settings/update_check_qt.h"
-#include "tests/update/update_server.h"
+#include "tests/support/recording_opener.h"
+#include "tests/support/update_server.h"
 
 using namespace tembrix::engine;
 
@@ -57,13 +58,7 @@ void AnswerNextBox(QMessageBox::StandardButton answer, std::optional<BoxSeen>& s
     });
 }
 
-struct RecordingOpener : shell::UrlOpener {
-    std::vector<std::string> opened;
-    bool Open(std::string_view url) override {
-        opened.emplace_back(url);
-        return true;
-    }
-};
+using testing::RecordingOpener;
 
 class UpdateBoxes : public ::testing::Test {
 protected:

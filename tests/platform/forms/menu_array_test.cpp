@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "platform/forms/menu_array_qt.h"
+#include "tests/support/popup.h"
 
 namespace {
+
+using tembrix::testing::ChooseInPopup;
 
 QStringList Texts(const QMenu& menu) {
     QStringList texts;
@@ -55,19 +58,6 @@ TEST(QtMenuArray, OneHandlerGetsTheIndexAndCheckMarksStayWithTheCode) {
     EXPECT_FALSE(array.Checked(2));
     array.SetChecked(1, false);
     EXPECT_FALSE(array.Checked(1));
-}
-
-// Chooses `text` in the pop-up that is open once the event loop runs, or
-// cancels it with Escape when text is empty.
-void ChooseInPopup(const QString& text, QPoint* popupPos = nullptr) {
-    QTimer::singleShot(0, [text, popupPos] {
-        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(popup, nullptr);
-        if (popupPos) *popupPos = popup->pos();
-        for (QAction* a : popup->actions())
-            if (!text.isEmpty() && a->text() == text) popup->setActiveAction(a);
-        QTest::keyClick(popup, text.isEmpty() ? Qt::Key_Escape : Qt::Key_Return);
-    });
 }
 
 TEST(PopupMenu, ReturnsAfterTheChosenHandlerRanAtClientPosition) {

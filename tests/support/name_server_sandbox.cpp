@@ -1,4 +1,4 @@
-#include "tests/update/name_server_sandbox.h"
+#include "tests/support/name_server_sandbox.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -22,7 +22,6 @@ extern char** environ;
 namespace tembrix::testing {
 namespace {
 
-constexpr char kSandboxVariable[] = "TEMBRIX_STALLED_NAME_SERVER_SANDBOX";
 constexpr int kNoNamespaces = 77;
 
 std::string Failed(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
