@@ -11,7 +11,8 @@
 namespace tembrix::app {
 namespace {
 
-constexpr char kVersion[] = "Version 2.06";
+// The build's version, as the command line prints it too.
+constexpr char kVersion[] = "Version " TEMBRIX_VERSION;
 
 QFont PictureFont(int pointSize, bool bold = false) {
     QFont font(QStringLiteral("DejaVu Sans"));
