@@ -3,6 +3,9 @@
 // trickling servers end the test in seconds.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -295,6 +298,24 @@ TEST(InternetHandle, DefaultTimeoutsAreFiveAndFifteenSeconds) {
 TEST(InternetHandle, OnlyADirectConnectionIsOffered) {
     EXPECT_EQ(inet::InternetOpenA("Tembrix 2005", 0, nullptr, nullptr, 0), nullptr);
     EXPECT_EQ(inet::InternetOpenA("Tembrix 2005", inet::INTERNET_OPEN_TYPE_DIRECT, "proxy:8080", nullptr, 0), nullptr);
+}
+
+// A download thread is never joined, so the process may end while one is
+// still in a transfer: the TLS library under libcurl must not free its
+// global state from an exit handler then. OpenSSL runs the handlers given to
+// OPENSSL_atexit from that handler; the child ends 3 if it runs.
+TEST(InternetHandleDeathTest, EndOfTheProcessLeavesTheTlsLibraryStanding) {
+    EXPECT_EXIT(
+        {
+            const inet::UniqueHandle internet(
+                inet::InternetOpenA("Tembrix 2005", inet::INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
+            void* crypto = dlopen("libcrypto.so.3", RTLD_NOW | RTLD_NOLOAD);
+            using AtExit = int (*)(void (*)());
+            const auto atExit = crypto ? reinterpret_cast<AtExit>(dlsym(crypto, "OPENSSL_atexit")) : nullptr;
+            if (!internet || !atExit || !atExit([] { _exit(3); })) _exit(4);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
