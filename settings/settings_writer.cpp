@@ -190,6 +190,9 @@ StoredFile ReadStoredFile(const QString& path) {
     const QFileInfo info(file);
     if (!info.exists()) return {};
     if (info.isDir()) return {true, QStringLiteral("a folder stands there"), {}};
+    // A pipe would hold the reader until something writes to it; a device
+    // is nothing to read settings from, or to rename over.
+    if (!info.isFile()) return {true, QStringLiteral("it is not a regular file"), {}};
     QFile in(file);
     const QByteArray bytes = in.open(QIODevice::ReadOnly) ? in.read(kMaxFileBytes + 1) : QByteArray();
     if (in.error() != QFileDevice::NoError) return {true, in.errorString(), {}};

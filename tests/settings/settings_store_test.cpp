@@ -13,11 +13,14 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <clocale>
+#include <future>
 #include <string>
 
 #include "settings/date_time.h"
@@ -519,6 +522,25 @@ TEST_F(FailedSave, AFolderWhereTheFileShouldBe) {
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("could not read"), std::string::npos) << said;
     EXPECT_TRUE(QFileInfo(Path()).isDir());
+}
+
+// A named pipe (or a link to a device) is not a file of settings: reading
+// one would wait on the window's thread for a writer that never comes, and
+// renaming over it would replace what stands there.
+TEST_F(FailedSave, APipeWhereTheFileShouldBe) {
+    ASSERT_TRUE(QFile::remove(Path()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path()).constData(), 0600), 0);
+    auto load = std::async(std::launch::async, [this] { return Loaded(); });
+    const bool loaded = load.wait_for(2s) == std::future_status::ready;
+    if (!loaded) ::close(::open(QFile::encodeName(Path()).constData(), O_WRONLY));  // lets the read end
+    ASSERT_TRUE(loaded) << "loading waited on the pipe";
+    ExpectFields(load.get(), Defaults());
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(store.Save(state, 2s));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("could not read"), std::string::npos) << said;
+    const QFileInfo after(Path());
+    EXPECT_TRUE(after.exists() && !after.isFile() && !after.isDir()) << "the pipe was replaced";
 }
 
 TEST_F(Store, ASymbolicLinkStaysOneAndItsTargetIsWritten) {
