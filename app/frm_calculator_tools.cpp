@@ -22,8 +22,10 @@ void FrmCalculator::ConnectTools() {
         connect(view, &QAction::triggered, this, [this] { ToolInputsChanged(); });
 }
 
+// A closed table is not kept current: a refresh takes about half a
+// millisecond and would follow every key. Opening it again refreshes it.
 void FrmCalculator::ToolInputsChanged() {
-    if (m_DelayTimesWindow) m_DelayTimesWindow->ScheduleRefresh();
+    if (m_DelayTimesWindow && m_DelayTimesWindow->isVisible()) m_DelayTimesWindow->ScheduleRefresh();
 }
 
 namespace {

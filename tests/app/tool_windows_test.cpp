@@ -145,6 +145,26 @@ TEST_F(ToolWindows, DelayTableFollowsTheDisplayUnitAndPanelInputs) {
     EXPECT_EQ(delays.Caption(), "The display shows a value in dBspl, not a tempo.");
 }
 
+// A closed table costs nothing on the keys typed meanwhile (each refresh
+// takes about half a millisecond); opening it again shows the display as it
+// is then.
+TEST_F(ToolWindows, ClosedDelayTableWaitsForItsReopening) {
+    Keys("120");
+    app::DelayTimesWindow& delays = OpenDelayTimes();
+    EXPECT_EQ(Cell(delays, 2, 1), "500.000");
+    delays.close();
+    Keys("0");
+    window->TxtValue(1)->SetText("4");
+    QTest::qWait(0);
+    EXPECT_EQ(Cell(delays, 2, 1), "500.000");
+    EXPECT_EQ(&OpenDelayTimes(), &delays);
+    EXPECT_TRUE(delays.isVisible());
+    EXPECT_EQ(Cell(delays, 2, 1), "50.000");  // 1200 Bpm
+    Keys("0");
+    QTest::qWait(0);
+    EXPECT_EQ(Cell(delays, 2, 1), "5.000");  // open again, it follows the display
+}
+
 TEST_F(ToolWindows, CopyGivesTheSelectedCellsOrTheWholeTable) {
     Keys("120");
     app::DelayTimesWindow& delays = OpenDelayTimes();
