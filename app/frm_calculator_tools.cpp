@@ -29,7 +29,9 @@ void FrmCalculator::ToolInputsChanged() {
 }
 
 namespace {
+// A minimized window stays minimized through show(): bring it back.
 void ShowTool(QWidget& tool) {
+    tool.setWindowState(tool.windowState() & ~Qt::WindowMinimized);
     tool.show();
     tool.raise();
     tool.activateWindow();

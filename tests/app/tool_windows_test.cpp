@@ -74,6 +74,20 @@ TEST_F(ToolWindows, TapsByMouseAndKeysCountByTheirTimestamps) {
     EXPECT_TRUE(tap.UseButton()->isEnabled());
 }
 
+// Choosing a tool again brings back its window, also from the task bar.
+TEST_F(ToolWindows, ChoosingAToolAgainRestoresItsMinimizedWindow) {
+    for (QAction* item : {window->MnuTapTempo(), window->MnuDelayTimes()}) {
+        item->trigger();
+        QWidget* tool = item == window->MnuTapTempo() ? static_cast<QWidget*>(window->TapTempo())
+                                                      : static_cast<QWidget*>(window->DelayTimes());
+        tool->showMinimized();
+        ASSERT_TRUE(tool->isMinimized());
+        item->trigger();
+        EXPECT_FALSE(tool->isMinimized()) << tool->windowTitle().toStdString();
+        EXPECT_TRUE(tool->isVisible());
+    }
+}
+
 TEST_F(ToolWindows, MainWindowShortcutsStayOutOfTheTapWindow) {
     Keys("12");
     app::TapTempoWindow& tap = OpenTapTempo();
