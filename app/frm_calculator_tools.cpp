@@ -22,12 +22,16 @@ void FrmCalculator::ConnectTools() {
         connect(view, &QAction::triggered, this, [this] { ToolInputsChanged(); });
 }
 
+// A closed table is not kept current: a refresh takes about half a
+// millisecond and would follow every key. Opening it again refreshes it.
 void FrmCalculator::ToolInputsChanged() {
-    if (m_DelayTimesWindow) m_DelayTimesWindow->ScheduleRefresh();
+    if (m_DelayTimesWindow && m_DelayTimesWindow->isVisible()) m_DelayTimesWindow->ScheduleRefresh();
 }
 
 namespace {
+// A minimized window stays minimized through show(): bring it back.
 void ShowTool(QWidget& tool) {
+    tool.setWindowState(tool.windowState() & ~Qt::WindowMinimized);
     tool.show();
     tool.raise();
     tool.activateWindow();

@@ -74,6 +74,20 @@ TEST_F(ToolWindows, TapsByMouseAndKeysCountByTheirTimestamps) {
     EXPECT_TRUE(tap.UseButton()->isEnabled());
 }
 
+// Choosing a tool again brings back its window, also from the task bar.
+TEST_F(ToolWindows, ChoosingAToolAgainRestoresItsMinimizedWindow) {
+    for (QAction* item : {window->MnuTapTempo(), window->MnuDelayTimes()}) {
+        item->trigger();
+        QWidget* tool = item == window->MnuTapTempo() ? static_cast<QWidget*>(window->TapTempo())
+                                                      : static_cast<QWidget*>(window->DelayTimes());
+        tool->showMinimized();
+        ASSERT_TRUE(tool->isMinimized());
+        item->trigger();
+        EXPECT_FALSE(tool->isMinimized()) << tool->windowTitle().toStdString();
+        EXPECT_TRUE(tool->isVisible());
+    }
+}
+
 TEST_F(ToolWindows, MainWindowShortcutsStayOutOfTheTapWindow) {
     Keys("12");
     app::TapTempoWindow& tap = OpenTapTempo();
@@ -143,6 +157,26 @@ TEST_F(ToolWindows, DelayTableFollowsTheDisplayUnitAndPanelInputs) {
     QTest::qWait(0);
     EXPECT_EQ(delays.Table()->rowCount(), 0);
     EXPECT_EQ(delays.Caption(), "The display shows a value in dBspl, not a tempo.");
+}
+
+// A closed table costs nothing on the keys typed meanwhile (each refresh
+// takes about half a millisecond); opening it again shows the display as it
+// is then.
+TEST_F(ToolWindows, ClosedDelayTableWaitsForItsReopening) {
+    Keys("120");
+    app::DelayTimesWindow& delays = OpenDelayTimes();
+    EXPECT_EQ(Cell(delays, 2, 1), "500.000");
+    delays.close();
+    Keys("0");
+    window->TxtValue(1)->SetText("4");
+    QTest::qWait(0);
+    EXPECT_EQ(Cell(delays, 2, 1), "500.000");
+    EXPECT_EQ(&OpenDelayTimes(), &delays);
+    EXPECT_TRUE(delays.isVisible());
+    EXPECT_EQ(Cell(delays, 2, 1), "50.000");  // 1200 Bpm
+    Keys("0");
+    QTest::qWait(0);
+    EXPECT_EQ(Cell(delays, 2, 1), "5.000");  // open again, it follows the display
 }
 
 TEST_F(ToolWindows, CopyGivesTheSelectedCellsOrTheWholeTable) {
