@@ -65,9 +65,9 @@ class KeyDriver(unittest.TestCase):
         self.assertTrue(usage.stdout.startswith("usage: tembrix05-keys "), usage.stdout)
 
     def test_help_runs_no_keys(self):
+        # The usage and nothing else: no display line of the keys after it.
         result = run(KEYS, "--help", "1+1=")
-        self.assertEqual(result.returncode, 0)
-        self.assertNotIn("\n2\n", result.stdout)
+        self.assertEqual((result.returncode, result.stdout), (0, run(KEYS, "--help").stdout))
 
     def test_an_unknown_option_ends_with_status_2(self):
         result = run(KEYS, "--frobnicate", "1")

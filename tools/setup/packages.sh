@@ -11,7 +11,9 @@ ensure_packages() {
     [ "$(id -u)" -ne 0 ] && sudo=(sudo)
     echo "Installing: ${missing[*]}" >&2
     "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    # Through env: sudo resets the environment, and would drop a plain
+    # DEBIAN_FRONTEND=... prefix before apt-get saw it.
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 BUILD_PACKAGES=(g++ make cmake pkg-config qt6-base-dev libgl-dev libcurl4-openssl-dev
@@ -19,4 +21,4 @@ BUILD_PACKAGES=(g++ make cmake pkg-config qt6-base-dev libgl-dev libcurl4-openss
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev libboost-dev python3
                xvfb xauth xdotool xclip x11-utils libx11-dev
                desktop-file-utils appstream dpkg-dev file
-               dbus-daemon dbus-bin at-spi2-core python3-pyatspi)
+               dbus at-spi2-core python3-pyatspi)
