@@ -187,8 +187,10 @@ Parsed<Event> ParseToken(std::string_view events, size_t& pos) {
     if (space != std::string_view::npos) arg = body.substr(space + 1);
     for (const TokenSpec& row : kTokens) {
         if (row.name != name) continue;
-        if (arg && row.arg == Arg::None) return {std::nullopt, "{" + std::string(name) + "} takes no argument"};
-        if (!arg && row.arg == Arg::Required) return {std::nullopt, "{" + std::string(name) + "} needs an argument"};
+        // Built by appending: GCC 12 misreads "{" + std::string(...) at -O3 as
+        // an overlapping copy (-Wrestrict).
+        if (arg && row.arg == Arg::None) return {std::nullopt, std::string("{").append(name) + "} takes no argument"};
+        if (!arg && row.arg == Arg::Required) return {std::nullopt, std::string("{").append(name) + "} needs an argument"};
         return row.make(arg.value_or(""));
     }
     return {std::nullopt, "unknown token {" + std::string(body) + "}"};
