@@ -4,12 +4,12 @@
 #pragma once
 
 #include "platform/shell/url_opener.h"
-#include "settings/update_check_qt.h"
+#include "update/update_check_qt.h"
 
 namespace tembrix::app {
 
 struct AppServices {
-    settings::UpdateSource update;
+    update::UpdateSource update;
     shell::UrlOpener* urlOpener = &shell::DesktopUrlOpener();
 };
 

@@ -52,7 +52,7 @@ public:
     void OnShowSoundView(bool show);
 
     engine::Calculator& Calc() { return m_Calc; }
-    settings::UpdateCheck& Update() { return m_UpdateCheck; }
+    update::UpdateCheck& Update() { return m_UpdateCheck; }
     keypad::KeypadHost& Host() { return *this; }
     w32::HWND FormHandle() const { return m_Form; }
 
@@ -153,7 +153,7 @@ private:
     KeypadDisplay m_Display;
     QtClipboard m_Clipboard;
     engine::Calculator m_Calc{m_Display};
-    settings::UpdateCheck m_UpdateCheck{m_Calc.state(), m_UpdateUi, m_Services.update};
+    update::UpdateCheck m_UpdateCheck{m_Calc.state(), m_UpdateUi, m_Services.update};
     bool m_UpdateCheckScheduled = false;
     bool m_Loaded = false;
     bool m_Unloaded = false;

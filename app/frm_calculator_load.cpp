@@ -11,12 +11,12 @@
 #include <utility>
 
 #include "app/constant_menus.h"
+#include "app/defaults_menu.h"
 #include "app/frm_calculator.h"
 #include "app/startup.h"
 #include "keypad/controls.h"
-#include "settings/defaults_menu.h"
 #include "settings/settings_store.h"
-#include "settings/update_check_qt.h"
+#include "update/update_check_qt.h"
 
 namespace tembrix::app {
 
@@ -88,12 +88,12 @@ void FrmCalculator::ScheduleUpdateCheckWhenShown() {
 // next start ("Auto Check") and is saved at once, and again at unload.
 void FrmCalculator::LoadDefaultsMenus() {
     engine::CalculatorState& state = m_Calc.state();
-    settings::LoadRoundMenu(*m_MnuDefRound, state.m_RoundDigits);
-    settings::LoadEqualsMenu(*m_MnuDefEqu, state.m_EqualsMode);
-    settings::LoadAutoCheckMenu(*m_MnuDefAutoChk, state.m_AutoCheck);
-    m_MnuDefRound->OnClick([this](int i) { settings::ChooseDefault(*m_MnuDefRound, m_Calc.state(), settings::SettingKey::RoundFunction, i); });
-    m_MnuDefEqu->OnClick([this](int i) { settings::ChooseDefault(*m_MnuDefEqu, m_Calc.state(), settings::SettingKey::EqualsFunction, i); });
-    m_MnuDefAutoChk->OnClick([this](int i) { settings::ChooseDefault(*m_MnuDefAutoChk, m_Calc.state(), settings::SettingKey::AutoCheck, i); });
+    LoadRoundMenu(*m_MnuDefRound, state.m_RoundDigits);
+    LoadEqualsMenu(*m_MnuDefEqu, state.m_EqualsMode);
+    LoadAutoCheckMenu(*m_MnuDefAutoChk, state.m_AutoCheck);
+    m_MnuDefRound->OnClick([this](int i) { ChooseDefault(*m_MnuDefRound, m_Calc.state(), settings::SettingKey::RoundFunction, i); });
+    m_MnuDefEqu->OnClick([this](int i) { ChooseDefault(*m_MnuDefEqu, m_Calc.state(), settings::SettingKey::EqualsFunction, i); });
+    m_MnuDefAutoChk->OnClick([this](int i) { ChooseDefault(*m_MnuDefAutoChk, m_Calc.state(), settings::SettingKey::AutoCheck, i); });
 }
 
 void FrmCalculator::LoadConstantMenus() {

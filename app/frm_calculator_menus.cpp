@@ -8,7 +8,7 @@
 #include "app/frm_about.h"
 #include "app/frm_calculator.h"
 #include "app/support_links.h"
-#include "settings/update_check_qt.h"
+#include "update/update_check_qt.h"
 
 namespace tembrix::app {
 
@@ -105,7 +105,7 @@ void FrmCalculator::BuildHelpMenu() {
 
 // The Help menu's update check, support links and About box.
 void FrmCalculator::ConnectHelpMenu() {
-    connect(m_MnuCheckUpdate, &QAction::triggered, &m_UpdateCheck, &settings::UpdateCheck::MnuCheckUpdateClick);
+    connect(m_MnuCheckUpdate, &QAction::triggered, &m_UpdateCheck, &update::UpdateCheck::MnuCheckUpdateClick);
     connect(m_MnuWebsite, &QAction::triggered, this, [this] { MnuWebsiteClick(*m_Services.urlOpener); });
     connect(m_MnuSupportEmail, &QAction::triggered, this, [this] { MnuSupportEmailClick(*m_Services.urlOpener); });
     connect(m_MnuAbout, &QAction::triggered, this, [this] { ShowAboutBox(this); });

@@ -5,13 +5,13 @@
 #include <string_view>
 
 #include "platform/shell/url_opener.h"
-#include "settings/update_ui.h"
+#include "update/update_ui.h"
 
 class QWidget;
 
 namespace tembrix::app {
 
-class UpdateUiQt final : public settings::UpdateUi {
+class UpdateUiQt final : public update::UpdateUi {
 public:
     // The boxes open over parent, the main window.
     explicit UpdateUiQt(QWidget* parent, shell::UrlOpener& opener = shell::DesktopUrlOpener());

@@ -73,6 +73,8 @@ DateTime FromLocalParts(int year, int month, int day, int hour, int minute, int 
     return LinearToSerial(LinearDays(t - kOrigin));
 }
 
+const DateTime g_BaseDate = FromLocalParts(TEMBRIX_RELEASE_YEAR, TEMBRIX_RELEASE_MONTH, TEMBRIX_RELEASE_DAY);
+
 LocalParts ToLocalParts(DateTime t) {
     if (std::isnan(t)) t = 0.0;
     if (t < kMinSerial) t = kMinSerial;

@@ -17,6 +17,10 @@ struct LocalParts {
     int dayOfWeek;               // 0 Sunday .. 6 Saturday
 };
 
+// The release date of this build: the last check of a first start, and the
+// date an update record must be newer than.
+extern const DateTime g_BaseDate;
+
 DateTime Now();  // the current local date and time, to the second
 DateTime FromLocalParts(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 LocalParts ToLocalParts(DateTime t);  // rounded to the nearest second

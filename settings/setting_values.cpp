@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "settings/date_time.h"
-#include "settings/update_check.h"
 
 namespace tembrix::settings {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/settings/fake_menu_array.h"
+#include "tests/app/fake_menu_array.h"
 #include "tests/support/fake_display.h"
 
 using namespace tembrix::engine;

@@ -51,8 +51,8 @@ protected:
         app::AppServices services = LocalServices(opener);
         services.update = updateSource;
         window = std::make_unique<app::FrmCalculator>(std::move(services));
-        QObject::connect(&window->Update(), &settings::UpdateCheck::Started, [this] { ++updateChecks; });
-        QObject::connect(&window->Update(), &settings::UpdateCheck::Ended, [this] { ++updateChecksEnded; });
+        QObject::connect(&window->Update(), &update::UpdateCheck::Started, [this] { ++updateChecks; });
+        QObject::connect(&window->Update(), &update::UpdateCheck::Ended, [this] { ++updateChecksEnded; });
         app::StartMainWindow(*window);
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -97,7 +97,7 @@ protected:
 
     // Where the window's update check fetches from; by default a port on
     // 127.0.0.1 that refuses at once, so it finds nothing.
-    settings::UpdateSource updateSource{ClosedUrl("/record"), {}};
+    update::UpdateSource updateSource{ClosedUrl("/record"), {}};
     int updateChecks = 0;  // checks started
     int updateChecksEnded = 0;
     RecordingOpener opener;

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/update_check_qt.h"
+#include "update/update_check_qt.h"
 #include "tests/support/recording_opener.h"
 #include "tests/support/update_server.h"
 
@@ -116,11 +116,11 @@ TEST_F(UpdateBoxes, OpenUrlHandsTheAddressOnUnchanged) {
 
 TEST_F(UpdateBoxes, ManualCheckKeepsTheWaitCursorWhileNoUpdateIsOpen) {
     CalculatorState state;
-    settings::UpdateCheck check(state, ui, {testing::ClosedUrl("/record"), {}});
+    update::UpdateCheck check(state, ui, {testing::ClosedUrl("/record"), {}});
     std::optional<BoxSeen> seen;
     AnswerNextBox(QMessageBox::Ok, seen);
     bool ended = false;
-    QObject::connect(&check, &settings::UpdateCheck::Ended, [&] { ended = true; });
+    QObject::connect(&check, &update::UpdateCheck::Ended, [&] { ended = true; });
     check.MnuCheckUpdateClick();
     EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, 5000));
     ASSERT_TRUE(seen.has_value());

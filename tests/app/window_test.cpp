@@ -206,7 +206,7 @@ void RunTheFirstStartsCheckOnTheDefaultServices() {
     QFile::remove(SettingsFile());  // first start: the scheduled check is due
     app::FrmCalculator window;
     int ended = 0;
-    QObject::connect(&window.Update(), &settings::UpdateCheck::Ended, [&ended] { ++ended; });
+    QObject::connect(&window.Update(), &update::UpdateCheck::Ended, [&ended] { ++ended; });
     app::StartMainWindow(window);
     if (!QTest::qWaitFor([&ended] { return ended > 0; }, 10000)) ADD_FAILURE() << "the update check did not end";
     window.close();

@@ -25,7 +25,6 @@
 
 #include "settings/date_time.h"
 #include "settings/settings_writer.h"
-#include "settings/update_check.h"
 
 using namespace tembrix::engine;
 

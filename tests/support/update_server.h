@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "settings/update_ui.h"
+#include "update/update_ui.h"
 
 namespace tembrix::testing {
 
@@ -51,7 +51,7 @@ private:
 };
 
 // Records every call in order; answers the "Update Found" box with `answer`.
-struct FakeUpdateUi : settings::UpdateUi {
+struct FakeUpdateUi : update::UpdateUi {
     bool answer = true;
     std::vector<std::string> events;
 

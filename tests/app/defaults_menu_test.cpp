@@ -1,4 +1,4 @@
-#include "settings/defaults_menu.h"
+#include "app/defaults_menu.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -11,7 +11,7 @@
 
 #include "engine/calculator.h"
 #include "settings/settings_store.h"
-#include "tests/settings/fake_menu_array.h"
+#include "tests/app/fake_menu_array.h"
 #include "tests/support/fake_display.h"
 
 using namespace tembrix::engine;
@@ -46,33 +46,33 @@ TEST_P(DefaultsMenuBuild, AppendsElementsAndChecksTheCurrentValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Menus, DefaultsMenuBuild,
-    ::testing::Values(BuildCase{"RoundDefault", tembrix::settings::LoadRoundMenu, &kRound, 3, {3}},
-                      BuildCase{"RoundManual", tembrix::settings::LoadRoundMenu, &kRound, 0, {0}},
-                      BuildCase{"RoundSix", tembrix::settings::LoadRoundMenu, &kRound, 6, {6}},
-                      BuildCase{"RoundSevenNone", tembrix::settings::LoadRoundMenu, &kRound, 7, {}},
-                      BuildCase{"EqualsNormal", tembrix::settings::LoadEqualsMenu, &kEquals, 0, {0}},
-                      BuildCase{"EqualsAutoRound", tembrix::settings::LoadEqualsMenu, &kEquals, 1, {1}},
-                      BuildCase{"AutoCheckManual", tembrix::settings::LoadAutoCheckMenu, &kAutoCheck, 0, {0}},
-                      BuildCase{"AutoCheckWeekly", tembrix::settings::LoadAutoCheckMenu, &kAutoCheck, 2, {2}},
-                      BuildCase{"AutoCheckMonthly", tembrix::settings::LoadAutoCheckMenu, &kAutoCheck, 3, {3}},
-                      BuildCase{"AutoCheckFourNone", tembrix::settings::LoadAutoCheckMenu, &kAutoCheck, 4, {}},
-                      BuildCase{"AutoCheckNegativeNone", tembrix::settings::LoadAutoCheckMenu, &kAutoCheck, -1, {}}),
+    ::testing::Values(BuildCase{"RoundDefault", tembrix::app::LoadRoundMenu, &kRound, 3, {3}},
+                      BuildCase{"RoundManual", tembrix::app::LoadRoundMenu, &kRound, 0, {0}},
+                      BuildCase{"RoundSix", tembrix::app::LoadRoundMenu, &kRound, 6, {6}},
+                      BuildCase{"RoundSevenNone", tembrix::app::LoadRoundMenu, &kRound, 7, {}},
+                      BuildCase{"EqualsNormal", tembrix::app::LoadEqualsMenu, &kEquals, 0, {0}},
+                      BuildCase{"EqualsAutoRound", tembrix::app::LoadEqualsMenu, &kEquals, 1, {1}},
+                      BuildCase{"AutoCheckManual", tembrix::app::LoadAutoCheckMenu, &kAutoCheck, 0, {0}},
+                      BuildCase{"AutoCheckWeekly", tembrix::app::LoadAutoCheckMenu, &kAutoCheck, 2, {2}},
+                      BuildCase{"AutoCheckMonthly", tembrix::app::LoadAutoCheckMenu, &kAutoCheck, 3, {3}},
+                      BuildCase{"AutoCheckFourNone", tembrix::app::LoadAutoCheckMenu, &kAutoCheck, 4, {}},
+                      BuildCase{"AutoCheckNegativeNone", tembrix::app::LoadAutoCheckMenu, &kAutoCheck, -1, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DefaultsMenuClick, MovesTheCheckMarkAndTheValue) {
     FakeMenuArray menu("Manual");
     int16_t roundDigits = 3;
-    tembrix::settings::LoadRoundMenu(menu, roundDigits);
+    tembrix::app::LoadRoundMenu(menu, roundDigits);
 
-    tembrix::settings::DefaultsMenuClick(menu, roundDigits, 3);  // the checked item: nothing changes
+    tembrix::app::DefaultsMenuClick(menu, roundDigits, 3);  // the checked item: nothing changes
     EXPECT_EQ(roundDigits, 3);
     EXPECT_EQ(menu.CheckedIndexes(), std::vector<int>{3});
 
-    tembrix::settings::DefaultsMenuClick(menu, roundDigits, 5);
+    tembrix::app::DefaultsMenuClick(menu, roundDigits, 5);
     EXPECT_EQ(roundDigits, 5);
     EXPECT_EQ(menu.CheckedIndexes(), std::vector<int>{5});
 
-    tembrix::settings::DefaultsMenuClick(menu, roundDigits, 0);
+    tembrix::app::DefaultsMenuClick(menu, roundDigits, 0);
     EXPECT_EQ(roundDigits, 0);
     EXPECT_EQ(menu.CheckedIndexes(), std::vector<int>{0});
     EXPECT_EQ(menu.faults, 0);
@@ -81,8 +81,8 @@ TEST(DefaultsMenuClick, MovesTheCheckMarkAndTheValue) {
 TEST(DefaultsMenuClick, FromAValueWithoutElementChecksOnlyTheChoice) {
     FakeMenuArray menu("Manual");
     int16_t autoCheck = 9;  // no element: nothing to uncheck
-    tembrix::settings::LoadAutoCheckMenu(menu, autoCheck);
-    tembrix::settings::DefaultsMenuClick(menu, autoCheck, 1);
+    tembrix::app::LoadAutoCheckMenu(menu, autoCheck);
+    tembrix::app::DefaultsMenuClick(menu, autoCheck, 1);
     EXPECT_EQ(autoCheck, 1);
     EXPECT_EQ(menu.CheckedIndexes(), std::vector<int>{1});
     EXPECT_EQ(menu.faults, 0) << "a missing element was touched";
@@ -91,8 +91,8 @@ TEST(DefaultsMenuClick, FromAValueWithoutElementChecksOnlyTheChoice) {
 TEST(DefaultsMenuClick, IndexWithoutElementIsIgnored) {
     FakeMenuArray menu("Normal");
     int16_t equalsMode = 0;
-    tembrix::settings::LoadEqualsMenu(menu, equalsMode);
-    tembrix::settings::DefaultsMenuClick(menu, equalsMode, 2);
+    tembrix::app::LoadEqualsMenu(menu, equalsMode);
+    tembrix::app::DefaultsMenuClick(menu, equalsMode, 2);
     EXPECT_EQ(equalsMode, 0);
     EXPECT_EQ(menu.CheckedIndexes(), std::vector<int>{0});
     EXPECT_EQ(menu.faults, 0);
@@ -107,21 +107,21 @@ TEST(DefaultsMenuClick, TheNextKeyUsesTheNewValue) {
     tembrix::engine::Calculator calc(display);
     auto& state = calc.state();
     FakeMenuArray round("Manual"), equals("Normal");
-    tembrix::settings::LoadRoundMenu(round, state.m_RoundDigits);
-    tembrix::settings::LoadEqualsMenu(equals, state.m_EqualsMode);
+    tembrix::app::LoadRoundMenu(round, state.m_RoundDigits);
+    tembrix::app::LoadEqualsMenu(equals, state.m_EqualsMode);
     const auto keys = [&](std::string_view ks) {
         for (char k : ks) calc.OnKeyExecute(k);
     };
 
     keys("1.23456r");
     EXPECT_EQ(display.text, "1.235");
-    tembrix::settings::DefaultsMenuClick(round, state.m_RoundDigits, 2);
+    tembrix::app::DefaultsMenuClick(round, state.m_RoundDigits, 2);
     keys("\x07" "1.23456r");
     EXPECT_EQ(display.text, "1.23");
 
     keys("\x07" "1.23456+1=");
     EXPECT_EQ(display.text, "2.23456");
-    tembrix::settings::DefaultsMenuClick(equals, state.m_EqualsMode, 1);
+    tembrix::app::DefaultsMenuClick(equals, state.m_EqualsMode, 1);
     keys("\x07" "1.23456+1=");
     EXPECT_EQ(display.text, "2.23") << "\"Auto Round\" rounds \"=\" to the places chosen";
 }
@@ -133,8 +133,8 @@ TEST(ChooseDefault, SavesTheNewValueAtOnce) {
     tembrix::engine::CalculatorState state;
     tembrix::settings::UserSettings().Load(state);
     FakeMenuArray menu("Manual");
-    tembrix::settings::LoadRoundMenu(menu, state.m_RoundDigits);
-    tembrix::settings::ChooseDefault(menu, state, tembrix::settings::SettingKey::RoundFunction, 5);
+    tembrix::app::LoadRoundMenu(menu, state.m_RoundDigits);
+    tembrix::app::ChooseDefault(menu, state, tembrix::settings::SettingKey::RoundFunction, 5);
     EXPECT_EQ(state.m_RoundDigits, 5);
     EXPECT_EQ(menu.CheckedIndexes(), std::vector<int>{5});
 

@@ -1,12 +1,15 @@
-#include "settings/update_check.h"
+#include "update/update_check.h"
 
 #include <bit>
 #include <cmath>
 #include <cstring>
 
-namespace tembrix::settings {
+namespace tembrix::update {
 
-const DateTime g_BaseDate = FromLocalParts(TEMBRIX_RELEASE_YEAR, TEMBRIX_RELEASE_MONTH, TEMBRIX_RELEASE_DAY);
+using settings::DateTime;
+using settings::FromLocalParts;
+using settings::LocalParts;
+using settings::ToLocalParts;
 
 namespace {
 
@@ -64,7 +67,7 @@ std::optional<std::string> ParseUpdateRecord(std::string_view bytes) {
     double stamp = 0;
     std::memcpy(&stamp, bytes.data() + kStampOffset, sizeof stamp);
     // NaN is never greater; an infinite or far-off stamp is no date at all.
-    if (!(stamp > g_BaseDate && stamp < kEndOfDates)) return std::nullopt;
+    if (!(stamp > settings::g_BaseDate && stamp < kEndOfDates)) return std::nullopt;
     std::string_view address = bytes.substr(kAddressOffset);
     address = address.substr(0, address.find('\0'));
     // An address that would never be opened is not offered: Yes would do nothing.
@@ -125,4 +128,4 @@ bool ScheduledCheckDue(const engine::CalculatorState& state, DateTime now) {
     return CountIntervalBoundaries(state.m_AutoCheck, state.m_LastAutoCheck, now) >= 1;
 }
 
-}  // namespace tembrix::settings
+}  // namespace tembrix::update

@@ -8,7 +8,7 @@
 
 #include "platform/inet/inet.h"
 
-namespace tembrix::settings::AutoUpdate {
+namespace tembrix::update::AutoUpdate {
 
 // True when a body was fetched: bytes then holds exactly the response's
 // body, as long as its Content-Length announced. False (bytes emptied)
@@ -20,4 +20,4 @@ bool DownloadFile(std::string_view address, std::vector<uint8_t>& bytes);
 bool DownloadFile(std::string_view address, std::vector<uint8_t>& bytes, const inet::Timeouts& timeouts,
                   const std::atomic<bool>* cancelled = nullptr);
 
-}  // namespace tembrix::settings::AutoUpdate
+}  // namespace tembrix::update::AutoUpdate

@@ -1,11 +1,11 @@
-#include "settings/update_check_qt.h"
+#include "update/update_check_qt.h"
 
 #include "settings/settings_store.h"
 
 #include <string_view>
 #include <utility>
 
-namespace tembrix::settings {
+namespace tembrix::update {
 
 UpdateCheck::UpdateCheck(engine::CalculatorState& state, UpdateUi& ui, UpdateSource source)
     : m_State(state), m_Ui(ui), m_Source(std::move(source)) {
@@ -23,7 +23,7 @@ void UpdateCheck::MnuCheckUpdateClick() {
 }
 
 void UpdateCheck::ScheduledCheck() {
-    if (m_Abandoned || Running() || !ScheduledCheckDue(m_State, Now())) return;
+    if (m_Abandoned || Running() || !ScheduledCheckDue(m_State, settings::Now())) return;
     Start();
 }
 
@@ -49,9 +49,9 @@ void UpdateCheck::Finish(const std::vector<uint8_t>& bytes) {
     m_Download.reset();
     const bool manual = std::exchange(m_Manual, false);
     const bool offered =
-        settings::OfferUpdate(m_Ui, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    m_State.m_LastAutoCheck = Now();
-    SettingChanged(m_State, SettingKey::LastAutoCheck);
+        update::OfferUpdate(m_Ui, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    m_State.m_LastAutoCheck = settings::Now();
+    settings::SettingChanged(m_State, settings::SettingKey::LastAutoCheck);
     if (manual) {
         if (!offered) m_Ui.ShowNoUpdate();
         m_Ui.SetWaitCursor(false);
@@ -59,4 +59,4 @@ void UpdateCheck::Finish(const std::vector<uint8_t>& bytes) {
     emit Ended(offered);
 }
 
-}  // namespace tembrix::settings
+}  // namespace tembrix::update

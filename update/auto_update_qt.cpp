@@ -1,4 +1,4 @@
-#include "settings/auto_update_qt.h"
+#include "update/auto_update_qt.h"
 
 #include <QMetaObject>
 #include <QObject>
@@ -9,9 +9,9 @@
 #include <thread>
 #include <utility>
 
-#include "settings/auto_update.h"
+#include "update/auto_update.h"
 
-namespace tembrix::settings::AutoUpdate {
+namespace tembrix::update::AutoUpdate {
 
 // Owned jointly by the starter and the thread, so either may end first.
 struct BackgroundDownload::Shared {
@@ -64,4 +64,4 @@ void BackgroundDownload::Cancel() {
     m_Shared->cancelled = true;
 }
 
-}  // namespace tembrix::settings::AutoUpdate
+}  // namespace tembrix::update::AutoUpdate

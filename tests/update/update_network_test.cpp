@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "platform/inet/inet.h"
-#include "settings/auto_update.h"
-#include "settings/update_check.h"
+#include "update/auto_update.h"
+#include "update/update_check.h"
 #include "tests/support/name_server_sandbox.h"
 #include "tests/support/update_server.h"
 
@@ -37,10 +37,10 @@ constexpr const char* kDefaultAddress = "http://127.0.0.1/download/tembrix.zip";
 
 // CheckForUpdate's two halves back to back, on the test's thread: the
 // window's UpdateCheck runs the first on a thread of its own.
-bool CheckForUpdate(settings::UpdateUi& ui, const std::string& address, const inet::Timeouts& timeouts) {
+bool CheckForUpdate(update::UpdateUi& ui, const std::string& address, const inet::Timeouts& timeouts) {
     std::vector<uint8_t> bytes;
-    settings::AutoUpdate::DownloadFile(address, bytes, timeouts);
-    return settings::OfferUpdate(ui, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    update::AutoUpdate::DownloadFile(address, bytes, timeouts);
+    return update::OfferUpdate(ui, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 class Network : public ::testing::Test {
@@ -53,7 +53,7 @@ protected:
     static std::string Url(std::string_view route) { return server_->Url(route); }
     static std::string Log() {
         std::vector<uint8_t> bytes;
-        settings::AutoUpdate::DownloadFile(Url("/log"), bytes, kShort);
+        update::AutoUpdate::DownloadFile(Url("/log"), bytes, kShort);
         return std::string(bytes.begin(), bytes.end());
     }
     static inline std::unique_ptr<UpdateServer> server_;
@@ -145,13 +145,13 @@ TEST_F(Network, HugeLengthIsRefusedAtOnce) {
     // to time out, nor allocate what was announced.
     std::vector<uint8_t> bytes;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(settings::AutoUpdate::DownloadFile(Url("/huge"), bytes));
+    EXPECT_FALSE(update::AutoUpdate::DownloadFile(Url("/huge"), bytes));
     EXPECT_LT(std::chrono::steady_clock::now() - start, inet::Timeouts{}.connect);
     EXPECT_TRUE(bytes.empty());
 }
 
 TEST_F(Network, ProductionPathAndAgentReachTheServerUnchanged) {
-    std::string address = settings::UpdateAddress();
+    std::string address = update::UpdateAddress();
     ASSERT_EQ(address.rfind("http://", 0), 0u);
     const auto pathStart = address.find('/', 7);
     ASSERT_NE(pathStart, std::string::npos);
@@ -185,7 +185,7 @@ TEST_F(Network, HandshakeThatNeverCompletesGivesUpAtTheConnectTimeout) {
     const inet::Timeouts connectFirst{std::chrono::milliseconds(1000), std::chrono::milliseconds(10000)};
     std::vector<uint8_t> bytes;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(settings::AutoUpdate::DownloadFile(queue.Url("/record"), bytes, connectFirst));
+    EXPECT_FALSE(update::AutoUpdate::DownloadFile(queue.Url("/record"), bytes, connectFirst));
     EXPECT_LT(std::chrono::steady_clock::now() - start, connectFirst.connect + kSlack);
 }
 
@@ -199,13 +199,13 @@ TEST_F(Network, CancelFlagEndsATransferWithinASecond) {
         });
         std::vector<uint8_t> bytes;
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_FALSE(settings::AutoUpdate::DownloadFile(Url(route), bytes, inet::Timeouts{}, &cancelled)) << route;
+        EXPECT_FALSE(update::AutoUpdate::DownloadFile(Url(route), bytes, inet::Timeouts{}, &cancelled)) << route;
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1300) + kSlack) << route;
         canceller.join();
     }
     std::atomic<bool> already{true};
     std::vector<uint8_t> bytes;
-    EXPECT_FALSE(settings::AutoUpdate::DownloadFile(Url("/record"), bytes, kShort, &already));
+    EXPECT_FALSE(update::AutoUpdate::DownloadFile(Url("/record"), bytes, kShort, &already));
 }
 
 // The resolver's own tries (5 s, twice) outlast the connect time-out: the
@@ -222,7 +222,7 @@ TEST(StalledNameServer, DownloadGivesUpAtTheConnectTimeout) {
     const inet::Timeouts limits{std::chrono::milliseconds(2000), std::chrono::milliseconds(15000)};
     std::vector<uint8_t> bytes;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(settings::AutoUpdate::DownloadFile(std::string("http://") + testing::kStalledHost + "/record", bytes, limits));
+    EXPECT_FALSE(update::AutoUpdate::DownloadFile(std::string("http://") + testing::kStalledHost + "/record", bytes, limits));
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_GT(took, limits.connect - std::chrono::milliseconds(100)) << "the name server did not stall";
     EXPECT_LT(took, limits.connect + kSlack);
@@ -241,7 +241,7 @@ class Download : public Network, public ::testing::WithParamInterface<DownloadCa
 TEST_P(Download, HoldsExactlyTheAnnouncedBody) {
     const DownloadCase& c = GetParam();
     std::vector<uint8_t> bytes{1, 2, 3};
-    EXPECT_EQ(settings::AutoUpdate::DownloadFile(Url(c.route), bytes, kShort), c.size != 0);
+    EXPECT_EQ(update::AutoUpdate::DownloadFile(Url(c.route), bytes, kShort), c.size != 0);
     ASSERT_EQ(bytes.size(), c.size);
     if (c.size != 0) {
         EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "UPD ");

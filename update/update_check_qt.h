@@ -14,16 +14,16 @@
 
 #include "engine/calculator.h"
 #include "platform/inet/inet.h"
-#include "settings/auto_update_qt.h"
-#include "settings/update_check.h"
-#include "settings/update_ui.h"
+#include "update/auto_update_qt.h"
+#include "update/update_check.h"
+#include "update/update_ui.h"
 
-namespace tembrix::settings {
+namespace tembrix::update {
 
 // Where the update record is fetched from and how long a fetch may take:
 // the build's address and the layer's limits, or a test's own server.
 struct UpdateSource {
-    std::string address = settings::UpdateAddress();
+    std::string address = update::UpdateAddress();
     inet::Timeouts timeouts{};
 };
 
@@ -68,4 +68,4 @@ private:
     bool m_Abandoned = false;
 };
 
-}  // namespace tembrix::settings
+}  // namespace tembrix::update

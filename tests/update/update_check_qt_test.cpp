@@ -1,7 +1,7 @@
 // UpdateCheck against the test server on 127.0.0.1: the order of the
 // manual command's and the scheduled check's steps once the download ends,
 // one check at a time, and a check abandoned while it waits.
-#include "settings/update_check_qt.h"
+#include "update/update_check_qt.h"
 
 #include <gtest/gtest.h>
 
@@ -51,10 +51,10 @@ protected:
         if (server_->port() == 0) GTEST_SKIP() << "the test server did not start";
         state.m_LastAutoCheck = settings::g_BaseDate;
     }
-    std::unique_ptr<settings::UpdateCheck> MakeCheck(const std::string& address) {
-        auto check = std::make_unique<settings::UpdateCheck>(state, ui, settings::UpdateSource{address, kShort});
-        QObject::connect(check.get(), &settings::UpdateCheck::Started, [this] { ++started; });
-        QObject::connect(check.get(), &settings::UpdateCheck::Ended, [this] { ++ended; });
+    std::unique_ptr<update::UpdateCheck> MakeCheck(const std::string& address) {
+        auto check = std::make_unique<update::UpdateCheck>(state, ui, update::UpdateSource{address, kShort});
+        QObject::connect(check.get(), &update::UpdateCheck::Started, [this] { ++started; });
+        QObject::connect(check.get(), &update::UpdateCheck::Ended, [this] { ++ended; });
         return check;
     }
     static std::string Url(std::string_view route) { return server_->Url(route); }

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-namespace tembrix::settings {
+namespace tembrix::update {
 
 class UpdateUi {
 public:
@@ -19,4 +19,4 @@ public:
     virtual void OpenUrl(std::string_view url) = 0;
 };
 
-}  // namespace tembrix::settings
+}  // namespace tembrix::update

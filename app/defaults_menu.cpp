@@ -1,11 +1,11 @@
-#include "settings/defaults_menu.h"
+#include "app/defaults_menu.h"
 
 #include <array>
 #include <string>
 
 #include "settings/settings_store.h"
 
-namespace tembrix::settings {
+namespace tembrix::app {
 namespace {
 
 bool HasElement(const forms::MenuArray& array, int index) { return index >= 0 && index < array.Count(); }
@@ -46,12 +46,12 @@ void DefaultsMenuClick(forms::MenuArray& array, int16_t& field, int index) {
     array.SetChecked(index, true);
 }
 
-void ChooseDefault(forms::MenuArray& array, engine::CalculatorState& state, SettingKey key, int index) {
-    int16_t* field = NumberField(state, key);
+void ChooseDefault(forms::MenuArray& array, engine::CalculatorState& state, settings::SettingKey key, int index) {
+    int16_t* field = settings::NumberField(state, key);
     if (!field) return;
     const int16_t before = *field;
     DefaultsMenuClick(array, *field, index);
-    if (*field != before) SettingChanged(state, key);
+    if (*field != before) settings::SettingChanged(state, key);
 }
 
-}  // namespace tembrix::settings
+}  // namespace tembrix::app

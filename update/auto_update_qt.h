@@ -14,7 +14,7 @@
 
 class QObject;
 
-namespace tembrix::settings::AutoUpdate {
+namespace tembrix::update::AutoUpdate {
 
 class BackgroundDownload {
 public:
@@ -41,4 +41,4 @@ private:
     std::shared_ptr<Shared> m_Shared;
 };
 
-}  // namespace tembrix::settings::AutoUpdate
+}  // namespace tembrix::update::AutoUpdate

@@ -1,6 +1,6 @@
 // The pure parts of the update check: the record, the address check, the
 // schedule's arithmetic and the order of the two commands' steps.
-#include "settings/update_check.h"
+#include "update/update_check.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +51,7 @@ class Record : public ::testing::TestWithParam<RecordCase> {};
 TEST_P(Record, IsJudged) {
     const RecordCase& c = GetParam();
     const double stamp = std::isfinite(c.stampOverBase) ? settings::g_BaseDate + c.stampOverBase : c.stampOverBase;
-    const auto found = settings::ParseUpdateRecord(MakeRecord(c.signature, stamp, c.address, c.size));
+    const auto found = update::ParseUpdateRecord(MakeRecord(c.signature, stamp, c.address, c.size));
     if (c.offered) {
         ASSERT_TRUE(found.has_value());
         EXPECT_EQ(*found, c.offered);
@@ -99,9 +99,9 @@ TEST(UpdateRecord, StampIsReadLittleEndian) {
     // 2^20 = 1048576 days, well past any base date: 0x4130000000000000.
     const unsigned char stamp[8] = {0, 0, 0, 0, 0, 0, 0x30, 0x41};
     std::memcpy(bytes.data() + 4, stamp, 8);
-    EXPECT_TRUE(settings::ParseUpdateRecord(bytes).has_value());
+    EXPECT_TRUE(update::ParseUpdateRecord(bytes).has_value());
     std::reverse(bytes.begin() + 4, bytes.begin() + 12);
-    EXPECT_FALSE(settings::ParseUpdateRecord(bytes).has_value());
+    EXPECT_FALSE(update::ParseUpdateRecord(bytes).has_value());
 }
 
 struct AddressCase { const char* address; bool web; };
@@ -109,7 +109,7 @@ struct AddressCase { const char* address; bool web; };
 class WebAddress : public ::testing::TestWithParam<AddressCase> {};
 
 TEST_P(WebAddress, IsRecognised) {
-    EXPECT_EQ(settings::IsWebAddress(GetParam().address), GetParam().web) << GetParam().address;
+    EXPECT_EQ(update::IsWebAddress(GetParam().address), GetParam().web) << GetParam().address;
 }
 
 INSTANTIATE_TEST_SUITE_P(Launch, WebAddress, ::testing::Values(
@@ -151,7 +151,7 @@ class Interval : public ::testing::TestWithParam<IntervalCase> {};
 
 TEST_P(Interval, CountsBoundaries) {
     const IntervalCase& c = GetParam();
-    EXPECT_EQ(settings::CountIntervalBoundaries(c.autoCheck, c.last, c.now), c.count)
+    EXPECT_EQ(update::CountIntervalBoundaries(c.autoCheck, c.last, c.now), c.count)
         << settings::DateTimeToText(c.last) << " to " << settings::DateTimeToText(c.now);
 }
 
@@ -193,7 +193,7 @@ TEST_P(Scheduled, IsDueOnlyOnceItsIntervalHasPassed) {
     state.m_AutoCheck = c.autoCheck;
     const settings::DateTime now = settings::Now();
     state.m_LastAutoCheck = now + c.lastDaysFromNow;
-    EXPECT_EQ(settings::ScheduledCheckDue(state, now), c.due);
+    EXPECT_EQ(update::ScheduledCheckDue(state, now), c.due);
 }
 
 INSTANTIATE_TEST_SUITE_P(LoadSettings, Scheduled, ::testing::Values(
@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(LoadSettings, Scheduled, ::testing::Values(
 TEST(Scheduled, FirstStartIsDueFromTheBaseDate) {
     CalculatorState state;  // weekly, never checked
     state.m_LastAutoCheck = settings::g_BaseDate;
-    EXPECT_TRUE(settings::ScheduledCheckDue(state, settings::Now()));
+    EXPECT_TRUE(update::ScheduledCheckDue(state, settings::Now()));
 }
 
 TEST(OfferUpdate, AsksThenOpensOnlyOnYes) {
@@ -219,13 +219,13 @@ TEST(OfferUpdate, AsksThenOpensOnlyOnYes) {
     for (const bool answer : {true, false}) {
         FakeUpdateUi ui;
         ui.answer = answer;
-        EXPECT_TRUE(settings::OfferUpdate(ui, record));
+        EXPECT_TRUE(update::OfferUpdate(ui, record));
         const std::vector<std::string> expected =
             answer ? std::vector<std::string>{"ask", "open http://h/x"} : std::vector<std::string>{"ask"};
         EXPECT_EQ(ui.events, expected);
     }
     FakeUpdateUi ui;
-    EXPECT_FALSE(settings::OfferUpdate(ui, ""));
+    EXPECT_FALSE(update::OfferUpdate(ui, ""));
     EXPECT_TRUE(ui.events.empty());
 }
 

@@ -10,12 +10,9 @@
 
 #include "engine/calculator.h"
 #include "settings/date_time.h"
-#include "settings/update_ui.h"
+#include "update/update_ui.h"
 
-namespace tembrix::settings {
-
-// The release date of this build: an update record must be newer.
-extern const DateTime g_BaseDate;
+namespace tembrix::update {
 
 inline constexpr std::size_t kUpdateRecordSize = 524;
 
@@ -26,7 +23,7 @@ std::string UpdateAddress();
 // be acted on, as UTF-8 (each byte one Latin-1 character) up to the first
 // NUL; nullopt unless the bytes are exactly one record with signature "UPD ",
 // a release stamp that is a date (finite, before the year 10000) greater
-// than g_BaseDate, and a web address (IsWebAddress).
+// than settings::g_BaseDate, and a web address (IsWebAddress).
 std::optional<std::string> ParseUpdateRecord(std::string_view bytes);
 
 // An absolute http or https address with a host, and nothing that could be
@@ -42,10 +39,10 @@ bool OfferUpdate(UpdateUi& ui, std::string_view bytes);
 // Interval boundaries between the last check and now in local time for the
 // "Auto Check" value: 1 days, 2 Sundays, 3 months; 0 for any other value.
 // Negative when the last check lies in the future.
-int CountIntervalBoundaries(int16_t autoCheck, DateTime last, DateTime now);
+int CountIntervalBoundaries(int16_t autoCheck, settings::DateTime last, settings::DateTime now);
 
 // The scheduled check is due when m_AutoCheck's interval has passed since
 // m_LastAutoCheck.
-bool ScheduledCheckDue(const engine::CalculatorState& state, DateTime now);
+bool ScheduledCheckDue(const engine::CalculatorState& state, settings::DateTime now);
 
-}  // namespace tembrix::settings
+}  // namespace tembrix::update

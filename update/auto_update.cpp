@@ -1,11 +1,11 @@
-#include "settings/auto_update.h"
+#include "update/auto_update.h"
 
 #include <charconv>
 #include <string>
 
 #include "constants/app_title.h"
 
-namespace tembrix::settings::AutoUpdate {
+namespace tembrix::update::AutoUpdate {
 namespace {
 
 // The Content-Length text as a count of at least 1; 0 for anything else.
@@ -50,4 +50,4 @@ bool DownloadFile(std::string_view address, std::vector<uint8_t>& bytes, const i
     return true;
 }
 
-}  // namespace tembrix::settings::AutoUpdate
+}  // namespace tembrix::update::AutoUpdate

@@ -9,7 +9,7 @@
 #include "platform/forms/menu_array.h"
 #include "settings/setting_values.h"
 
-namespace tembrix::settings {
+namespace tembrix::app {
 
 // Each builder appends the elements after the designed element 0 and checks
 // the element of the current value; a value without an element checks none.
@@ -25,6 +25,6 @@ void DefaultsMenuClick(forms::MenuArray& array, int16_t& field, int index);
 
 // The Click handler of the three arrays in the window: DefaultsMenuClick on
 // the field of `key`, and a new value is saved at once, in the background.
-void ChooseDefault(forms::MenuArray& array, engine::CalculatorState& state, SettingKey key, int index);
+void ChooseDefault(forms::MenuArray& array, engine::CalculatorState& state, settings::SettingKey key, int index);
 
-}  // namespace tembrix::settings
+}  // namespace tembrix::app
