@@ -18,10 +18,6 @@ std::size_t ParseLength(const char* text, unsigned long length) {
 
 }  // namespace
 
-bool DownloadFile(std::string_view address, std::vector<uint8_t>& bytes) {
-    return DownloadFile(address, bytes, inet::Timeouts{});
-}
-
 bool DownloadFile(std::string_view address, std::vector<uint8_t>& bytes, const inet::Timeouts& timeouts,
                   const std::atomic<bool>* cancelled) {
     bytes.clear();

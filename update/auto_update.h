@@ -16,7 +16,6 @@ namespace tembrix::update::AutoUpdate {
 // is not a whole number of at least 1. Blocks until the transfer ends or
 // gives up (the time-outs), or soon after *cancelled turns true: never call
 // it on the window's thread (BackgroundDownload runs it elsewhere).
-bool DownloadFile(std::string_view address, std::vector<uint8_t>& bytes);
 bool DownloadFile(std::string_view address, std::vector<uint8_t>& bytes, const inet::Timeouts& timeouts,
                   const std::atomic<bool>* cancelled = nullptr);
 

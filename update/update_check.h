@@ -30,10 +30,10 @@ std::optional<std::string> ParseUpdateRecord(std::string_view bytes);
 // read as anything else (no blanks, no control characters).
 bool IsWebAddress(std::string_view address);
 
-// What CheckForUpdate does once the download has ended: judges the bytes,
-// asks "Update Found" and on Yes opens the address. True when an update was
-// offered, whatever the answer; never reports a failure of its own (no
-// network is simply no update).
+// What UpdateCheck::CheckForUpdate does once the download has ended:
+// judges the bytes, asks "Update Found" and on Yes opens the address. True
+// when an update was offered, whatever the answer; never reports a failure
+// of its own (no network is simply no update).
 bool OfferUpdate(UpdateUi& ui, std::string_view bytes);
 
 // Interval boundaries between the last check and now in local time for the

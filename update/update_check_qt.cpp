@@ -19,12 +19,12 @@ void UpdateCheck::MnuCheckUpdateClick() {
     if (m_Abandoned || m_Manual) return;
     m_Manual = true;
     m_Ui.SetWaitCursor(true);
-    if (!Running()) Start();
+    if (!Running()) CheckForUpdate();
 }
 
 void UpdateCheck::ScheduledCheck() {
     if (m_Abandoned || Running() || !ScheduledCheckDue(m_State, settings::Now())) return;
-    Start();
+    CheckForUpdate();
 }
 
 void UpdateCheck::Abandon() {
@@ -34,7 +34,7 @@ void UpdateCheck::Abandon() {
     if (std::exchange(m_Manual, false)) m_Ui.SetWaitCursor(false);
 }
 
-void UpdateCheck::Start() {
+void UpdateCheck::CheckForUpdate() {
     emit Started();
     m_Download = std::make_unique<AutoUpdate::BackgroundDownload>(
         m_Source.address, m_Source.timeouts, this, [this](std::vector<uint8_t> bytes) { Finish(bytes); });

@@ -1,6 +1,6 @@
 // The update check as the window runs it: CheckForUpdate's download on a
-// thread of its own, its outcome judged and offered on the window's thread
-// when it arrives. The manual command and the scheduled check start it; the
+// thread of its own, its outcome judged and offered (Finish) on the
+// window's thread when it arrives. The manual command and the scheduled check start it; the
 // window stays usable all the while.
 #pragma once
 
@@ -53,7 +53,9 @@ signals:
     void Ended(bool offered);
 
 private:
-    void Start();
+    // Starts the download; Finish ends the check and Ended reports whether
+    // an update was offered.
+    void CheckForUpdate();
     // Also the end of a download that outlived the transfer time-out.
     void Finish(const std::vector<uint8_t>& bytes);
 

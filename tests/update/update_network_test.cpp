@@ -35,9 +35,9 @@ constexpr auto kSlack = std::chrono::milliseconds(1500);
 
 constexpr const char* kDefaultAddress = "http://127.0.0.1/download/tembrix.zip";
 
-// CheckForUpdate's two halves back to back, on the test's thread: the
-// window's UpdateCheck runs the first on a thread of its own.
-bool CheckForUpdate(update::UpdateUi& ui, const std::string& address, const inet::Timeouts& timeouts) {
+// The check's two halves back to back, on the test's thread: the window's
+// UpdateCheck::CheckForUpdate runs the first on a thread of its own.
+bool DownloadAndOffer(update::UpdateUi& ui, const std::string& address, const inet::Timeouts& timeouts) {
     std::vector<uint8_t> bytes;
     update::AutoUpdate::DownloadFile(address, bytes, timeouts);
     return update::OfferUpdate(ui, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
@@ -76,7 +76,7 @@ TEST_P(CheckOverHttp, EndsInItsOutcome) {
         : Url(c.route);
     FakeUpdateUi ui;
     const auto start = std::chrono::steady_clock::now();
-    const bool offered = CheckForUpdate(ui, address, kShort);
+    const bool offered = DownloadAndOffer(ui, address, kShort);
     const auto took = std::chrono::steady_clock::now() - start;
 
     std::vector<std::string> expected;
@@ -135,7 +135,7 @@ TEST_F(Network, RedirectToALocalFileIsNotFollowed) {
     record.replace(12, 10, "http://h/x");
     std::ofstream(path, std::ios::binary) << record;
     FakeUpdateUi ui;
-    EXPECT_FALSE(CheckForUpdate(ui, Url("/redirect?to=file://" + path), kShort));
+    EXPECT_FALSE(DownloadAndOffer(ui, Url("/redirect?to=file://" + path), kShort));
     EXPECT_TRUE(ui.events.empty());
     std::remove(path.c_str());
 }
@@ -145,7 +145,7 @@ TEST_F(Network, HugeLengthIsRefusedAtOnce) {
     // to time out, nor allocate what was announced.
     std::vector<uint8_t> bytes;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(update::AutoUpdate::DownloadFile(Url("/huge"), bytes));
+    EXPECT_FALSE(update::AutoUpdate::DownloadFile(Url("/huge"), bytes, inet::Timeouts{}));
     EXPECT_LT(std::chrono::steady_clock::now() - start, inet::Timeouts{}.connect);
     EXPECT_TRUE(bytes.empty());
 }
@@ -157,7 +157,7 @@ TEST_F(Network, ProductionPathAndAgentReachTheServerUnchanged) {
     ASSERT_NE(pathStart, std::string::npos);
     EXPECT_GT(pathStart, 7u) << "a host";
     FakeUpdateUi ui;
-    EXPECT_TRUE(CheckForUpdate(ui, Url(address.substr(pathStart)), kShort));
+    EXPECT_TRUE(DownloadAndOffer(ui, Url(address.substr(pathStart)), kShort));
     EXPECT_EQ(ui.events, (std::vector<std::string>{"ask", "open http://127.0.0.1/update-path"}));
     EXPECT_NE(Log().find(std::string(testing::kUpdatePath) + "\tTembrix 2005\n"), std::string::npos);
 }
@@ -167,7 +167,7 @@ TEST_F(Network, ProxyFromTheEnvironmentIsIgnored) {
     setenv("http_proxy", proxy.c_str(), 1);
     setenv("ALL_PROXY", proxy.c_str(), 1);
     FakeUpdateUi ui;
-    const bool offered = CheckForUpdate(ui, Url("/record"), kShort);
+    const bool offered = DownloadAndOffer(ui, Url("/record"), kShort);
     unsetenv("http_proxy");
     unsetenv("ALL_PROXY");
     EXPECT_TRUE(offered);
@@ -176,7 +176,7 @@ TEST_F(Network, ProxyFromTheEnvironmentIsIgnored) {
 TEST_F(Network, AnsweringNoLaunchesNothing) {
     FakeUpdateUi ui;
     ui.answer = false;
-    EXPECT_TRUE(CheckForUpdate(ui, Url("/record"), kShort));
+    EXPECT_TRUE(DownloadAndOffer(ui, Url("/record"), kShort));
     EXPECT_EQ(ui.events, std::vector<std::string>{"ask"});
 }
 
