@@ -15,7 +15,7 @@ namespace w32 {
 
 namespace {
 
-QString FromLocal(const std::string& text) {
+QString FromLatin1(const std::string& text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
@@ -31,11 +31,11 @@ public:
 
     QString text(QAccessible::Text t) const override {
         if (!isValid()) return {};
-        const QString name = FromLocal(m_Hwnd->accessibleName);
+        const QString name = FromLatin1(m_Hwnd->accessibleName);
         switch (t) {
-        case QAccessible::Name: return name.isEmpty() ? FromLocal(m_Hwnd->text) : name;
-        case QAccessible::Description: return IsButton() ? FromLocal(m_Hwnd->text) : QString();
-        case QAccessible::Value: return IsButton() ? QString() : FromLocal(m_Hwnd->text);
+        case QAccessible::Name: return name.isEmpty() ? FromLatin1(m_Hwnd->text) : name;
+        case QAccessible::Description: return IsButton() ? FromLatin1(m_Hwnd->text) : QString();
+        case QAccessible::Value: return IsButton() ? QString() : FromLatin1(m_Hwnd->text);
         default: return QAccessibleWidget::text(t);
         }
     }
@@ -100,7 +100,7 @@ public:
     }
 
 private:
-    QString Whole() const { return isValid() ? FromLocal(m_Hwnd->text) : QString(); }
+    QString Whole() const { return isValid() ? FromLatin1(m_Hwnd->text) : QString(); }
 };
 
 QAccessibleInterface* ChildFactory(const QString&, QObject* object) {
@@ -123,7 +123,7 @@ void InstallAccessibleFactory() {
 
 void AnnounceTextChange(HWND hwnd, const std::string& before) {
     if (!hwnd->widget) return;
-    QAccessibleTextUpdateEvent event(hwnd->widget.data(), 0, FromLocal(before), FromLocal(hwnd->text));
+    QAccessibleTextUpdateEvent event(hwnd->widget.data(), 0, FromLatin1(before), FromLatin1(hwnd->text));
     QAccessible::updateAccessibility(&event);
 }
 
