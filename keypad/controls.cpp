@@ -81,7 +81,7 @@ std::string KeyNameOf(int32_t keyCode, std::string_view caption) {
 
 // The key of the keypad whose first key has list index `first`.
 w32::HWND KeyOf(int32_t keyCode, int32_t first) {
-    for (int32_t i = first; i < moduleState.m_KeyCount; ++i) {
+    for (int32_t i = first; i < moduleState.KeyCount(); ++i) {
         const w32::HWND key = moduleState.m_KeyHandles[static_cast<size_t>(i)];
         if (w32::IsWindow(key) && w32::GetWindowLongA(key, w32::GWL_ID) == keyCode) return key;
     }
@@ -143,7 +143,7 @@ w32::WNDPROC ReplacePrevKeyProc(w32::WNDPROC proc) {
 
 void CreateKeypad(w32::HWND parent, int32_t originX, int32_t originY, KeypadHost& host) {
     moduleState.m_KeypadHost = &host;
-    const int32_t first = moduleState.m_KeyCount;
+    const int32_t first = moduleState.KeyCount();
     for (size_t i = 0; i < kKeys.size(); ++i) {
         const KeyRow& row = kKeys[i];
         const w32::HWND key = CreateKey(parent, originX + row.x, originY + row.y, row.width,
@@ -160,7 +160,6 @@ w32::HWND CreateKey(w32::HWND parent, int32_t x, int32_t y, int32_t width, int32
     const std::string text(caption);
     const w32::HWND key = w32::CreateWindowExA(0, "BUTTON", text.c_str(), kKeyStyle, x, y, width,
                                                height, parent, ControlId(keyCode), instance, nullptr);
-    ++moduleState.m_KeyCount;
     moduleState.m_KeyHandles.push_back(key);
     // Every key is a button made the same way, so each overwrite stores the
     // same standard button procedure.
@@ -207,9 +206,8 @@ w32::LRESULT DisplayWindowProc(w32::HWND hwnd, w32::UINT message, w32::WPARAM wP
 
 void DestroyKeys() {
     // Destroying a key ends its subclassing; the dead handles leave the list.
-    for (int32_t i = 0; i < moduleState.m_KeyCount; ++i) w32::DestroyWindow(moduleState.m_KeyHandles[static_cast<size_t>(i)]);
+    for (const w32::HWND key : moduleState.m_KeyHandles) w32::DestroyWindow(key);
     moduleState.m_KeyHandles.clear();
-    moduleState.m_KeyCount = 0;
 }
 
 void DestroyDisplay() {

@@ -62,9 +62,10 @@ struct ControlsState {
     w32::WNDPROC m_PrevDisplayProc = nullptr;
     w32::WNDPROC m_PrevFormProc = nullptr;
     std::vector<w32::HWND> m_KeyHandles;   // creation order, live keys only
-    int32_t m_KeyCount = 0;                // m_KeyHandles.size()
     w32::HWND m_DisplayHandle = nullptr;
     KeypadHost* m_KeypadHost = nullptr;    // from CreateKeypad
+
+    int32_t KeyCount() const { return static_cast<int32_t>(m_KeyHandles.size()); }
 };
 
 const ControlsState& State();

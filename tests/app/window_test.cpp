@@ -184,7 +184,7 @@ TEST(MainWindowLifecycle, LoadBuildsKeypadAndDisplayAndCloseTearsThemDown) {
     RecordingOpener opener;
     auto window = std::make_unique<app::FrmCalculator>(LocalServices(opener));
     app::StartMainWindow(*window);
-    EXPECT_EQ(keypad::controls::State().m_KeyCount, 28) << "earlier windows left no keys behind";
+    EXPECT_EQ(keypad::controls::State().KeyCount(), 28) << "earlier windows left no keys behind";
     EXPECT_TRUE(w32::IsWindow(keypad::controls::State().m_DisplayHandle));
     EXPECT_TRUE(w32::IsWindowVisible(keypad::controls::State().g_SigButton0));
     EXPECT_EQ(w32::GetWindowLongA(window->FormHandle(), w32::GWL_WNDPROC),
@@ -194,7 +194,7 @@ TEST(MainWindowLifecycle, LoadBuildsKeypadAndDisplayAndCloseTearsThemDown) {
     window->close();
     EXPECT_FALSE(w32::IsWindow(display));
     EXPECT_FALSE(w32::IsWindow(firstKey));
-    EXPECT_EQ(keypad::controls::State().m_KeyCount, 0);
+    EXPECT_EQ(keypad::controls::State().KeyCount(), 0);
     EXPECT_NE(w32::GetWindowLongA(window->FormHandle(), w32::GWL_WNDPROC),
               reinterpret_cast<w32::LONG_PTR>(&keypad::controls::FormWindowProc));
 }

@@ -59,7 +59,7 @@ std::string Text(w32::HWND hwnd) {
 
 TEST_F(KeypadTest, KeysSitWhereTheLayoutPutsThem) {
     const std::vector<Expected> expected = ExpectedKeys();
-    ASSERT_EQ(controls::State().m_KeyCount, 28);
+    ASSERT_EQ(controls::State().KeyCount(), 28);
     ASSERT_EQ(controls::State().m_KeyHandles.size(), 28u);
     for (size_t i = 0; i < expected.size(); ++i) {
         const w32::HWND key = controls::State().m_KeyHandles[i];
@@ -88,7 +88,7 @@ TEST_F(KeypadTest, OriginShiftsEveryWindow) {
     EXPECT_EQ(Widget(controls::State().m_KeyHandles[28])->geometry(), QRect(230, 202, 32, 32));
     EXPECT_EQ(Widget(controls::State().g_SigButton1)->geometry(), QRect(186, 100, 17, 17));
     EXPECT_EQ(Widget(controls::State().m_DisplayHandle)->geometry(), QRect(18, 24, 425, 25));
-    EXPECT_EQ(controls::State().m_KeyCount, 56) << "the list grows";
+    EXPECT_EQ(controls::State().KeyCount(), 56) << "the list grows";
     EXPECT_EQ(Widget(controls::State().m_KeyHandles[53])->nextInFocusChain(), Widget(controls::State().m_KeyHandles[46]))
         << "the new keypad's own keys in reading order: cls, then 7";
 }
@@ -276,7 +276,7 @@ TEST_F(KeypadTest, TeardownDestroysEveryWindowAndGivesTheFormItsProcedureBack) {
         EXPECT_FALSE(w32::IsWindow(keys[i])) << i;
         EXPECT_TRUE(widgets[i].isNull()) << i;
     }
-    EXPECT_EQ(controls::State().m_KeyCount, 0) << "the dead handles leave the list";
+    EXPECT_EQ(controls::State().KeyCount(), 0) << "the dead handles leave the list";
     EXPECT_TRUE(controls::State().m_KeyHandles.empty());
     EXPECT_FALSE(w32::IsWindow(controls::State().m_DisplayHandle));
     EXPECT_TRUE(display.isNull());
@@ -292,7 +292,7 @@ TEST_F(KeypadTest, AKeypadBuiltAfterATeardownHoldsOnlyItsOwnKeys) {
         controls::DestroyDisplay();
         controls::CreateKeypad(hwnd, 0, 0, host);
         controls::CreateDisplay(hwnd, 0, 0);
-        ASSERT_EQ(controls::State().m_KeyCount, 28) << "round " << round;
+        ASSERT_EQ(controls::State().KeyCount(), 28) << "round " << round;
         ASSERT_EQ(controls::State().m_KeyHandles.size(), 28u);
         for (w32::HWND key : controls::State().m_KeyHandles) EXPECT_TRUE(w32::IsWindow(key));
         EXPECT_EQ(Widget(controls::State().m_KeyHandles[25])->nextInFocusChain(),
