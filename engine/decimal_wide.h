@@ -36,8 +36,6 @@ inline constexpr std::array<uint128, 39> kHalfPow10 = [] {
     return h;
 }();
 
-constexpr uint128 Pow10(int n) { return kPow10[n]; }
-
 // a + b + carry, the carry out replacing carry: chains of these compile to
 // add and adc, where sums of 128-bit values spend instructions widening.
 inline uint64_t AddCarry(uint64_t a, uint64_t b, unsigned char& carry) {
