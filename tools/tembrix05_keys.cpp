@@ -219,37 +219,27 @@ struct OptionSpec {
     std::function<std::string(Options&, std::string_view value)> apply;  // "" or a message
 };
 
+// An option whose value is a whole number from min to max, kept in `field`;
+// `expects` names the values it takes for the message about any other.
+template <typename Field>
+OptionSpec WholeNumberOption(std::string_view name, Field Options::*field, long min, long max,
+                             std::string_view expects) {
+    return {name, true, [=](Options& o, std::string_view v) -> std::string {
+                const auto n = ParseInteger(v, min, max);
+                if (!n)
+                    return std::string(name).append(" needs ").append(expects).append(", got \"").append(v) + "\"";
+                o.*field = static_cast<Field>(*n);
+                return "";
+            }};
+}
+
 const std::vector<OptionSpec> kOptions = {
-    {"--round", true,
-     [](Options& o, std::string_view v) -> std::string {
-         auto n = ParseInteger(v, 0, 6);
-         if (!n) return "--round needs 0 (manual) to 6 places, got \"" + std::string(v) + "\"";
-         o.roundDigits = static_cast<int16_t>(*n);
-         return "";
-     }},
-    {"--equals", true,
-     [](Options& o, std::string_view v) -> std::string {
-         auto n = ParseInteger(v, 0, 1);
-         if (!n) return "--equals needs 0 (normal) or 1 (Auto Round), got \"" + std::string(v) + "\"";
-         o.equalsMode = static_cast<int16_t>(*n);
-         return "";
-     }},
+    WholeNumberOption("--round", &Options::roundDigits, 0, 6, "0 (manual) to 6 places"),
+    WholeNumberOption("--equals", &Options::equalsMode, 0, 1, "0 (normal) or 1 (Auto Round)"),
     {"--bars", true, [](Options& o, std::string_view v) { o.bars = v; return std::string(); }},
     {"--beats", true, [](Options& o, std::string_view v) { o.beats = v; return std::string(); }},
-    {"--note", true,
-     [](Options& o, std::string_view v) -> std::string {
-         auto n = ParseInteger(v, 0, 2);
-         if (!n) return "--note needs 0 (normal), 1 (double) or 2 (triplet), got \"" + std::string(v) + "\"";
-         o.noteType = static_cast<int32_t>(*n);
-         return "";
-     }},
-    {"--unit", true,
-     [](Options& o, std::string_view v) -> std::string {
-         auto n = ParseInteger(v, 0, 10);
-         if (!n) return "--unit needs a unit index from 0 to 10, got \"" + std::string(v) + "\"";
-         o.unit = static_cast<int32_t>(*n);
-         return "";
-     }},
+    WholeNumberOption("--note", &Options::noteType, 0, 2, "0 (normal), 1 (double) or 2 (triplet)"),
+    WholeNumberOption("--unit", &Options::unit, 0, 10, "a unit index from 0 to 10"),
     {"--taps", true,
      [](Options& o, std::string_view v) -> std::string {
          o.taps.emplace();
