@@ -6,6 +6,7 @@
 
 #include "main_window_fixture.h"
 #include "settings/date_time.h"
+#include "tests/support/posted_events.h"
 
 using namespace tembrix::engine;
 
@@ -63,7 +64,10 @@ TEST_F(MenuCommands, DefaultsChosenInTheMenuHoldFromTheNextKeyAndAcrossRestarts)
     EXPECT_EQ(CheckedElements(window->MnuDefRound()), std::vector<int>{0});
     EXPECT_EQ(CheckedElements(window->MnuDefEqu()), std::vector<int>{1});
     EXPECT_EQ(CheckedElements(window->MnuDefAutoChk()), std::vector<int>{0});
-    QTest::qWait(100);
+    // The scheduled check is decided from the event loop once the window is
+    // exposed: after that, and what it posted, none may have started.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->windowHandle()->isExposed(); }, 5000));
+    ASSERT_TRUE(RunPostedEvents(window.get()));
     EXPECT_EQ(updateChecks, 0);  // Manual: no scheduled check
 }
 

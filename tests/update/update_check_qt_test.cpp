@@ -27,6 +27,7 @@
 
 #include "settings/date_time.h"
 #include "settings/settings_store.h"
+#include "tests/support/posted_events.h"
 #include "tests/support/update_server.h"
 
 using namespace tembrix::engine;
@@ -41,6 +42,9 @@ using testing::FakeUpdateUi;
 using testing::UpdateServer;
 
 const inet::Timeouts kShort{1000ms, 2000ms};
+// For a check that must come to nothing: its deadline, and the download's own
+// transfer limit, pass soon.
+const inet::Timeouts kBrief{300ms, 400ms};
 constexpr const char* kOpened = "open http://127.0.0.1/download/tembrix.zip";
 
 class Checking : public ::testing::Test {
@@ -51,8 +55,8 @@ protected:
         if (server_->port() == 0) GTEST_SKIP() << "the test server did not start";
         state.m_LastAutoCheck = settings::g_BaseDate;
     }
-    std::unique_ptr<update::UpdateCheck> MakeCheck(const std::string& address) {
-        auto check = std::make_unique<update::UpdateCheck>(state, ui, update::UpdateSource{address, kShort});
+    std::unique_ptr<update::UpdateCheck> MakeCheck(const std::string& address, inet::Timeouts limits = kShort) {
+        auto check = std::make_unique<update::UpdateCheck>(state, ui, update::UpdateSource{address, limits});
         QObject::connect(check.get(), &update::UpdateCheck::Started, [this] { ++started; });
         QObject::connect(check.get(), &update::UpdateCheck::Ended, [this] { ++ended; });
         return check;
@@ -105,8 +109,8 @@ TEST_F(Checking, SecondRequestWhileOneIsInFlightStartsNothing) {
     EXPECT_EQ(started, 1);
     ASSERT_TRUE(WaitForEnd());
     EXPECT_EQ(ui.events, (std::vector<std::string>{"wait", "no update", "arrow"}));
-    QTest::qWait(200);
-    EXPECT_EQ(ended, 1);
+    ASSERT_TRUE(testing::RunPostedEvents(check.get()));
+    EXPECT_EQ(ended, 1) << "a second outcome was waiting";
 }
 
 TEST_F(Checking, ManualRequestTakesOverTheScheduledCheck) {
@@ -156,7 +160,7 @@ TEST_F(Checking, ScheduledOfferIsMadeWhenTheRecordArrives) {
 TEST_F(Checking, AbandonedCheckShowsNothingAndStampsNothing) {
     for (const char* route : {"/silent", "/record"}) {
         ui.events.clear();
-        auto check = MakeCheck(Url(route));
+        auto check = MakeCheck(Url(route), kBrief);
         check->MnuCheckUpdateClick();
         QElapsedTimer timer;
         timer.start();
@@ -164,7 +168,11 @@ TEST_F(Checking, AbandonedCheckShowsNothingAndStampsNothing) {
         EXPECT_LT(timer.elapsed(), 50) << route;
         EXPECT_FALSE(check->Running());
         check->MnuCheckUpdateClick();  // the window is closing: nothing starts again
-        QTest::qWait(int(kShort.transfer.count()) + 500);
+        // Whatever could still follow comes by the transfer limit: the
+        // deadline, or the download's outcome, which ends by then too.
+        const bool followed = QTest::qWaitFor([&] { return ended > 0 || ui.events.size() > 2; },
+                                              int(kBrief.transfer.count()) + 300);
+        EXPECT_FALSE(followed) << route;
         EXPECT_EQ(ui.events, (std::vector<std::string>{"wait", "arrow"})) << route;
         EXPECT_EQ(state.m_LastAutoCheck, settings::g_BaseDate);
         EXPECT_EQ(started, route == std::string("/silent") ? 1 : 2);
