@@ -440,8 +440,8 @@ def lone_points_in_both_boxes_around_a_trip_to(where, open_window):
         s.type_text(".+")
         s.click_client(*beats)            # Number of bars is rejected and keeps the focus
         s.click_client(*beats)
+        s.copy_display()                  # a round trip: the program has seen the clicks and lives
         s.click_keys(["cls"])
-        s.check_alive()
         s.click_option("Bpm")
         s.click_keys(["cls", "1", "2", "0"])
         s.click_option("Seconds")
