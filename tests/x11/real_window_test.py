@@ -410,6 +410,21 @@ def defaults_choice_survives_a_restart(s):
 
 
 
+def copy_without_a_number_empties_the_clipboard(s):
+    s.xdotool("windowraise", s.window)
+    s.xdotool("windowfocus", "--sync", s.window)
+    s.click_keys(["cls", "1", "/", "0", "="])
+    sentinel = "sentinel-" + uuid.uuid4().hex
+    subprocess.run(["xclip", "-i", "-selection", "clipboard"], env=s.tool_env,
+                   input=sentinel.encode(), stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, timeout=10, check=True)
+    poll("the sentinel on the clipboard", lambda: s.clipboard() == sentinel, CLIPBOARD_TIMEOUT)
+    s.chord("ctrl", "c")
+    # No owner (xclip fails) or an empty text: either way nothing to paste.
+    poll("Ctrl+C after 1/0= to empty the clipboard", lambda: s.clipboard() in (None, ""), CLIPBOARD_TIMEOUT)
+    s.click_keys(["cls"])
+
+
 def lone_points_in_both_boxes_around_a_trip_to(where, open_window):
     """The number boxes with a lone point typed before a rejected key, the
     focus taken to another window of the program in between: the program
@@ -460,6 +475,7 @@ STEPS = [
     defaults_choice_survives_a_restart,
     menus_open_from_the_keyboard,
     f1_opens_the_help_window,
+    copy_without_a_number_empties_the_clipboard,
     lone_points_in_both_boxes_around_a_trip_to("Help", lambda s: s.press("F1")),
     lone_points_in_both_boxes_around_a_trip_to("Tap Tempo", lambda s: s.choose_menu("Mode", 2)),
     lone_points_in_both_boxes_around_a_trip_to("Delay Times", lambda s: s.choose_menu("Mode", 3)),
