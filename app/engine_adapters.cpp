@@ -25,4 +25,6 @@ void QtClipboard::SetText(std::string_view text) {
                                           QClipboard::Clipboard);
 }
 
+void QtClipboard::Empty() { QGuiApplication::clipboard()->clear(QClipboard::Clipboard); }
+
 }  // namespace tembrix::app

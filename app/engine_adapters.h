@@ -28,6 +28,7 @@ class QtClipboard : public engine::Clipboard {
 public:
     std::string GetText() const override;
     void SetText(std::string_view text) override;
+    void Empty() override;
 };
 
 }  // namespace tembrix::app

@@ -84,11 +84,13 @@ void FrmCalculator::ConnectEvents() {
 template <typename Handler>
 void FrmCalculator::WithBoxTexts(int16_t index, Handler handler) {
     forms::TextBox* box = TxtValue(index);
-    convert::TextBoxTexts texts{box->Text(), box->Tag()};
+    std::string& accepted = m_TxtValueAccepted.at(static_cast<size_t>(index));
+    convert::TextBoxTexts texts{box->Text(), box->Tag(), accepted};
     handler(texts);
     // Writing an unchanged text back would move the caret to the end.
     if (texts.text != box->Text()) box->SetText(texts.text);
     box->SetTag(texts.tag);
+    accepted = std::move(texts.accepted);
 }
 
 void FrmCalculator::Show() {

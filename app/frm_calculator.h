@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "app/app_services.h"
@@ -162,6 +163,7 @@ private:
     w32::HWND m_Form = nullptr;
     forms::OptionGroup m_OptConv;
     std::array<forms::TextBox*, 2> m_TxtValue{};
+    std::array<std::string, 2> m_TxtValueAccepted{"1", "1"};  // what each box falls back to
     std::array<forms::Label*, 6> m_Lbl{};
     forms::DropDownList* m_CmbConv = nullptr;
     forms::Shape* m_shpMusical = nullptr;

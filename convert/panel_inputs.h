@@ -1,7 +1,7 @@
 // The Musical panel's inputs: the two number boxes TxtValue(0) (number of
 // bars) and TxtValue(1) (beats per bar), and the note-type list CmbConv.
-// The window's widgets call these handlers; the box is seen through its Text
-// and Tag (the restore text).
+// The window's widgets call these handlers; the box is seen through its Text,
+// its Tag (the restore text) and the last text the box accepted.
 #pragma once
 
 #include <cstdint>
@@ -14,12 +14,16 @@ namespace tembrix::convert {
 struct TextBoxTexts {
     std::string text;
     std::string tag;
+    // The last text that passed the content check or that the box got the
+    // focus with as a number: put back when the Tag is no number itself.
+    std::string accepted = "1";
 };
 
 void TxtValueGotFocus(TextBoxTexts& box, int16_t index);
 // Returns the key code to let through (0 drops the key).
 int16_t TxtValueKeyPress(TextBoxTexts& box, int16_t index, int16_t key);
-// Sets cancel when the content is rejected, and then restores Text from Tag.
+// Sets cancel when the content is rejected, and then restores Text from Tag,
+// or from the last accepted text when the Tag would be rejected too.
 void TxtValueValidate(TextBoxTexts& box, int16_t index, bool& cancel);
 void TxtValueLostFocus(TextBoxTexts& box, int16_t index);
 

@@ -25,6 +25,7 @@ struct Clipboard {
     virtual ~Clipboard() = default;
     virtual std::string GetText() const = 0;  // "" when it holds no text
     virtual void SetText(std::string_view text) = 0;
+    virtual void Empty() = 0;
 };
 
 // Fields of the main window that the whole program shares. Names and initial

@@ -4,11 +4,12 @@
 namespace tembrix::engine {
 
 // The clipboard gets the number in normalized form («12.50» as typed copies
-// as «12.5», «0.» as «0»). A display that holds no number (an empty entry, a
-// failure description) leaves the clipboard as it was and reports the failure
-// like a key would; emptying the clipboard first would lose its content for
-// nothing.
+// as «12.5», «0.» as «0»). It is emptied first: a display that holds no
+// number (an empty entry, a failure description) leaves it empty and reports
+// the failure like a key would, so a later Paste can never bring back an
+// older number as if it were this one.
 void Calculator::Copy(Clipboard& clipboard) {
+    clipboard.Empty();
     DecimalResult d = ParseDecimal(ReadDisplay());
     if (!d.ok()) {
         ShowError(d.status);

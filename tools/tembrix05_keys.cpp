@@ -51,6 +51,7 @@ public:
     std::string text;
     std::string GetText() const override { return text; }
     void SetText(std::string_view t) override { text = t; }
+    void Empty() override { text.clear(); }
 };
 
 struct Options {

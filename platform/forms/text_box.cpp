@@ -63,23 +63,38 @@ void TextBox::focusInEvent(QFocusEvent* event) {
     if (m_GotFocus) m_GotFocus(m_Index);
 }
 
+// The box's focus ends at every focus-out but one: a menu or pop-up that
+// opens leaves the box the focus widget, and the focus comes back to it.
+// A focus-out that kept the mark for a trip to another window left the box
+// believing it had the focus after the window had given it to another box;
+// the next focus change then ran this box's Validate from inside the other
+// box's, and the two took the focus back from each other without end.
 void TextBox::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     // Qt has already made the new widget the focus widget when it sends this.
     QWidget* next = QApplication::focusWidget();
-    if (!m_HasFocus || next == nullptr || next == this || next->window() != window()) return;
-    if (IsFormsControl(next) && m_Validate) {
+    if (!m_HasFocus || next == this) return;
+    const bool withinForm = next != nullptr && next->window() == window() && IsFormsControl(next);
+    if (withinForm && m_Validate && !s_TakingFocusBack) {
         bool cancel = false;
         m_Validate(m_Index, cancel);
         if (cancel && isVisible() && isEnabled()) {
-            // Taking the focus back from inside its own focus-out: Qt then
-            // skips the focus-in of the widget that was about to get it.
-            setFocus(Qt::OtherFocusReason);
+            TakeFocusBack();
             return;
         }
     }
     m_HasFocus = false;
     if (m_LostFocus) m_LostFocus(m_Index);
+}
+
+// Taking the focus back from inside its own focus-out: Qt then skips the
+// focus-in of the widget that was about to get it, but first sends that
+// widget a focus-out of its own. Nothing validates or takes the focus back
+// while that runs, so taking it back can never start another round.
+void TextBox::TakeFocusBack() {
+    s_TakingFocusBack = true;
+    setFocus(Qt::OtherFocusReason);
+    s_TakingFocusBack = false;
 }
 
 }  // namespace forms

@@ -36,7 +36,8 @@ public:
     // Raised when the focus moves to another control of the form; setting
     // cancel keeps the focus in the box.
     void OnValidate(std::function<void(int16_t index, bool& cancel)> handler) { m_Validate = std::move(handler); }
-    // Raised whenever the focus leaves the box for another widget of its window.
+    // Raised whenever the focus leaves the box, for another widget of its
+    // window, another window or none.
     void OnLostFocus(std::function<void(int16_t index)> handler) { m_LostFocus = std::move(handler); }
 
 protected:
@@ -46,10 +47,16 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void TakeFocusBack();
+
+    // Set while a box takes the focus back from inside its focus-out; the
+    // window's thread only.
+    static inline bool s_TakingFocusBack = false;
+
     int16_t m_Index;
     std::string m_Tag;
-    // True from GotFocus to LostFocus. A trip to a menu, another window or
-    // back from a cancelled Validate is not a change of focus within the form.
+    // True from GotFocus to LostFocus. A trip to a menu, or the focus taken
+    // back after a cancelled Validate, is no change of focus.
     bool m_HasFocus = false;
     std::function<void(int16_t)> m_GotFocus;
     std::function<int16_t(int16_t, int16_t)> m_KeyPress;

@@ -18,9 +18,21 @@ TEST_F(EditMenu, CopyPutsTheNormalizedNumberOnTheSystemClipboard) {
     Keys("12.50");
     window->MnuCopy()->trigger();
     EXPECT_EQ(Clipboard()->text(), "12.5");
-    Keys("+");
-    QTest::keyClick(window.get(), Qt::Key_C, Qt::ControlModifier);  // empty entry: nothing to copy
-    EXPECT_EQ(Clipboard()->text(), "12.5");
+}
+
+// A Copy that finds no number empties the system clipboard, so the next
+// Paste cannot bring back the older result as if it were this one.
+TEST_F(EditMenu, CopyWithoutANumberLeavesTheClipboardEmpty) {
+    Keys("12.5");
+    window->MnuCopy()->trigger();
+    ASSERT_EQ(Clipboard()->text(), "12.5");
+    window->MnuClear()->trigger();
+    Keys("1/0=");
+    QTest::keyClick(window.get(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(Display(), "Not a number");
+    EXPECT_EQ(Clipboard()->text(), "");
+    window->MnuPaste()->trigger();
+    EXPECT_EQ(Display(), "Not a number") << "nothing is pasted back";
 }
 
 TEST_F(EditMenu, PasteFillsTheCurrentOperand) {

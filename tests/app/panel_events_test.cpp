@@ -1,5 +1,8 @@
+#include <QAction>
 #include <QMenu>
 #include <QTimer>
+
+#include <functional>
 
 #include "main_window_fixture.h"
 #include "platform/win32/form_qt.h"
@@ -54,6 +57,68 @@ TEST_F(PanelEvents, RejectedBoxContentIsRestoredAndValidateKeepsTheFocus) {
     EXPECT_EQ(box->Text(), "12");
     EXPECT_EQ(box->Tag(), "12");
 }
+
+// Where the focus goes between the two boxes: help (F1) or a Mode tool.
+struct FocusTrip {
+    const char* name;
+    std::function<void(app::FrmCalculator&, QWidget* box)> open;
+};
+
+class BoxFocusTrip : public MainWindowTest, public ::testing::WithParamInterface<FocusTrip> {
+protected:
+    // Empties the box through the keyboard and types a lone point and a
+    // rejected key, which makes the point its restore text.
+    static void TypeLonePointAndRejectedKey(forms::TextBox* box) {
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, ".+");
+        ASSERT_EQ(box->Text(), ".");
+        ASSERT_EQ(box->Tag(), ".");
+    }
+    // A click into the inactive main window: the press gives the box the
+    // window's focus, and the window's activation then hands it the focus.
+    void ClickIntoInactiveWindow(forms::TextBox* box) {
+        QTest::mouseClick(box, Qt::LeftButton);
+        window->activateWindow();
+        // Not qWaitForWindowActive: the window counts as active already while
+        // a window it owns has the focus.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window.get(); }, 5000));
+        ASSERT_TRUE(box->hasFocus());
+    }
+};
+
+// A box left for another window ends its focus there; a box whose restore
+// text is no number falls back to its last accepted text, so the two boxes
+// cannot take the focus from each other without end.
+TEST_P(BoxFocusTrip, TwoBoxesLeftWithALonePointDoNotFightForTheFocus) {
+    forms::TextBox* bars = window->TxtValue(0);
+    forms::TextBox* beats = window->TxtValue(1);
+    beats->SetText("4");
+    QTest::mouseClick(beats, Qt::LeftButton);
+    ASSERT_TRUE(beats->hasFocus());
+    TypeLonePointAndRejectedKey(beats);
+
+    GetParam().open(*window, beats);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() != window.get(); }, 5000));
+    EXPECT_EQ(beats->Text(), "4") << "the trip away restores the last accepted text";
+
+    ClickIntoInactiveWindow(bars);
+    TypeLonePointAndRejectedKey(bars);
+    QTest::mouseClick(beats, Qt::LeftButton);
+    EXPECT_TRUE(bars->hasFocus()) << "Validate keeps the focus in the rejected box";
+    EXPECT_EQ(bars->Text(), "1");
+    QTest::mouseClick(beats, Qt::LeftButton);
+    EXPECT_TRUE(beats->hasFocus()) << "the restored box lets the focus go";
+    EXPECT_EQ(bars->Text(), "1");
+    EXPECT_EQ(beats->Text(), "4");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trips, BoxFocusTrip,
+    ::testing::Values(FocusTrip{"Help", [](app::FrmCalculator&, QWidget* box) { QTest::keyClick(box, Qt::Key_F1); }},
+                      FocusTrip{"TapTempo", [](app::FrmCalculator& w, QWidget*) { w.MnuTapTempo()->trigger(); }},
+                      FocusTrip{"DelayTimes", [](app::FrmCalculator& w, QWidget*) { w.MnuDelayTimes()->trigger(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PanelEvents, KeysTypedOnAUnitButtonOrTheNoteListReachTheCalculator) {
     window->OptConv(0)->setFocus();

@@ -102,6 +102,50 @@ TEST(BoxFocus, RejectedKeyMovesTheRestoreText) {
     EXPECT_EQ(box.texts.text, "12");
 }
 
+// A restore text that the check would reject itself is never put back: the
+// box falls back to the last text it accepted, so it never keeps a rejected
+// text after the check.
+TEST(BoxFocus, RejectedRestoreTextFallsBackToTheLastAcceptedText) {
+    struct {
+        const char* typed;  // after the focus-in on 8
+        const char* restored;
+    } cases[] = {
+        {"\b.+", "8"},        // a lone point before a rejected key
+        {"\b0x", "8"},        // zero
+        {"\b1..x2", "8"},     // two points
+        {"\b\bx", "8"},      // emptied
+        {"\b5x\b", "5"},     // the Tag is a number: the rule as it always was
+    };
+    for (auto [typed, restored] : cases) {
+        Box box;
+        box.texts.text = "8";
+        box.Focus();
+        box.Type(typed);
+        box.Leave();
+        EXPECT_EQ(box.texts.text, restored) << typed;
+
+        box.texts = {"8", "1"};
+        box.Focus();
+        box.Type(typed);
+        bool cancel = false;
+        convert::TxtValueValidate(box.texts, box.index, cancel);
+        EXPECT_TRUE(cancel) << typed << ": Validate still keeps the focus";
+        EXPECT_EQ(box.texts.text, restored) << typed;
+    }
+}
+
+// The last accepted text follows every content that passed the check.
+TEST(BoxFocus, LastAcceptedTextIsTheLastContentThatPassed) {
+    Box box;
+    box.Focus();
+    box.Type("\b12");
+    box.Leave();
+    box.Focus();
+    box.Type("\b\b.+");
+    box.Leave();
+    EXPECT_EQ(box.texts.text, "12");
+}
+
 TEST(BoxFocus, ValidContentStaysWhenLeaving) {
     Box box;
     box.index = 1;

@@ -37,22 +37,26 @@ INSTANTIATE_TEST_SUITE_P(
                       CopyCase{"ExponentFormAsDigits", "2p60=", "1152921504606850000"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A display without a number leaves the clipboard as it was and shows the
-// failure like a key would.
-TEST(EditCopyFailure, KeepsClipboardAndReports) {
+// Copy empties the clipboard before it converts: a display without a number
+// leaves it empty, so an older number cannot be pasted back as this one, and
+// the failure is shown like a key would show it.
+TEST(EditCopyFailure, EmptiesClipboardAndReports) {
     struct {
         const char* display;
         const char* keys;
-    } cases[] = {{"0", "2+xC"}, {"0", "5/0=C"}, {"1.2.3", "C"}};  // empty entry, description, two points
+    } cases[] = {{"0", "2+xC"}, {"0", "1/0=C"}, {"1.2.3", "C"}};  // empty entry, description, two points
     for (auto [display, keys] : cases) {
         Rig rig;
-        rig.clipboard.text = "kept";
+        rig.clipboard.text = "7";
         rig.display.text = display;
         rig.Keys(keys);
-        EXPECT_EQ(rig.clipboard.text, "kept") << keys;
+        EXPECT_EQ(rig.clipboard.text, "") << keys;
+        EXPECT_EQ(rig.clipboard.empties, 1) << keys;
         EXPECT_EQ(rig.clipboard.writes, 0) << keys;
         EXPECT_EQ(rig.display.text, "Not a number") << keys;
         EXPECT_TRUE(rig.state().m_ErrorLock) << keys;
+        rig.Keys("V");
+        EXPECT_EQ(rig.display.text, "Not a number") << keys << ": nothing to paste back";
     }
 }
 

@@ -20,10 +20,15 @@ struct FakeDisplay : engine::Display {
 struct FakeClipboard : engine::Clipboard {
     std::string text;
     int writes = 0;
+    int empties = 0;
     std::string GetText() const override { return text; }
     void SetText(std::string_view t) override {
         text = t;
         ++writes;
+    }
+    void Empty() override {
+        text.clear();
+        ++empties;
     }
 };
 

@@ -49,6 +49,10 @@ OPTIONS = {
     "dBV": (56, 176, 49, 17), "V": (128, 176, 49, 17),
 }
 
+# The number boxes of the Musical panel, by label: x, y, width, height in the
+# client area.
+BOXES = {"Number of bars": (24, 80, 61, 24), "Beats per bar": (112, 80, 61, 24)}
+
 # Menu titles in menu-bar order, for choose_menu.
 MENUS = ["Edit", "Mode", "Defaults", "Constants", "Help"]
 
@@ -405,6 +409,62 @@ def defaults_choice_survives_a_restart(s):
     expect(s.copy_display(), "2.54", "2.545 rnd 2 = after a restart")
 
 
+
+def copy_without_a_number_empties_the_clipboard(s):
+    s.xdotool("windowraise", s.window)
+    s.xdotool("windowfocus", "--sync", s.window)
+    s.click_keys(["cls", "1", "/", "0", "="])
+    sentinel = "sentinel-" + uuid.uuid4().hex
+    subprocess.run(["xclip", "-i", "-selection", "clipboard"], env=s.tool_env,
+                   input=sentinel.encode(), stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, timeout=10, check=True)
+    poll("the sentinel on the clipboard", lambda: s.clipboard() == sentinel, CLIPBOARD_TIMEOUT)
+    s.chord("ctrl", "c")
+    # No owner (xclip fails) or an empty text: either way nothing to paste.
+    poll("Ctrl+C after 1/0= to empty the clipboard", lambda: s.clipboard() in (None, ""), CLIPBOARD_TIMEOUT)
+    s.click_keys(["cls"])
+
+
+def lone_points_in_both_boxes_around_a_trip_to(where, open_window):
+    """The number boxes with a lone point typed before a rejected key, the
+    focus taken to another window of the program in between: the program
+    lives on, and each box falls back to the last number it accepted."""
+    def step(s):
+        bars, beats = centre(BOXES["Number of bars"]), centre(BOXES["Beats per bar"])
+
+        def retype(box, text):
+            s.click_client(*box)
+            s.press("End", "BackSpace", "BackSpace", "BackSpace", "BackSpace")
+            s.type_text(text)
+
+        s.xdotool("windowraise", s.window)   # above a window an earlier step left open
+        s.xdotool("windowfocus", "--sync", s.window)
+        retype(beats, "4")
+        s.click_client(*bars)             # Beats per bar accepts 4
+        retype(beats, ".+")               # "+" is dropped and makes "." the restore text
+        open_window(s)
+        poll(f"{where} to take the focus",
+             lambda: s.xdotool("getwindowfocus", check=False).strip() not in ("", s.window), WINDOW_TIMEOUT)
+        # A click into the inactive main window, which then gets the focus;
+        # raised first, as a window manager would, since the other window
+        # may cover it.
+        s.xdotool("windowraise", s.window)
+        s.click_client(*bars)
+        s.xdotool("windowfocus", "--sync", s.window)
+        s.press("End", "BackSpace", "BackSpace", "BackSpace", "BackSpace")
+        s.type_text(".+")
+        s.click_client(*beats)            # Number of bars is rejected and keeps the focus
+        s.click_client(*beats)
+        s.copy_display()                  # a round trip: the program has seen the clicks and lives
+        s.click_keys(["cls"])
+        s.click_option("Bpm")
+        s.click_keys(["cls", "1", "2", "0"])
+        s.click_option("Seconds")
+        expect(s.copy_display(), "0.5", f"120 Bpm in Seconds after the trip to {where} (1 bar of 4 beats)")
+    step.__name__ = "lone_points_in_both_boxes_around_a_trip_to_" + where.lower().replace(" ", "_")
+    return step
+
+
 STEPS = [
     clicked_sum_is_copied,
     clear_shortcut_then_typed_product,
@@ -415,6 +475,10 @@ STEPS = [
     defaults_choice_survives_a_restart,
     menus_open_from_the_keyboard,
     f1_opens_the_help_window,
+    copy_without_a_number_empties_the_clipboard,
+    lone_points_in_both_boxes_around_a_trip_to("Help", lambda s: s.press("F1")),
+    lone_points_in_both_boxes_around_a_trip_to("Tap Tempo", lambda s: s.choose_menu("Mode", 2)),
+    lone_points_in_both_boxes_around_a_trip_to("Delay Times", lambda s: s.choose_menu("Mode", 3)),
 ]
 
 

@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTest>
@@ -168,6 +170,74 @@ TEST_F(TextBoxTest, FocusToANonFormWidgetRaisesOnlyLostFocus) {
     plain->setFocus();
     EXPECT_EQ(log, "G0L0");
     EXPECT_TRUE(plain->hasFocus());
+}
+
+// A second top-level window that takes the focus when it is activated.
+class OtherWindow {
+public:
+    OtherWindow() : m_Edit(new QLineEdit(&m_Window)) { m_Window.resize(100, 40); }
+    void Activate() {
+        m_Window.show();
+        m_Window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == &m_Window; }, 5000));
+    }
+
+private:
+    QWidget m_Window;
+    QLineEdit* m_Edit;
+};
+
+// Activates `window` again. Not qWaitForWindowActive, which counts a
+// window as active already while another of the application's has the focus.
+void ActivateAgain(QWidget& window) {
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, 5000));
+}
+
+TEST_F(TextBoxTest, AnotherWindowEndsTheFocusAndAMenuDoesNot) {
+    ShowAndActivate();
+    box->setFocus();
+    QMenu menu;
+    menu.addAction("item");
+    menu.popup(box->mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    menu.close();
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_EQ(log, "G0") << "a menu is no change of focus";
+
+    box->SetText("");  // Validate would cancel: another window does not ask it
+    OtherWindow other;
+    other.Activate();
+    EXPECT_EQ(log, "G0L0");
+    ActivateAgain(*window);
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_EQ(log, "G0L0G0");
+}
+
+// Both boxes reject everything. The focus goes to another window and comes
+// back to the second box; moving it to the first box then asks the second
+// box alone, which keeps the focus.
+TEST_F(TextBoxTest, TwoBoxesThatRejectEverythingAskOnceAcrossAWindowTrip) {
+    box->OnValidate([this](int16_t i, bool& cancel) {
+        log += "V" + std::to_string(i);
+        cancel = true;
+    });
+    other->OnGotFocus([this](int16_t i) { log += "G" + std::to_string(i); });
+    other->OnValidate([this](int16_t i, bool& cancel) {
+        log += "V" + std::to_string(i);
+        cancel = true;
+    });
+    other->OnLostFocus([this](int16_t i) { log += "L" + std::to_string(i); });
+    ShowAndActivate();
+    box->setFocus();
+    OtherWindow elsewhere;
+    elsewhere.Activate();
+    other->setFocus();  // the inactive window's focus child, as a click makes it
+    ActivateAgain(*window);
+    ASSERT_TRUE(other->hasFocus());
+    box->setFocus();
+    EXPECT_TRUE(other->hasFocus());
+    EXPECT_EQ(log, "G0L0G1V1");
 }
 
 TEST_F(TextBoxTest, KeyPressFiltersTypedKeysAndMaxLengthLimitsThem) {
