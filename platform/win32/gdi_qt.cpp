@@ -154,9 +154,11 @@ BOOL DrawFocusRect(HDC hdc, const RECT* rect) {
     if (w <= 0 || h <= 0) return 0;
     QPainter& p = hdc->painter;
     const DeviceGrid grid(p);
-    const QRect d = grid.Inside(QRect(rect->left, rect->top, w, h));
+    QRect d = grid.Inside(QRect(rect->left, rect->top, w, h));
     const int t = std::min({grid.line, d.width(), d.height()});
     if (t <= 0) return 1;
+    // Whole cells only, so the last dot of a side is as long as the others.
+    d.setSize(QSize(d.width() / t * t, d.height() / t * t));
     p.save();
     p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     // Dots a line thick with gaps as wide, on a checkerboard of such cells
