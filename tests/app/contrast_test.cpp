@@ -193,6 +193,10 @@ protected:
         QWidget* help = window->findChild<QWidget*>("HelpWindow");
         ASSERT_NE(help, nullptr);
         ExpectReadable(*help, TextAreas(*help), "help");
+        // The links are a colour of their own among the page's text.
+        const QPalette page = help->findChild<QTextBrowser*>()->palette();
+        for (const QPalette::ColorRole role : {QPalette::Link, QPalette::LinkVisited})
+            EXPECT_GE(Contrast(page.color(role).rgb(), page.color(QPalette::Base).rgb()), 4.5) << "help links, role " << role;
 
         window->MnuViewSound()->trigger();
         ExpectReadable(*window, TextAreas(*window), "main window, Sound view");
