@@ -13,6 +13,7 @@
 
 #include <map>
 
+#include "app/calculator_look.h"
 #include "convert/fixed_places.h"
 
 namespace tembrix::app {
@@ -36,6 +37,10 @@ DelayTimesWindow::DelayTimesWindow(std::function<convert::DelaySource()> read)
     for (std::string_view c : convert::kDelayColumns) captions << QString::fromUtf8(c.data(), static_cast<qsizetype>(c.size()));
     m_Table->setHorizontalHeaderLabels(captions);
     m_Table->verticalHeader()->hide();
+    // Some desktop styles (Adwaita-Dark) draw column captions in a dimmed
+    // text colour, about 4:1 on their header; Fusion draws them in the
+    // palette's own, the desktop's colours still.
+    m_Table->horizontalHeader()->setStyle(&CalculatorStyle());
     m_Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_Table->setSelectionMode(QAbstractItemView::ExtendedSelection);
 

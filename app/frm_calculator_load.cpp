@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "app/calculator_look.h"
 #include "app/constant_menus.h"
 #include "app/defaults_menu.h"
 #include "app/frm_calculator.h"
@@ -49,6 +50,8 @@ void FrmCalculator::FormLoad() {
     keypad::controls::CreateDisplay(m_Form, 0, 0);
     // Then Tab's walk through the controls and the keys just made.
     SetTabOrder();
+    // Every widget of the window exists now.
+    KeepCalculatorLook(*this);
 }
 
 void FrmCalculator::LoadStoredSettings() { settings::LoadSettings(m_Calc.state()); }

@@ -12,6 +12,9 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
+
 namespace tembrix::app {
 
 namespace {
@@ -37,6 +40,35 @@ void PlaceBeside(QWidget* window, QWidget* parent) {
     if (screen.contains(QRect(place, window->size()))) window->move(place);
 }
 
+double Luminance(const QColor& c) {
+    const auto channel = [](float v) {
+        return v <= 0.04045f ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Dark themes pair a mid blue link colour with a dark page: 3.5:1 under
+// Breeze Dark, 3.7:1 under Adwaita-Dark, 4.2:1 under GTK's Adwaita dark.
+// The links keep the theme's hue, lightened (or darkened on a light page)
+// until they read at 4.5:1.
+void KeepLinksReadable(QWidget& browser) {
+    QPalette palette = browser.palette();
+    const QColor page = palette.color(QPalette::Base);
+    const bool darkPage = Luminance(page) < 0.18;
+    for (const QPalette::ColorRole role : {QPalette::Link, QPalette::LinkVisited}) {
+        QColor link = palette.color(role);
+        for (int step = 0; step < 40 && Contrast(link, page) < 4.5; ++step)
+            link = darkPage ? link.lighter(110) : link.darker(110);
+        palette.setColor(role, link);
+    }
+    browser.setPalette(palette);
+}
+
 QWidget* CreateHelpWindow(QWidget* parent) {
     auto* window = new QWidget(parent, Qt::Window);
     window->setObjectName("HelpWindow");
@@ -55,6 +87,7 @@ QWidget* CreateHelpWindow(QWidget* parent) {
         if (url.scheme() == "qrc" || url.isRelative()) browser->setSource(url);
     });
     browser->setOpenLinks(false);
+    KeepLinksReadable(*browser);
 
     auto* tools = new QToolBar(window);
     QAction* back = tools->addAction("Back", browser, &QTextBrowser::backward);

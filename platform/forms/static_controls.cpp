@@ -4,6 +4,10 @@
 #include <QAccessibleWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
 
 namespace forms {
 
@@ -12,10 +16,9 @@ QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), 
 }  // namespace
 
 Label::Label(QWidget* parent, int x, int y, std::string_view caption) : QLabel(parent) {
+    // The caption takes the form's text colour: a fixed black went onto
+    // whatever background the form had, dark ones too.
     setAutoFillBackground(false);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
-    setPalette(palette);
     move(x, y);
     SetCaption(caption);
 }
@@ -36,11 +39,27 @@ Shape::Shape(QWidget* parent, const QRect& bounds, uint32_t borderColor)
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+// The outline lies on the widget's own device pixels, each side equally
+// thick: a one-unit pen at (0, 0) straddles the widget's edge, and at a
+// fractional scale its top row fell outside the widget.
 void Shape::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setPen(ColorFromBgr(m_BorderColor));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(0, 0, width() - 1, height() - 1);
+    const QTransform toDevice = painter.deviceTransform();
+    const QTransform toLogical = toDevice.inverted();
+    constexpr qreal slack = 1.0 / 64;   // what the scale's rounding leaves
+    const QRectF d = toDevice.mapRect(QRectF(rect()));
+    const int left = static_cast<int>(std::ceil(d.left() - slack));
+    const int top = static_cast<int>(std::ceil(d.top() - slack));
+    const int right = static_cast<int>(std::floor(d.right() + slack));
+    const int bottom = static_cast<int>(std::floor(d.bottom() + slack));
+    const int t = std::min({std::max(1, qRound(toDevice.m11())), right - left, bottom - top});
+    if (t <= 0) return;
+    const QColor colour = ColorFromBgr(m_BorderColor);
+    const auto fill = [&](int x, int y, int w, int h) { painter.fillRect(toLogical.mapRect(QRectF(x, y, w, h)), colour); };
+    fill(left, top, right - left, t);
+    fill(left, bottom - t, right - left, t);
+    fill(left, top, t, bottom - top);
+    fill(right - t, top, t, bottom - top);
 }
 
 namespace {

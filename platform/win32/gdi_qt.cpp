@@ -6,8 +6,10 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QString>
+#include <QTransform>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/win32/form_qt.h"
@@ -62,6 +64,35 @@ QColor ColourOf(COLORREF colour) {
     return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
 
+// Frames and the focus rectangle are laid on whole device pixels, every
+// line the same number of them thick. In logical units a one-unit line
+// covers 1.25 or 1.5 device pixels at a fractional scale and came out 1 or 2
+// thick by where it fell, and dotted lines turned into dots and dashes.
+struct DeviceGrid {
+    explicit DeviceGrid(QPainter& p)
+        : painter(p), toDevice(p.deviceTransform()), toLogical(toDevice.inverted()),
+          line(std::max(1, qRound(toDevice.m11()))) {}
+    // The device pixels lying wholly inside `logical`.
+    QRect Inside(const QRect& logical) const {
+        constexpr qreal slack = 1.0 / 64;   // what the scale's rounding leaves
+        const QRectF d = toDevice.mapRect(QRectF(logical));
+        const int left = static_cast<int>(std::ceil(d.left() - slack));
+        const int top = static_cast<int>(std::ceil(d.top() - slack));
+        const int right = static_cast<int>(std::floor(d.right() + slack));
+        const int bottom = static_cast<int>(std::floor(d.bottom() + slack));
+        return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    }
+    // Fills exactly these device pixels: their edges map to whole pixels,
+    // which the painter's aliased fill keeps.
+    void Fill(const QRect& device, const QColor& colour) const {
+        painter.fillRect(toLogical.mapRect(QRectF(device)), colour);
+    }
+    QPainter& painter;
+    QTransform toDevice;
+    QTransform toLogical;
+    int line;   // device pixels a one-unit line is thick
+};
+
 }  // namespace
 
 DeviceContext::DeviceContext(QPainter& p) : painter(p), font(SystemFont()) {}
@@ -105,10 +136,14 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
     if (w <= 0 || h <= 0) return 0;
     const QColor colour = ColourOf(brush->colour);
     QPainter& p = hdc->painter;
-    p.fillRect(rect->left, rect->top, w, 1, colour);
-    p.fillRect(rect->left, rect->bottom - 1, w, 1, colour);
-    p.fillRect(rect->left, rect->top, 1, h, colour);
-    p.fillRect(rect->right - 1, rect->top, 1, h, colour);
+    const DeviceGrid grid(p);
+    const QRect d = grid.Inside(QRect(rect->left, rect->top, w, h));
+    const int t = std::min({grid.line, d.width(), d.height()});
+    if (t <= 0) return 1;
+    grid.Fill(QRect(d.left(), d.top(), d.width(), t), colour);
+    grid.Fill(QRect(d.left(), d.bottom() - t + 1, d.width(), t), colour);
+    grid.Fill(QRect(d.left(), d.top(), t, d.height()), colour);
+    grid.Fill(QRect(d.right() - t + 1, d.top(), t, d.height()), colour);
     return 1;
 }
 
@@ -118,19 +153,30 @@ BOOL DrawFocusRect(HDC hdc, const RECT* rect) {
     const int h = rect->bottom - rect->top;
     if (w <= 0 || h <= 0) return 0;
     QPainter& p = hdc->painter;
+    const DeviceGrid grid(p);
+    QRect d = grid.Inside(QRect(rect->left, rect->top, w, h));
+    const int t = std::min({grid.line, d.width(), d.height()});
+    if (t <= 0) return 1;
+    // Whole cells only, so the last dot of a side is as long as the others.
+    d.setSize(QSize(d.width() / t * t, d.height() / t * t));
     p.save();
     p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    // Every other pixel of the edge, on a checkerboard from the top-left corner.
-    auto dot = [&](int x, int y) {
-        if ((x + y) % 2 == 0) p.fillRect(rect->left + x, rect->top + y, 1, 1, Qt::white);
+    // Dots a line thick with gaps as wide, on a checkerboard of such cells
+    // from the top-left corner, so the corners and all four sides match.
+    // Each device pixel of the edge is in exactly one dot or gap, so a second
+    // call inverts the same pixels back.
+    auto dot = [&](int x, int y, int dw, int dh) {
+        if (((x - d.left()) / t + (y - d.top()) / t) % 2 == 0) grid.Fill(QRect(x, y, dw, dh), Qt::white);
     };
-    for (int x = 0; x < w; ++x) {
-        dot(x, 0);
-        if (h > 1) dot(x, h - 1);
+    for (int x = d.left(); x <= d.right(); x += t) {
+        const int dw = std::min(t, d.right() + 1 - x);
+        dot(x, d.top(), dw, t);
+        if (d.height() > t) dot(x, d.bottom() - t + 1, dw, t);
     }
-    for (int y = 1; y < h - 1; ++y) {
-        dot(0, y);
-        if (w > 1) dot(w - 1, y);
+    for (int y = d.top() + t; y <= d.bottom() - t; y += t) {
+        const int dh = std::min(t, d.bottom() - t + 1 - y);
+        dot(d.left(), y, t, dh);
+        if (d.width() > t) dot(d.right() - t + 1, y, t, dh);
     }
     p.restore();
     return 1;
