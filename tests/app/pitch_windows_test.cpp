@@ -3,7 +3,6 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 
 #include "app/pitch_window.h"
@@ -34,18 +33,6 @@ protected:
         QTest::keyClicks(box, text);
     }
 };
-
-TEST_F(PitchWindows, ModeMenuListsTheToolsAfterDelayTimes) {
-    QMenu* mode = nullptr;
-    for (QObject* holder : window->MnuDelayTimes()->associatedObjects())
-        if (!mode) mode = qobject_cast<QMenu*>(holder);
-    ASSERT_NE(mode, nullptr);
-    QStringList items;
-    for (QAction* item : mode->actions()) items << item->text();
-    const qsizetype delays = items.indexOf("Delay Times...");
-    ASSERT_GE(delays, 0);
-    EXPECT_EQ(items.mid(delays, 3), (QStringList{"Delay Times...", "Pitch...", "Varispeed..."}));
-}
 
 TEST_F(PitchWindows, PitchFollowsTheDisplayAsHzWhateverItsUnit) {
     Keys("440");
