@@ -47,6 +47,9 @@ PitchWindow::PitchWindow(std::function<std::string()> readDisplay, double refere
     m_Reference->setDecimals(1);
     m_Reference->setSingleStep(0.1);
     m_Reference->setSuffix(" Hz");
+    // A point, as every other number of the program is written, whatever
+    // the desktop's language.
+    m_Reference->setLocale(QLocale::c());
     m_Reference->setValue(referencePitchHz);
     m_Reference->setAccessibleName("Reference pitch A4 in Hz");
     auto* referenceLabel = new QLabel("&Reference pitch A4:");

@@ -82,6 +82,17 @@ TEST_F(PitchWindows, ReferencePitchMovesEveryFigureAndIsReported) {
     EXPECT_EQ(window->ReferencePitchHz(), 400.0);
 }
 
+// The reference pitch is written with a point under any language, as every
+// other number of the program is.
+TEST_F(PitchWindows, ReferencePitchIgnoresTheDesktopLanguage) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    app::PitchWindow& pitch = OpenPitch();
+    QLocale::setDefault(before);
+    pitch.ReferencePitchBox()->setValue(442.5);
+    EXPECT_EQ(pitch.ReferencePitchBox()->text(), "442.5 Hz");
+}
+
 TEST_F(PitchWindows, UseEntersTheNoteInHzOnTheMusicalPanel) {
     window->OptConvGroup().Select(0);
     Keys("2+");
