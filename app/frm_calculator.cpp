@@ -15,8 +15,10 @@
 
 #include "app/delay_times_window.h"
 #include "app/help_window.h"
+#include "app/pitch_window.h"
 #include "app/startup.h"
 #include "app/tap_tempo_window.h"
+#include "app/varispeed_window.h"
 #include "convert/dispatcher.h"
 #include "convert/panel_inputs.h"
 #include "engine/key_codes.h"

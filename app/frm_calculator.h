@@ -33,7 +33,9 @@ class QMenu;
 namespace tembrix::app {
 
 class DelayTimesWindow;
+class PitchWindow;
 class TapTempoWindow;
+class VarispeedWindow;
 
 class FrmCalculator : public QMainWindow, private keypad::KeypadHost {
     Q_OBJECT
@@ -89,13 +91,22 @@ public:
     QAction* MnuAbout() const { return m_MnuAbout; }
     QAction* MnuTapTempo() const { return m_MnuTapTempo; }
     QAction* MnuDelayTimes() const { return m_MnuDelayTimes; }
+    QAction* MnuPitch() const { return m_MnuPitch; }
+    QAction* MnuVarispeed() const { return m_MnuVarispeed; }
 
     // The tool windows of the Mode menu (frm_calculator_tools.cpp); null
     // until first opened.
     TapTempoWindow* TapTempo() const { return m_TapTempoWindow.get(); }
     DelayTimesWindow* DelayTimes() const { return m_DelayTimesWindow.get(); }
+    PitchWindow* Pitch() const { return m_PitchWindow.get(); }
+    VarispeedWindow* Varispeed() const { return m_VarispeedWindow.get(); }
     // A tapped tempo as a new typed entry in Bpm, on the Musical panel.
     bool OnUseTempo(const engine::Decimal& bpm);
+    // A note's frequency as a new typed entry in Hz, on the Musical panel.
+    bool OnUseFrequency(const engine::Decimal& hz);
+    // The Pitch window's A4; 440 Hz until a stored choice is loaded.
+    double ReferencePitchHz() const { return m_ReferencePitchHz; }
+    void OnReferencePitchChanged(double hz) { m_ReferencePitchHz = hz; }
 
     void LoadSignatureMenu();
 
@@ -133,6 +144,8 @@ private:
     void ConnectTools();
     void MnuTapTempoClick();
     void MnuDelayTimesClick();
+    void MnuPitchClick();
+    void MnuVarispeedClick();
     void ToolInputsChanged();
 
     void FormLoad();
@@ -184,11 +197,16 @@ private:
     QAction* m_MnuAbout = nullptr;
     QAction* m_MnuTapTempo = nullptr;
     QAction* m_MnuDelayTimes = nullptr;
+    QAction* m_MnuPitch = nullptr;
+    QAction* m_MnuVarispeed = nullptr;
     // Top-level windows of their own, not children: a child window would
     // share this window's shortcuts (Del would clear the calculator while
     // the Tap Tempo window is active).
     std::unique_ptr<TapTempoWindow> m_TapTempoWindow;
     std::unique_ptr<DelayTimesWindow> m_DelayTimesWindow;
+    std::unique_ptr<PitchWindow> m_PitchWindow;
+    std::unique_ptr<VarispeedWindow> m_VarispeedWindow;
+    double m_ReferencePitchHz = 440.0;
     forms::QtMenuArray* m_MnuDefEqu = nullptr;
     forms::QtMenuArray* m_MnuDefRound = nullptr;
     forms::QtMenuArray* m_MnuDefAutoChk = nullptr;

@@ -67,6 +67,8 @@ void FrmCalculator::BuildModeMenu() {
     mode->addSeparator();
     m_MnuTapTempo = mode->addAction("Tap Tempo...");
     m_MnuDelayTimes = mode->addAction("Delay Times...");
+    m_MnuPitch = mode->addAction("Pitch...");
+    m_MnuVarispeed = mode->addAction("Varispeed...");
 }
 
 void FrmCalculator::BuildDefaultsMenu() {

@@ -1,11 +1,15 @@
-// The tool windows of the Mode menu: Tap Tempo and Delay Times. Each is
+// The tool windows of the Mode menu: Tap Tempo, Delay Times, Pitch and
+// Varispeed. Each is
 // made on first use, lives as long as the main window and is shown again,
 // not made again, on the next choice of its item.
 #include <QAction>
 
 #include "app/delay_times_window.h"
 #include "app/frm_calculator.h"
+#include "app/pitch_window.h"
 #include "app/tap_tempo_window.h"
+#include "app/varispeed_window.h"
+#include "convert/pitch.h"
 #include "convert/tap_tempo.h"
 
 namespace tembrix::app {
@@ -13,6 +17,8 @@ namespace tembrix::app {
 void FrmCalculator::ConnectTools() {
     connect(m_MnuTapTempo, &QAction::triggered, this, [this] { MnuTapTempoClick(); });
     connect(m_MnuDelayTimes, &QAction::triggered, this, [this] { MnuDelayTimesClick(); });
+    connect(m_MnuPitch, &QAction::triggered, this, [this] { MnuPitchClick(); });
+    connect(m_MnuVarispeed, &QAction::triggered, this, [this] { MnuVarispeedClick(); });
     // Everything the delay table reads. These run after the window's own
     // handlers, which were connected first.
     m_Display.OnChanged([this] { ToolInputsChanged(); });
@@ -26,6 +32,8 @@ void FrmCalculator::ConnectTools() {
 // millisecond and would follow every key. Opening it again refreshes it.
 void FrmCalculator::ToolInputsChanged() {
     if (m_DelayTimesWindow && m_DelayTimesWindow->isVisible()) m_DelayTimesWindow->ScheduleRefresh();
+    if (m_PitchWindow && m_PitchWindow->isVisible()) m_PitchWindow->ScheduleRefresh();
+    if (m_VarispeedWindow && m_VarispeedWindow->isVisible()) m_VarispeedWindow->ScheduleRefresh();
 }
 
 namespace {
@@ -57,6 +65,28 @@ void FrmCalculator::MnuDelayTimesClick() {
     ShowTool(*m_DelayTimesWindow);
 }
 
+void FrmCalculator::MnuPitchClick() {
+    if (!m_PitchWindow) {
+        m_PitchWindow = std::make_unique<PitchWindow>(
+            [this] { return m_Display.GetDisplayText(); }, m_ReferencePitchHz,
+            [this](double hz) { OnReferencePitchChanged(hz); },
+            [this](const engine::Decimal& hz) { return OnUseFrequency(hz); });
+    } else {
+        m_PitchWindow->Refresh();
+    }
+    ShowTool(*m_PitchWindow);
+}
+
+void FrmCalculator::MnuVarispeedClick() {
+    if (!m_VarispeedWindow) {
+        m_VarispeedWindow = std::make_unique<VarispeedWindow>(
+            [this] { return m_Display.GetDisplayText(); }, [this](const engine::Decimal& bpm) { return OnUseTempo(bpm); });
+    } else {
+        m_VarispeedWindow->Refresh();
+    }
+    ShowTool(*m_VarispeedWindow);
+}
+
 // The entry makes Bpm the current unit, and so does switching to the
 // Musical panel. The Bpm button is selected without its Click, which would
 // convert the new entry.
@@ -64,6 +94,20 @@ bool FrmCalculator::OnUseTempo(const engine::Decimal& bpm) {
     if (!convert::EnterTempo(m_Calc, bpm)) return false;
     MnuViewMusicalClick();
     m_OptConv.SelectQuietly(0);
+    ToolInputsChanged();
+    return true;
+}
+
+// Switching to the Musical panel makes Bpm the current unit: Hz is made
+// current after it, and its button selected without its Click, which would
+// convert the new entry.
+bool FrmCalculator::OnUseFrequency(const engine::Decimal& hz) {
+    if (!convert::EnterFrequency(m_Calc, hz)) return false;
+    const bool switched = !m_MnuViewMusical->isChecked();
+    MnuViewMusicalClick();
+    m_Calc.state().g_SumConversion = 2;
+    m_OptConv.SelectQuietly(2);
+    if (switched) FocusCurrentUnit();
     ToolInputsChanged();
     return true;
 }

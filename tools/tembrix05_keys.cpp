@@ -15,6 +15,8 @@
 // --version print the usage or the version and run nothing.
 // {DELAYS} prints the delay-time table for the display at that point;
 // --taps MS,MS,... prints the tempo those tap times give, first.
+// {PITCH}, {NOTE text}, {INTERVAL hz} and {VARISPEED bpm} are the Pitch and
+// Varispeed windows' figures (keys_pitch.h), against the A4 of --a4.
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -33,6 +35,7 @@
 #include "convert/tap_tempo.h"
 #include "engine/calculator.h"
 #include "engine/key_codes.h"
+#include "keys_pitch.h"
 
 namespace {
 
@@ -64,6 +67,7 @@ struct Options {
     bool trace = false;
     bool state = false;
     std::optional<std::vector<uint64_t>> taps;  // --taps: milliseconds
+    double a4Hz = 440.0;                        // --a4: the reference pitch
     bool help = false;
     bool version = false;
 };
@@ -128,6 +132,14 @@ std::optional<std::string> ConstantTag(std::string_view caption) {
     return std::nullopt;
 }
 
+Parsed<Event> Printing(keys::PrintingToken token) {
+    if (!token.error.empty()) return {std::nullopt, token.error};
+    return Fixed([print = std::move(token.print)](Session& s) {
+        const std::string text = print(s.display.GetDisplayText(), s.options.a4Hz);
+        std::fwrite(text.data(), 1, text.size(), stdout);
+    });
+}
+
 const std::vector<TokenSpec> kTokens = {
     {"BS", Arg::None, [](std::string_view) { return Fixed(Key(engine::keys::kBackspace)); }},
     {"CLS", Arg::None, [](std::string_view) { return Fixed(Key(engine::keys::kClear)); }},
@@ -167,6 +179,15 @@ const std::vector<TokenSpec> kTokens = {
              const std::string text = table.rows.empty() ? table.reason + "\n" : convert::DelayTableText(table, false);
              std::fwrite(text.data(), 1, text.size(), stdout);
          });
+     }},
+    {"PITCH", Arg::None, [](std::string_view) { return Printing(keys::PitchToken()); }},
+    {"INTERVAL", Arg::Required, [](std::string_view arg) { return Printing(keys::IntervalToken(arg)); }},
+    {"VARISPEED", Arg::Required, [](std::string_view arg) { return Printing(keys::VarispeedToken(arg)); }},
+    {"NOTE", Arg::Required,
+     [](std::string_view arg) -> Parsed<Event> {
+         keys::EnteringToken note = keys::NoteToken(arg);
+         if (!note.error.empty()) return {std::nullopt, note.error};
+         return Fixed([enter = std::move(note.enter)](Session& s) { enter(s.calc, s.options.a4Hz); });
      }},
     {"CONST", Arg::Required,
      [](std::string_view arg) -> Parsed<Event> {
@@ -253,6 +274,7 @@ const std::vector<OptionSpec> kOptions = {
          }
          return "";
      }},
+    {"--a4", true, [](Options& o, std::string_view v) { return keys::ParseReferencePitch(v, o.a4Hz); }},
     {"--trace", false, [](Options& o, std::string_view) { o.trace = true; return std::string(); }},
     {"--state", false, [](Options& o, std::string_view) { o.state = true; return std::string(); }},
     {"--help", false, [](Options& o, std::string_view) { o.help = true; return std::string(); }},
@@ -261,7 +283,7 @@ const std::vector<OptionSpec> kOptions = {
 
 constexpr char kUsage[] =
     "usage: tembrix05-keys [--round N] [--equals N] [--bars TEXT] [--beats TEXT] [--note N] [--unit N]\n"
-    "                      [--taps MS,MS,...] [--trace] [--state] [--] EVENTS...\n"
+    "                      [--taps MS,MS,...] [--a4 HZ] [--trace] [--state] [--] EVENTS...\n"
     "       tembrix05-keys --help | --version\n";
 
 struct CommandLine {

@@ -1,0 +1,85 @@
+// The Pitch window: the nearest note of the display's number read as a
+// frequency in Hz, kept current as the display changes; a note text's
+// frequency, which "Use" enters on the calculator; and the interval from
+// the display's frequency to a second one. All against a reference pitch
+// for A4 that the window's owner keeps.
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <string>
+
+#include "engine/decimal.h"
+
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace tembrix::app {
+
+class PitchWindow : public QWidget {
+    Q_OBJECT
+public:
+    // `readDisplay` gives the display's text as it stands;
+    // `onReferencePitchChanged` hears every new reference pitch;
+    // `useFrequency` puts a frequency on the calculator and returns false
+    // when the calculator cannot take it (a failure is shown there).
+    PitchWindow(std::function<std::string()> readDisplay, double referencePitchHz,
+                std::function<void(double)> onReferencePitchChanged,
+                std::function<bool(const engine::Decimal& hz)> useFrequency);
+
+    // The display may have changed: the figures are recomputed once the
+    // event that changed it is over.
+    void ScheduleRefresh();
+    void Refresh();
+    void Use();
+
+    double ReferencePitchHz() const;
+    QDoubleSpinBox* ReferencePitchBox() const { return m_Reference; }
+    QLineEdit* NoteBox() const { return m_Note; }
+    QLineEdit* SecondFrequencyBox() const { return m_Second; }
+    QPushButton* UseButton() const { return m_Use; }
+
+    // What the window shows, as texts.
+    struct Shown {
+        QString reason, note, midi, cents, noteHz, period;                 // from the display
+        QString noteFrequency, noteMessage;                                // from the note box
+        QString intervalReason, ratio, intervalCents, intervalSemitones;  // between two frequencies
+    };
+    Shown Figures() const;
+
+private:
+    void BuildDisplayGroup(QVBoxLayout& layout);
+    void BuildNoteGroup(QVBoxLayout& layout);
+    void BuildIntervalGroup(QVBoxLayout& layout);
+    void ShowPitch();
+    void ShowNote();
+    void ShowInterval();
+
+    std::function<std::string()> m_ReadDisplay;
+    std::function<void(double)> m_ReferenceChanged;
+    std::function<bool(const engine::Decimal&)> m_UseFrequency;
+    bool m_RefreshPending = false;
+
+    QDoubleSpinBox* m_Reference = nullptr;
+    QLabel* m_Reason = nullptr;
+    QLabel* m_NoteName = nullptr;
+    QLabel* m_Midi = nullptr;
+    QLabel* m_Cents = nullptr;
+    QLabel* m_NoteHz = nullptr;
+    QLabel* m_Period = nullptr;
+    QLineEdit* m_Note = nullptr;
+    QLabel* m_NoteFrequency = nullptr;
+    QLabel* m_NoteMessage = nullptr;
+    QPushButton* m_Use = nullptr;
+    QLineEdit* m_Second = nullptr;
+    QLabel* m_IntervalReason = nullptr;
+    QLabel* m_Ratio = nullptr;
+    QLabel* m_IntervalCents = nullptr;
+    QLabel* m_IntervalSemitones = nullptr;
+};
+
+}  // namespace tembrix::app

@@ -1,0 +1,70 @@
+// The Varispeed window: a tape-style speed change from the display's number
+// read as a tempo in Bpm, kept current as the display changes. To a target
+// tempo it gives the speed ratio, the change in percent and the pitch
+// change; from a pitch change in semitones it gives the new tempo, which
+// "Use" enters on the calculator.
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <string>
+
+#include "engine/decimal.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace tembrix::app {
+
+class VarispeedWindow : public QWidget {
+    Q_OBJECT
+public:
+    // `readDisplay` gives the display's text as it stands; `useTempo` puts a
+    // tempo on the calculator and returns false when the calculator cannot
+    // take it (a failure is shown there).
+    VarispeedWindow(std::function<std::string()> readDisplay, std::function<bool(const engine::Decimal& bpm)> useTempo);
+
+    // The display may have changed: the figures are recomputed once the
+    // event that changed it is over.
+    void ScheduleRefresh();
+    void Refresh();
+    void Use();
+
+    QLineEdit* TargetBox() const { return m_Target; }
+    QLineEdit* SemitonesBox() const { return m_Semitones; }
+    QPushButton* UseButton() const { return m_Use; }
+
+    struct Shown {
+        QString tempo;                                          // the display's, or why there is none
+        QString targetReason, ratio, percent, semitones, cents;  // to the target tempo
+        QString newTempo, shiftMessage;                          // from the pitch change
+    };
+    Shown Figures() const;
+
+private:
+    void BuildTargetGroup(QVBoxLayout& layout);
+    void BuildShiftGroup(QVBoxLayout& layout);
+    void ShowTarget();
+    void ShowShift();
+
+    std::function<std::string()> m_ReadDisplay;
+    std::function<bool(const engine::Decimal&)> m_UseTempo;
+    bool m_RefreshPending = false;
+
+    QLabel* m_Tempo = nullptr;
+    QLineEdit* m_Target = nullptr;
+    QLabel* m_TargetReason = nullptr;
+    QLabel* m_Ratio = nullptr;
+    QLabel* m_Percent = nullptr;
+    QLabel* m_PitchSemitones = nullptr;
+    QLabel* m_PitchCents = nullptr;
+    QLineEdit* m_Semitones = nullptr;
+    QLabel* m_NewTempo = nullptr;
+    QLabel* m_ShiftMessage = nullptr;
+    QPushButton* m_Use = nullptr;
+};
+
+}  // namespace tembrix::app

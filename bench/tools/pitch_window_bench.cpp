@@ -1,0 +1,50 @@
+// One update of the Pitch and Varispeed windows as the display changes:
+// every figure computed from the display and every label's text set.
+// Goal: under 1 ms. The display alternates, so every figure changes each time;
+// the layout and the repaint that the new texts ask for are timed too.
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <benchmark/benchmark.h>
+
+#include "app/pitch_window.h"
+#include "app/varispeed_window.h"
+
+namespace {
+
+using namespace tembrix;
+
+void BM_PitchWindowRefresh(benchmark::State& state) {
+    bool odd = false;
+    app::PitchWindow window([&odd] { return std::string(odd ? "452.893" : "261.6255653005986"); }, 440.0,
+                            [](double) {}, [](const engine::Decimal&) { return true; });
+    window.NoteBox()->setText("C#3 -12.5");
+    window.SecondFrequencyBox()->setText("660");
+    window.show();
+    for (auto _ : state) {
+        odd = !odd;
+        window.Refresh();
+        QCoreApplication::sendPostedEvents();
+        benchmark::DoNotOptimize(window.Figures().intervalSemitones);
+    }
+}
+BENCHMARK(BM_PitchWindowRefresh)->Unit(benchmark::kMicrosecond);
+
+void BM_VarispeedWindowRefresh(benchmark::State& state) {
+    bool odd = false;
+    app::VarispeedWindow window([&odd] { return std::string(odd ? "133.33" : "120"); },
+                                [](const engine::Decimal&) { return true; });
+    window.TargetBox()->setText("126");
+    window.SemitonesBox()->setText("-1.5");
+    window.show();
+    for (auto _ : state) {
+        odd = !odd;
+        window.Refresh();
+        QCoreApplication::sendPostedEvents();
+        benchmark::DoNotOptimize(window.Figures().newTempo);
+    }
+}
+BENCHMARK(BM_VarispeedWindowRefresh)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,94 @@
+// The key driver's pitch and varispeed tokens and its --a4 option, run on
+// the real tembrix05-keys binary.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct DriverRun {
+    std::string out;
+    int exitCode = -1;
+};
+
+std::string ShellQuoted(const std::string& arg) {
+    std::string q = "'";
+    for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// stderr is dropped: a malformed argument must leave stdout empty.
+DriverRun Keys(const std::vector<std::string>& args) {
+    std::string cmd = ShellQuoted(TEMBRIX_KEYS);
+    for (const std::string& a : args) cmd += " " + ShellQuoted(a);
+    cmd += " 2>/dev/null";
+    DriverRun run;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) return run;
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) run.out.append(buf, n);
+    const int status = pclose(pipe);
+    if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+    return run;
+}
+
+struct PitchTokenCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* out;
+};
+
+class PitchTokens : public ::testing::TestWithParam<PitchTokenCase> {};
+
+TEST_P(PitchTokens, PrintWhereTheyStand) {
+    const DriverRun run = Keys(GetParam().args);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, GetParam().out);
+}
+
+// The figures are the Pitch and Varispeed windows'; each line is followed
+// by the final display.
+INSTANTIATE_TEST_SUITE_P(
+    Tokens, PitchTokens,
+    ::testing::Values(
+        PitchTokenCase{"PitchOfA440", {"440{PITCH}"}, "A4\t69\t+0.0\t440.000\n440\n"},
+        // 1200 log2(440 / 443) = -11.76 cents
+        PitchTokenCase{"PitchAgainstA443", {"--a4", "443", "440{PITCH}"}, "A4\t69\t-11.8\t443.000\n440\n"},
+        PitchTokenCase{"PitchBelowMidi0HasNoMidiNumber", {"7.7{PITCH}"}, "B-2\t-\t-3.8\t7.717\n7.7\n"},
+        PitchTokenCase{"PitchOfNoFrequency", {"0{PITCH}"}, "A frequency must be greater than 0 Hz.\n0\n"},
+        // 432 x 2^(-9/12) = 256.8687368
+        PitchTokenCase{"NoteEntersRoundedHz", {"--a4", "432", "--state", "{NOTE C4}"},
+                       "256.869\n{\"m_Operands\":[{\"kind\":\"empty\",\"text\":\"\"},{\"kind\":\"empty\",\"text\":\"\"}],"
+                       "\"m_OperandIndex\":0,\"m_Operator\":0,\"m_HasPoint\":true,\"m_NewEntry\":false,"
+                       "\"m_ErrorLock\":false,\"m_NoteType\":0,\"g_SumConversion\":2,\"clipboard\":\"\"}\n"},
+        PitchTokenCase{"NoteIsATypedOperand", {"2+{NOTE A4+25}="}, "448.4\n"},  // 440 x 2^(25/1200) = 446.39995
+        PitchTokenCase{"NoteTextWithSpaceSpansArguments", {"{NOTE", "C3", "-12.5}"}, "129.872\n"},
+        PitchTokenCase{"NoteWhileAFailureIsShown", {"1/0={NOTE A4}"}, "Division by zero\n"},
+        PitchTokenCase{"Interval", {"440{INTERVAL 660}"}, "1.500000\t+702.0\t+7.020\n440\n"},
+        PitchTokenCase{"IntervalFromNegativeDisplay", {"440s{INTERVAL 660}"},  // s: change sign
+                       "A frequency must be greater than 0 Hz.\n-440\n"},
+        PitchTokenCase{"Varispeed", {"120{VARISPEED 126}"}, "1.050000\t+5.000\t+0.845\n120\n"},
+        PitchTokenCase{"VarispeedDown", {"120{VARISPEED 60}"}, "0.500000\t-50.000\t-12.000\n120\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PitchTokenErrors, MalformedArgumentsExitWith2AndPrintNothing) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"{NOTE H4}"}, {"{NOTE}"}, {"{NOTE A4+200}"}, {"{PITCH 4}"}, {"{INTERVAL 0}"}, {"{INTERVAL Hz}"},
+             {"{VARISPEED -120}"}, {"{VARISPEED}"}, {"--a4", "399.9", "1"}, {"--a4", "480.1", "1"},
+             {"--a4", "A4", "1"}, {"--a4"}}) {
+        const DriverRun run = Keys(args);
+        EXPECT_EQ(run.exitCode, 2) << args[0];
+        EXPECT_EQ(run.out, "") << args[0];
+    }
+}
+
+TEST(PitchTokenErrors, ReferencePitchRangeIsInclusive) {
+    EXPECT_EQ(Keys({"--a4", "400", "{NOTE A4}"}).out, "400\n");
+    EXPECT_EQ(Keys({"--a4", "480", "{NOTE A4}"}).out, "480\n");
+    EXPECT_EQ(Keys({"--a4", "442.5", "{NOTE A5}"}).out, "885\n");
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+#include "keys_pitch.h"
+
+#include <charconv>
+
+#include "convert/pitch.h"
+#include "convert/varispeed.h"
+
+namespace tembrix::keys {
+
+namespace {
+
+std::string Line(std::initializer_list<std::string_view> cells) {
+    std::string line;
+    for (std::string_view cell : cells) {
+        if (!line.empty()) line += '\t';
+        line += cell;
+    }
+    return line + '\n';
+}
+
+// A positive number as the argument of `token`; "" when it is one.
+std::string CheckPositive(std::string_view token, std::string_view arg, std::string_view what) {
+    if (!convert::ReadPositive(arg, "-", "-").reason.empty())
+        return std::string(token).append(" needs ").append(what).append(", got \"").append(arg) + "\"";
+    return "";
+}
+
+std::string MidiText(int midi) {
+    if (!convert::IsMidiNumber(midi)) return "-";
+    char digits[4];
+    return std::string(digits, std::to_chars(digits, digits + sizeof digits, midi).ptr);
+}
+
+}  // namespace
+
+// The MIDI number is "-" for a note outside 0 to 127, which still has its name.
+PrintingToken PitchToken() {
+    return {"", [](std::string_view display, double referenceHz) {
+                const convert::PitchReadout r = convert::ReadPitch(display, referenceHz);
+                if (!r.reason.empty()) return r.reason + '\n';
+                return Line({r.note, MidiText(r.midi), r.cents, r.noteHz});
+            }};
+}
+
+PrintingToken IntervalToken(std::string_view hz) {
+    if (std::string error = CheckPositive("{INTERVAL hz}", hz, "a frequency above 0 Hz"); !error.empty())
+        return {error, nullptr};
+    return {"", [hz = std::string(hz)](std::string_view display, double) {
+                const convert::IntervalReadout r = convert::ReadInterval(display, hz);
+                return r.reason.empty() ? Line({r.ratio, r.cents, r.semitones}) : r.reason + '\n';
+            }};
+}
+
+PrintingToken VarispeedToken(std::string_view bpm) {
+    if (std::string error = CheckPositive("{VARISPEED bpm}", bpm, "a tempo above 0 Bpm"); !error.empty())
+        return {error, nullptr};
+    return {"", [bpm = std::string(bpm)](std::string_view display, double) {
+                const convert::VarispeedReadout r = convert::ReadVarispeed(display, bpm);
+                return r.reason.empty() ? Line({r.ratio, r.percent, r.semitones}) : r.reason + '\n';
+            }};
+}
+
+EnteringToken NoteToken(std::string_view text) {
+    const convert::NoteReading note = convert::ReadNoteText(text);
+    if (!note.reason.empty()) return {"{NOTE text}: \"" + std::string(text) + "\": " + note.reason, nullptr};
+    return {"", [note](engine::Calculator& calc, double referenceHz) {
+                if (const auto hz = convert::NoteFrequency(note, referenceHz)) convert::EnterFrequency(calc, *hz);
+            }};
+}
+
+std::string ParseReferencePitch(std::string_view value, double& hz) {
+    const engine::DecimalResult a4 = engine::ParseDecimal(value);
+    const double v = a4.ok() ? ToDouble(a4.value) : 0.0;
+    if (!a4.ok() || v < convert::kMinReferencePitchHz || v > convert::kMaxReferencePitchHz)
+        return "--a4 needs a reference pitch from 400 to 480 Hz, got \"" + std::string(value) + "\"";
+    hz = v;
+    return "";
+}
+
+}  // namespace tembrix::keys

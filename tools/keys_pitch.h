@@ -1,0 +1,36 @@
+// The key driver's pitch and varispeed tokens and its --a4 option. Each
+// token's argument is checked when the command line is read; what it prints
+// or enters depends on the display at the point where the token stands.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/calculator.h"
+
+namespace tembrix::keys {
+
+// A token that prints: either a message for a malformed argument, or what
+// it prints (every line with its newline) for a display and a reference pitch.
+struct PrintingToken {
+    std::string error;
+    std::function<std::string(std::string_view display, double referenceHz)> print;
+};
+
+PrintingToken PitchToken();                          // {PITCH}
+PrintingToken IntervalToken(std::string_view hz);    // {INTERVAL hz}
+PrintingToken VarispeedToken(std::string_view bpm);  // {VARISPEED bpm}
+
+// {NOTE text}: a message for a text the Pitch window cannot read, or what
+// enters the note's frequency as the window's "Use" does.
+struct EnteringToken {
+    std::string error;
+    std::function<void(engine::Calculator&, double referenceHz)> enter;
+};
+EnteringToken NoteToken(std::string_view text);
+
+// --a4 HZ: "" and `hz` set, or the message.
+std::string ParseReferencePitch(std::string_view value, double& hz);
+
+}  // namespace tembrix::keys
