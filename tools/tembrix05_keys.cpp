@@ -13,7 +13,9 @@
 // with the calculator's state after that. A malformed token or option prints
 // a message on stderr, nothing on stdout, and exits with 2. --help and
 // --version print the usage or the version and run nothing.
-// {DELAYS} prints the delay-time table for the display at that point;
+// {DELAYS} prints the delay-time table for the display at that point
+// ({DELAYS RATE} with its sample columns), {LATENCY samples RATE} a
+// buffer's latency and {LEVELSUM l1,l2,...} the sums of levels in dB;
 // --taps MS,MS,... prints the tempo those tap times give, first.
 #include <algorithm>
 #include <charconv>
@@ -33,6 +35,7 @@
 #include "convert/tap_tempo.h"
 #include "engine/calculator.h"
 #include "engine/key_codes.h"
+#include "keys_samples.h"
 
 namespace {
 
@@ -127,6 +130,18 @@ std::optional<std::string> ConstantTag(std::string_view caption) {
     return std::nullopt;
 }
 
+// A token that prints, when its event runs, what it makes of the display
+// and the panel inputs at that point.
+Parsed<Event> Printing(driver::PrintToken token) {
+    if (!token.print) return {std::nullopt, token.error};
+    return Fixed([print = std::move(token.print)](Session& s) {
+        const engine::CalculatorState& st = s.calc.state();
+        const std::string text =
+            print({s.display.GetDisplayText(), st.g_SumConversion, s.options.bars, s.options.beats, st.m_NoteType});
+        std::fwrite(text.data(), 1, text.size(), stdout);
+    });
+}
+
 const std::vector<TokenSpec> kTokens = {
     {"BS", Arg::None, [](std::string_view) { return Fixed(Key(engine::keys::kBackspace)); }},
     {"CLS", Arg::None, [](std::string_view) { return Fixed(Key(engine::keys::kClear)); }},
@@ -156,17 +171,10 @@ const std::vector<TokenSpec> kTokens = {
          });
      }},
     // The delay table for the display as it stands, one line per note value
-    // (or the reason there is none), printed when the event runs.
-    {"DELAYS", Arg::None,
-     [](std::string_view) {
-         return Fixed([](Session& s) {
-             const engine::CalculatorState& st = s.calc.state();
-             convert::DelayTable table = convert::DelayTableFor(
-                 {s.display.GetDisplayText(), st.g_SumConversion, s.options.bars, s.options.beats, st.m_NoteType});
-             const std::string text = table.rows.empty() ? table.reason + "\n" : convert::DelayTableText(table, false);
-             std::fwrite(text.data(), 1, text.size(), stdout);
-         });
-     }},
+    // (or the reason there is none), with the sample columns at a rate in Hz.
+    {"DELAYS", Arg::Optional, [](std::string_view arg) { return Printing(driver::DelaysToken(arg)); }},
+    {"LATENCY", Arg::Required, [](std::string_view arg) { return Printing(driver::LatencyToken(arg)); }},
+    {"LEVELSUM", Arg::Required, [](std::string_view arg) { return Printing(driver::LevelSumToken(arg)); }},
     {"CONST", Arg::Required,
      [](std::string_view arg) -> Parsed<Event> {
          auto tag = ConstantTag(arg);
