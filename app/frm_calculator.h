@@ -32,6 +32,8 @@ class QMenu;
 namespace tembrix::app {
 
 class DelayTimesWindow;
+class LevelSumWindow;
+class SamplesWindow;
 class TapTempoWindow;
 
 class FrmCalculator : public QMainWindow, private keypad::KeypadHost {
@@ -88,13 +90,24 @@ public:
     QAction* MnuAbout() const { return m_MnuAbout; }
     QAction* MnuTapTempo() const { return m_MnuTapTempo; }
     QAction* MnuDelayTimes() const { return m_MnuDelayTimes; }
+    QAction* MnuSamples() const { return m_MnuSamples; }
+    QAction* MnuLevelSum() const { return m_MnuLevelSum; }
 
     // The tool windows of the Mode menu (frm_calculator_tools.cpp); null
     // until first opened.
     TapTempoWindow* TapTempo() const { return m_TapTempoWindow.get(); }
     DelayTimesWindow* DelayTimes() const { return m_DelayTimesWindow.get(); }
-    // A tapped tempo as a new typed entry in Bpm, on the Musical panel.
+    SamplesWindow* Samples() const { return m_SamplesWindow.get(); }
+    LevelSumWindow* LevelSum() const { return m_LevelSumWindow.get(); }
+    // A tapped tempo as a new typed entry in Bpm, on the Musical panel;
+    // the keyboard focus comes back here, so the next key is the calculator's.
     bool OnUseTempo(const engine::Decimal& bpm);
+    // A level sum as a new typed entry in the current unit; the focus comes back here.
+    bool OnUseLevel(double db);
+    // The sample rate of the Delay Times and Samples windows: a choice in
+    // either is told here, and the other follows it.
+    int32_t SampleRate() const { return m_SampleRateHz; }
+    void OnSampleRateChanged(int32_t sampleRateHz);
 
     void LoadSignatureMenu();
 
@@ -132,7 +145,10 @@ private:
     void ConnectTools();
     void MnuTapTempoClick();
     void MnuDelayTimesClick();
+    void MnuSamplesClick();
+    void MnuLevelSumClick();
     void ToolInputsChanged();
+    void TakeFocusBackFromTool();
 
     void FormLoad();
     void FormUnload();
@@ -182,11 +198,16 @@ private:
     QAction* m_MnuAbout = nullptr;
     QAction* m_MnuTapTempo = nullptr;
     QAction* m_MnuDelayTimes = nullptr;
+    QAction* m_MnuSamples = nullptr;
+    QAction* m_MnuLevelSum = nullptr;
+    int32_t m_SampleRateHz = 48000;
     // Top-level windows of their own, not children: a child window would
     // share this window's shortcuts (Del would clear the calculator while
     // the Tap Tempo window is active).
     std::unique_ptr<TapTempoWindow> m_TapTempoWindow;
     std::unique_ptr<DelayTimesWindow> m_DelayTimesWindow;
+    std::unique_ptr<SamplesWindow> m_SamplesWindow;
+    std::unique_ptr<LevelSumWindow> m_LevelSumWindow;
     forms::QtMenuArray* m_MnuDefEqu = nullptr;
     forms::QtMenuArray* m_MnuDefRound = nullptr;
     forms::QtMenuArray* m_MnuDefAutoChk = nullptr;

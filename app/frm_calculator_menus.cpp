@@ -67,6 +67,8 @@ void FrmCalculator::BuildModeMenu() {
     mode->addSeparator();
     m_MnuTapTempo = mode->addAction("Tap Tempo...");
     m_MnuDelayTimes = mode->addAction("Delay Times...");
+    m_MnuSamples = mode->addAction("Samples...");
+    m_MnuLevelSum = mode->addAction("Level Sum...");
 }
 
 void FrmCalculator::BuildDefaultsMenu() {
