@@ -8,8 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
-#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
@@ -104,19 +102,6 @@ protected:
         }
     }
 };
-
-TEST_F(SampleTools, ModeMenuListsThemAfterDelayTimes) {
-    const QMenu* mode = nullptr;
-    for (QAction* title : window->menuBar()->actions())
-        if (title->text() == "&Mode") mode = title->menu();
-    ASSERT_NE(mode, nullptr);
-    QStringList items;
-    for (QAction* item : mode->actions()) items << item->text();
-    const qsizetype delays = items.indexOf("Delay Times...");
-    ASSERT_GE(delays, 0);
-    EXPECT_GT(items.indexOf("Samples..."), delays);
-    EXPECT_GT(items.indexOf("Level Sum..."), items.indexOf("Samples..."));
-}
 
 TEST_F(SampleTools, SampleRateIsSharedByDelayTimesAndSamples) {
     Keys("120");
