@@ -282,6 +282,12 @@ TEST_F(SampleTools, EqualSourcesAddTenLogOfTheCount) {
 }
 
 TEST_F(SampleTools, WindowsAreNamedReachableByTabAndCloseWithEscape) {
+    app::DelayTimesWindow& delays = OpenDelayTimes();
+    ASSERT_TRUE(Activate(delays));
+    std::vector<QWidget*> delayControls{delays.RateBox(), delays.Table()};
+    for (QPushButton* button : delays.findChildren<QPushButton*>()) delayControls.push_back(button);
+    ExpectKeyboardReachable(delays, delayControls);
+
     app::SamplesWindow& samples = OpenSamples();
     ASSERT_TRUE(Activate(samples));
     ExpectKeyboardReachable(samples, {samples.RateBox(), samples.MsBox(), samples.SamplesBox(), samples.BufferBox(),
