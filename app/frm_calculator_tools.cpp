@@ -1,7 +1,6 @@
 // The tool windows of the Mode menu: Tap Tempo, Delay Times, Samples and
-// Level Sum. Each is
-// made on first use, lives as long as the main window and is shown again,
-// not made again, on the next choice of its item.
+// Level Sum. Each is made on first use, lives as long as the main window
+// and is shown again, not made again, on the next choice of its item.
 #include <QAction>
 
 #include "app/delay_times_window.h"
