@@ -1,6 +1,7 @@
 #include "app/delay_times_window.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -14,6 +15,7 @@
 #include <map>
 
 #include "app/calculator_look.h"
+#include "app/sample_rate_box.h"
 #include "convert/fixed_places.h"
 
 namespace tembrix::app {
@@ -26,15 +28,23 @@ void SetClipboardText(const std::string& text) {
 
 }  // namespace
 
-DelayTimesWindow::DelayTimesWindow(std::function<convert::DelaySource()> read)
-    : m_Read(std::move(read)) {
+DelayTimesWindow::DelayTimesWindow(std::function<convert::DelaySource()> read, int32_t sampleRateHz,
+                                   std::function<void(int32_t)> rateChosen)
+    : m_Read(std::move(read)), m_RateChosen(std::move(rateChosen)), m_SampleRateHz(sampleRateHz) {
     setWindowTitle("Delay Times");
     m_Caption = new QLabel(this);
     m_Caption->setWordWrap(true);
+    m_Rate = MakeSampleRateBox(this, sampleRateHz);
+    auto* rateLabel = new QLabel("Sample &rate:", this);
+    rateLabel->setBuddy(m_Rate);
+    connect(m_Rate, &QComboBox::currentIndexChanged, this, [this](int index) { RateBoxChanged(index); });
 
-    m_Table = new QTableWidget(0, static_cast<int>(convert::kDelayColumns.size()), this);
     QStringList captions;
     for (std::string_view c : convert::kDelayColumns) captions << QString::fromUtf8(c.data(), static_cast<qsizetype>(c.size()));
+    for (std::string_view c : convert::kDelaySampleColumns)
+        captions << QString::fromUtf8(c.data(), static_cast<qsizetype>(c.size()));
+    m_Table = new QTableWidget(0, static_cast<int>(captions.size()), this);
+    m_Table->setAccessibleName("Delay times");
     m_Table->setHorizontalHeaderLabels(captions);
     m_Table->verticalHeader()->hide();
     // Some desktop styles (Adwaita-Dark) draw column captions in a dimmed
@@ -55,16 +65,39 @@ DelayTimesWindow::DelayTimesWindow(std::function<convert::DelaySource()> read)
     auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(close, &QShortcut::activated, this, &QWidget::close);
 
+    auto* rate = new QHBoxLayout;
+    rate->addWidget(rateLabel);
+    rate->addWidget(m_Rate);
+    rate->addStretch();
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(copy);
     buttons->addWidget(copyTable);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_Caption);
+    layout->addLayout(rate);
     layout->addWidget(m_Table);
     layout->addLayout(buttons);
+    setTabOrder(m_Rate, m_Table);
+    // The window opens on the table, so Ctrl+C copies at once; under
+    // Adwaita-Dark a table without the focus also dims its cells to 4.4:1.
+    m_Table->setFocus();
+    setTabOrder(m_Table, copy);
+    setTabOrder(copy, copyTable);
     Refresh();
-    resize(640, 340);
+    resize(900, 360);
+}
+
+void DelayTimesWindow::SetSampleRate(int32_t sampleRateHz) {
+    m_SampleRateHz = sampleRateHz;
+    ShowSampleRate(*m_Rate, sampleRateHz);
+    Refresh();
+}
+
+void DelayTimesWindow::RateBoxChanged(int index) {
+    m_SampleRateHz = SampleRateAt(*m_Rate, index);
+    Refresh();
+    if (m_RateChosen) m_RateChosen(m_SampleRateHz);
 }
 
 void DelayTimesWindow::ScheduleRefresh() {
@@ -76,13 +109,17 @@ void DelayTimesWindow::ScheduleRefresh() {
 // Cells are rewritten in place, so a selection survives a change of tempo.
 void DelayTimesWindow::Refresh() {
     m_RefreshPending = false;
-    m_Shown = convert::DelayTableFor(m_Read());
+    convert::DelaySource source = m_Read();
+    source.sampleRateHz = m_SampleRateHz;
+    m_Shown = convert::DelayTableFor(source);
     m_Caption->setText(m_Shown.rows.empty()
                            ? QString::fromStdString(m_Shown.reason)
                            : QString("Delay times at %1 Bpm").arg(QString::fromStdString(convert::FixedPlacesText(m_Shown.bpm, 3))));
     m_Table->setRowCount(static_cast<int>(m_Shown.rows.size()));
     for (int r = 0; r < m_Table->rowCount(); ++r) {
-        const auto cells = convert::DelayRowCells(m_Shown.rows[static_cast<size_t>(r)]);
+        const convert::DelayRow& row = m_Shown.rows[static_cast<size_t>(r)];
+        const auto lengths = convert::DelayRowCells(row);
+        const auto samples = convert::DelaySampleCells(row);
         for (int c = 0; c < m_Table->columnCount(); ++c) {
             QTableWidgetItem* item = m_Table->item(r, c);
             if (!item) {
@@ -90,7 +127,8 @@ void DelayTimesWindow::Refresh() {
                 item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
                 m_Table->setItem(r, c, item);
             }
-            item->setText(QString::fromStdString(cells[static_cast<size_t>(c)]));
+            const size_t at = static_cast<size_t>(c);
+            item->setText(QString::fromStdString(at < lengths.size() ? lengths[at] : samples[at - lengths.size()]));
         }
     }
     // Once for the whole table: sizing the columns to their contents after

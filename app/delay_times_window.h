@@ -1,6 +1,7 @@
 // The Delay Times window: the delay-time table for the value on the
 // calculator's display, kept current as the display and the Musical panel
-// inputs change, with Copy of the selected cells or the whole table.
+// inputs change, with Copy of the selected cells or the whole table. The
+// lengths show in samples too, at the sample rate the Samples window shares.
 #pragma once
 
 #include <QWidget>
@@ -10,6 +11,7 @@
 
 #include "convert/delay_table.h"
 
+class QComboBox;
 class QLabel;
 class QTableWidget;
 
@@ -18,8 +20,14 @@ namespace tembrix::app {
 class DelayTimesWindow : public QWidget {
     Q_OBJECT
 public:
-    // `read` gives the display and the panel inputs as they stand.
-    explicit DelayTimesWindow(std::function<convert::DelaySource()> read);
+    // `read` gives the display and the panel inputs as they stand;
+    // `rateChosen` hears of a sample rate chosen here.
+    DelayTimesWindow(std::function<convert::DelaySource()> read, int32_t sampleRateHz,
+                     std::function<void(int32_t)> rateChosen);
+
+    // A rate chosen elsewhere: shown and used, without calling back.
+    void SetSampleRate(int32_t sampleRateHz);
+    int32_t SampleRate() const { return m_SampleRateHz; }
 
     // Something the table depends on may have changed: the table is
     // recomputed once the event that changed it is over, so a conversion
@@ -34,17 +42,23 @@ public:
     void CopyTable();
 
     QTableWidget* Table() const { return m_Table; }
+    QComboBox* RateBox() const { return m_Rate; }
     QString Caption() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void RateBoxChanged(int index);
+
     std::function<convert::DelaySource()> m_Read;
+    std::function<void(int32_t)> m_RateChosen;
+    int32_t m_SampleRateHz;
     convert::DelayTable m_Shown;
     bool m_RefreshPending = false;
     QLabel* m_Caption = nullptr;
     QTableWidget* m_Table = nullptr;
+    QComboBox* m_Rate = nullptr;
 };
 
 }  // namespace tembrix::app

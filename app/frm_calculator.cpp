@@ -16,6 +16,8 @@
 #include "app/delay_times_window.h"
 #include "app/help_window.h"
 #include "app/pitch_window.h"
+#include "app/level_sum_window.h"
+#include "app/samples_window.h"
 #include "app/startup.h"
 #include "app/tap_tempo_window.h"
 #include "app/varispeed_window.h"

@@ -34,6 +34,8 @@ namespace tembrix::app {
 
 class DelayTimesWindow;
 class PitchWindow;
+class LevelSumWindow;
+class SamplesWindow;
 class TapTempoWindow;
 class VarispeedWindow;
 
@@ -93,6 +95,8 @@ public:
     QAction* MnuDelayTimes() const { return m_MnuDelayTimes; }
     QAction* MnuPitch() const { return m_MnuPitch; }
     QAction* MnuVarispeed() const { return m_MnuVarispeed; }
+    QAction* MnuSamples() const { return m_MnuSamples; }
+    QAction* MnuLevelSum() const { return m_MnuLevelSum; }
 
     // The tool windows of the Mode menu (frm_calculator_tools.cpp); null
     // until first opened.
@@ -100,8 +104,17 @@ public:
     DelayTimesWindow* DelayTimes() const { return m_DelayTimesWindow.get(); }
     PitchWindow* Pitch() const { return m_PitchWindow.get(); }
     VarispeedWindow* Varispeed() const { return m_VarispeedWindow.get(); }
-    // A tapped tempo as a new typed entry in Bpm, on the Musical panel.
+    SamplesWindow* Samples() const { return m_SamplesWindow.get(); }
+    LevelSumWindow* LevelSum() const { return m_LevelSumWindow.get(); }
+    // A tapped tempo as a new typed entry in Bpm, on the Musical panel;
+    // the keyboard focus comes back here, so the next key is the calculator's.
     bool OnUseTempo(const engine::Decimal& bpm);
+    // A level sum as a new typed entry in the current unit; the focus comes back here.
+    bool OnUseLevel(double db);
+    // The sample rate of the Delay Times and Samples windows: a choice in
+    // either is told here, and the other follows it.
+    int32_t SampleRate() const { return m_SampleRateHz; }
+    void OnSampleRateChanged(int32_t sampleRateHz);
     // A note's frequency as a new typed entry in Hz, on the Musical panel.
     bool OnUseFrequency(const engine::Decimal& hz);
     // The Pitch window's A4; 440 Hz until a stored choice is loaded.
@@ -146,7 +159,10 @@ private:
     void MnuDelayTimesClick();
     void MnuPitchClick();
     void MnuVarispeedClick();
+    void MnuSamplesClick();
+    void MnuLevelSumClick();
     void ToolInputsChanged();
+    void TakeFocusBackFromTool();
 
     void FormLoad();
     void FormUnload();
@@ -199,6 +215,9 @@ private:
     QAction* m_MnuDelayTimes = nullptr;
     QAction* m_MnuPitch = nullptr;
     QAction* m_MnuVarispeed = nullptr;
+    QAction* m_MnuSamples = nullptr;
+    QAction* m_MnuLevelSum = nullptr;
+    int32_t m_SampleRateHz = 48000;
     // Top-level windows of their own, not children: a child window would
     // share this window's shortcuts (Del would clear the calculator while
     // the Tap Tempo window is active).
@@ -207,6 +226,8 @@ private:
     std::unique_ptr<PitchWindow> m_PitchWindow;
     std::unique_ptr<VarispeedWindow> m_VarispeedWindow;
     double m_ReferencePitchHz = 440.0;
+    std::unique_ptr<SamplesWindow> m_SamplesWindow;
+    std::unique_ptr<LevelSumWindow> m_LevelSumWindow;
     forms::QtMenuArray* m_MnuDefEqu = nullptr;
     forms::QtMenuArray* m_MnuDefRound = nullptr;
     forms::QtMenuArray* m_MnuDefAutoChk = nullptr;

@@ -69,6 +69,8 @@ void FrmCalculator::BuildModeMenu() {
     m_MnuDelayTimes = mode->addAction("Delay Times...");
     m_MnuPitch = mode->addAction("Pitch...");
     m_MnuVarispeed = mode->addAction("Varispeed...");
+    m_MnuSamples = mode->addAction("Samples...");
+    m_MnuLevelSum = mode->addAction("Level Sum...");
 }
 
 void FrmCalculator::BuildDefaultsMenu() {

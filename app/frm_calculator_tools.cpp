@@ -1,14 +1,17 @@
-// The tool windows of the Mode menu: Tap Tempo, Delay Times, Pitch and
-// Varispeed. Each is
-// made on first use, lives as long as the main window and is shown again,
-// not made again, on the next choice of its item.
+// The tool windows of the Mode menu: Tap Tempo, Delay Times, Pitch,
+// Varispeed, Samples and Level Sum. Each is made on first use, lives as
+// long as the main window and is shown again, not made again, on the next
+// choice of its item.
 #include <QAction>
 
 #include "app/delay_times_window.h"
 #include "app/frm_calculator.h"
+#include "app/level_sum_window.h"
 #include "app/pitch_window.h"
+#include "app/samples_window.h"
 #include "app/tap_tempo_window.h"
 #include "app/varispeed_window.h"
+#include "convert/level_sum.h"
 #include "convert/pitch.h"
 #include "convert/tap_tempo.h"
 
@@ -19,6 +22,8 @@ void FrmCalculator::ConnectTools() {
     connect(m_MnuDelayTimes, &QAction::triggered, this, [this] { MnuDelayTimesClick(); });
     connect(m_MnuPitch, &QAction::triggered, this, [this] { MnuPitchClick(); });
     connect(m_MnuVarispeed, &QAction::triggered, this, [this] { MnuVarispeedClick(); });
+    connect(m_MnuSamples, &QAction::triggered, this, [this] { MnuSamplesClick(); });
+    connect(m_MnuLevelSum, &QAction::triggered, this, [this] { MnuLevelSumClick(); });
     // Everything the delay table reads. These run after the window's own
     // handlers, which were connected first.
     m_Display.OnChanged([this] { ToolInputsChanged(); });
@@ -54,11 +59,13 @@ void FrmCalculator::MnuTapTempoClick() {
 
 void FrmCalculator::MnuDelayTimesClick() {
     if (!m_DelayTimesWindow) {
-        m_DelayTimesWindow = std::make_unique<DelayTimesWindow>([this] {
-            const engine::CalculatorState& s = m_Calc.state();
-            return convert::DelaySource{m_Display.GetDisplayText(), s.g_SumConversion, TxtValue(0)->Text(), TxtValue(1)->Text(),
-                               s.m_NoteType};
-        });
+        m_DelayTimesWindow = std::make_unique<DelayTimesWindow>(
+            [this] {
+                const engine::CalculatorState& s = m_Calc.state();
+                return convert::DelaySource{m_Display.GetDisplayText(), s.g_SumConversion, TxtValue(0)->Text(),
+                                            TxtValue(1)->Text(), s.m_NoteType};
+            },
+            m_SampleRateHz, [this](int32_t hz) { OnSampleRateChanged(hz); });
     } else {
         m_DelayTimesWindow->Refresh();
     }
@@ -87,6 +94,35 @@ void FrmCalculator::MnuVarispeedClick() {
     ShowTool(*m_VarispeedWindow);
 }
 
+void FrmCalculator::MnuSamplesClick() {
+    if (!m_SamplesWindow)
+        m_SamplesWindow = std::make_unique<SamplesWindow>(
+            m_SampleRateHz, [this](int32_t hz) { OnSampleRateChanged(hz); },
+            [this](const engine::Decimal& bpm) { return OnUseTempo(bpm); });
+    ShowTool(*m_SamplesWindow);
+}
+
+void FrmCalculator::MnuLevelSumClick() {
+    if (!m_LevelSumWindow) m_LevelSumWindow = std::make_unique<LevelSumWindow>([this](double db) { return OnUseLevel(db); });
+    ShowTool(*m_LevelSumWindow);
+}
+
+// The window that chose the rate shows it already; the other follows.
+void FrmCalculator::OnSampleRateChanged(int32_t sampleRateHz) {
+    m_SampleRateHz = sampleRateHz;
+    if (m_DelayTimesWindow && m_DelayTimesWindow->SampleRate() != sampleRateHz)
+        m_DelayTimesWindow->SetSampleRate(sampleRateHz);
+    if (m_SamplesWindow && m_SamplesWindow->SampleRate() != sampleRateHz) m_SamplesWindow->SetSampleRate(sampleRateHz);
+}
+
+// After a "Use" the next Enter or Space is the calculator's, not one more
+// tap, and typed keys go to the calculator.
+void FrmCalculator::TakeFocusBackFromTool() {
+    raise();
+    activateWindow();
+    FocusCurrentUnit();
+}
+
 // The entry makes Bpm the current unit, and so does switching to the
 // Musical panel. The Bpm button is selected without its Click, which would
 // convert the new entry.
@@ -95,6 +131,16 @@ bool FrmCalculator::OnUseTempo(const engine::Decimal& bpm) {
     MnuViewMusicalClick();
     m_OptConv.SelectQuietly(0);
     ToolInputsChanged();
+    TakeFocusBackFromTool();
+    return true;
+}
+
+// A level is a number in whatever dB scale the user has chosen: the unit
+// and the panel stay.
+bool FrmCalculator::OnUseLevel(double db) {
+    if (!convert::EnterLevel(m_Calc, db)) return false;
+    ToolInputsChanged();
+    TakeFocusBackFromTool();
     return true;
 }
 

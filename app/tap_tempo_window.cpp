@@ -1,6 +1,7 @@
 // The layout is fixed, in pixels, like the main window's. Only the tap area
 // takes the keyboard focus, so Space and Enter always tap and never press
-// a button; the buttons answer their Alt mnemonics.
+// a button; the buttons answer their Alt mnemonics, and x2 and /2 the
+// calculator's own keys for them, * and /.
 #include "app/tap_tempo_window.h"
 
 #include <QKeyEvent>
@@ -50,7 +51,7 @@ private:
 TapTempoWindow::TapTempoWindow(std::function<bool(const engine::Decimal&)> use)
     : m_UseTempo(std::move(use)) {
     setWindowTitle("Tap Tempo");
-    setFixedSize(300, 262);
+    setFixedSize(300, 294);
     m_TapArea = new TapPad(this, [this](uint64_t ms) { Tap(ms); });
     m_TapArea->setGeometry(8, 8, 284, 150);
     setFocusProxy(m_TapArea);
@@ -64,15 +65,25 @@ TapTempoWindow::TapTempoWindow(std::function<bool(const engine::Decimal&)> use)
     m_Count = new QLabel(this);
     m_Count->setGeometry(8, 204, 184, 20);
     m_Message = new QLabel(this);
-    m_Message->setGeometry(8, 232, 284, 24);
+    m_Message->setGeometry(8, 264, 284, 28);
     m_Message->setWordWrap(true);
 
     m_Use = new QPushButton("&Use", this);
     m_Use->setGeometry(200, 168, 92, 28);
     m_Reset = new QPushButton("&Reset", this);
     m_Reset->setGeometry(200, 200, 92, 28);
-    for (QPushButton* button : {m_Use, m_Reset}) button->setFocusPolicy(Qt::NoFocus);
+    m_Double = new QPushButton("\u00D72", this);
+    m_Double->setGeometry(200, 232, 44, 28);
+    m_Double->setAccessibleName("Double the tempo");
+    m_Double->setToolTip("Double the tempo (*)");
+    m_Halve = new QPushButton("\u00F72", this);
+    m_Halve->setGeometry(248, 232, 44, 28);
+    m_Halve->setAccessibleName("Halve the tempo");
+    m_Halve->setToolTip("Halve the tempo (/)");
+    for (QPushButton* button : {m_Use, m_Reset, m_Double, m_Halve}) button->setFocusPolicy(Qt::NoFocus);
     connect(m_Use, &QPushButton::clicked, this, [this] { Use(); });
+    connect(m_Double, &QPushButton::clicked, this, [this] { Double(); });
+    connect(m_Halve, &QPushButton::clicked, this, [this] { Halve(); });
     connect(m_Reset, &QPushButton::clicked, this, [this] { Reset(); });
     auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(close, &QShortcut::activated, this, &QWidget::close);
@@ -81,6 +92,12 @@ TapTempoWindow::TapTempoWindow(std::function<bool(const engine::Decimal&)> use)
 
 void TapTempoWindow::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
+    // * and / come with Shift on some layouts, and from the keypad.
+    if ((key == Qt::Key_Asterisk || key == Qt::Key_Slash) && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        key == Qt::Key_Asterisk ? Double() : Halve();
+        event->accept();
+        return;
+    }
     const bool tapKey = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_T;
     if (!tapKey || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
         QWidget::keyPressEvent(event);
@@ -103,6 +120,16 @@ void TapTempoWindow::Reset() {
     ShowTempo();
 }
 
+void TapTempoWindow::Double() {
+    m_Taps.Double();
+    ShowTempo();
+}
+
+void TapTempoWindow::Halve() {
+    m_Taps.Halve();
+    ShowTempo();
+}
+
 void TapTempoWindow::Use() {
     const std::optional<engine::Decimal> bpm = m_Taps.Bpm();
     if (!bpm) return;
@@ -114,10 +141,17 @@ void TapTempoWindow::ShowTempo() {
     const std::string tempo = convert::TempoText(m_Taps);
     m_Tempo->setText(tempo.empty() ? QString("- Bpm") : QString::fromStdString(tempo) + " Bpm");
     const int taps = m_Taps.Taps();
-    m_Count->setText(taps == 0   ? QString("Tap at a steady rate")
-                     : taps == 1 ? QString("1 tap: tap again")
-                                 : QString("%1 taps").arg(taps));
+    const int doublings = m_Taps.Doublings();
+    const QString factor = doublings > 0   ? QString(" (\u00D7%1)").arg(1 << doublings)
+                           : doublings < 0 ? QString(" (\u00F7%1)").arg(1 << -doublings)
+                                           : QString();
+    m_Count->setText((taps == 0   ? QString("Tap at a steady rate")
+                      : taps == 1 ? QString("1 tap: tap again")
+                                  : QString("%1 taps").arg(taps)) +
+                     factor);
     m_Use->setEnabled(!tempo.empty());
+    m_Double->setEnabled(doublings < convert::TapTempo::kMaxDoublings);
+    m_Halve->setEnabled(doublings > -convert::TapTempo::kMaxDoublings);
 }
 
 QString TapTempoWindow::TempoShown() const { return m_Tempo->text(); }

@@ -1,7 +1,7 @@
 // The Tap Tempo window: a modeless window with a large tap area. A tap is a
 // press in the area, or Space, Enter or T while the window is active; its
-// time is the input event's own timestamp. "Use" hands the tempo to the
-// calculator.
+// time is the input event's own timestamp. "x2" and "/2" (or * and /)
+// double and halve the tempo; "Use" hands it to the calculator.
 #pragma once
 
 #include <QWidget>
@@ -25,9 +25,13 @@ public:
     void Tap(uint64_t timestampMs);
     void Reset();
     void Use();
+    void Double();
+    void Halve();
 
     QWidget* TapArea() const { return m_TapArea; }
     QPushButton* UseButton() const { return m_Use; }
+    QPushButton* DoubleButton() const { return m_Double; }
+    QPushButton* HalveButton() const { return m_Halve; }
     QString TempoShown() const;
     QString TapsShown() const;
     QString MessageShown() const;
@@ -46,6 +50,8 @@ private:
     QLabel* m_Message = nullptr;
     QPushButton* m_Use = nullptr;
     QPushButton* m_Reset = nullptr;
+    QPushButton* m_Double = nullptr;
+    QPushButton* m_Halve = nullptr;
 };
 
 }  // namespace tembrix::app

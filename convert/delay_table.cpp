@@ -6,6 +6,7 @@
 
 #include "convert/dispatcher.h"
 #include "convert/fixed_places.h"
+#include "convert/samples.h"
 #include "convert/units.h"
 
 namespace tembrix::convert {
@@ -25,7 +26,7 @@ engine::DecimalResult Scaled(const engine::Decimal& a, int64_t m, int64_t d) {
     return Divide(product.value, engine::Decimal::FromInt(d));
 }
 
-engine::Status FillRow(const engine::Decimal& quarterMs, DelayRow& row) {
+engine::Status FillRow(const engine::Decimal& quarterMs, int32_t sampleRateHz, DelayRow& row) {
     engine::DecimalResult straight = Scaled(quarterMs, 4, row.noteValue);
     if (!straight.ok()) return straight.status;
     const engine::DecimalResult lengths[] = {straight, Scaled(straight.value, 3, 2), Scaled(straight.value, 2, 3)};
@@ -35,11 +36,15 @@ engine::Status FillRow(const engine::Decimal& quarterMs, DelayRow& row) {
         if (!rate.ok()) return rate.status;
         row.ms[i] = lengths[i].value;
         row.hz[i] = rate.value;
+        if (sampleRateHz <= 0) continue;
+        engine::DecimalResult samples = MsToSamples(lengths[i].value, sampleRateHz);
+        if (!samples.ok()) return samples.status;
+        row.samples[i] = samples.value;
     }
     return engine::Status::Ok;
 }
 
-DelayTable Reason(std::string reason) { return {{}, {}, std::move(reason)}; }
+DelayTable Reason(std::string reason) { return {{}, 0, {}, std::move(reason)}; }
 
 // The displayed value in Bpm, converted as the Bpm button converts it.
 engine::Result<engine::Decimal> TempoOf(const ConversionInputs& in, int32_t unit) {
@@ -50,15 +55,15 @@ engine::Result<engine::Decimal> TempoOf(const ConversionInputs& in, int32_t unit
 
 }  // namespace
 
-DelayTable DelayTableForBpm(const engine::Decimal& bpm) {
+DelayTable DelayTableForBpm(const engine::Decimal& bpm, int32_t sampleRateHz) {
     if (Compare(bpm, engine::Decimal{}) <= 0) return Reason("A tempo must be greater than 0 Bpm.");
     engine::DecimalResult quarterMs = Divide(kMsPerMinute, bpm);
     if (!quarterMs.ok()) return Reason("The tempo is out of range: " + std::string(engine::FailureText(quarterMs.status)));
-    DelayTable table{bpm, {}, ""};
+    DelayTable table{bpm, sampleRateHz, {}, ""};
     for (int noteValue : kDelayNoteValues) {
         DelayRow row;
         row.noteValue = noteValue;
-        if (engine::Status s = FillRow(quarterMs.value, row); s != engine::Status::Ok)
+        if (engine::Status s = FillRow(quarterMs.value, sampleRateHz, row); s != engine::Status::Ok)
             return Reason("The tempo is out of range: " + std::string(engine::FailureText(s)));
         table.rows.push_back(row);
     }
@@ -77,7 +82,7 @@ DelayTable DelayTableFor(const DelaySource& source) {
     if (!in.ok()) return Reason("The number of bars or the beats per bar is not a number.");
     engine::Result<engine::Decimal> bpm = TempoOf(in.value, source.unit);
     if (!bpm.ok()) return Reason("The tempo is out of range: " + std::string(engine::FailureText(bpm.status)));
-    return DelayTableForBpm(bpm.value);
+    return DelayTableForBpm(bpm.value, source.sampleRateHz);
 }
 
 std::array<std::string, 7> DelayRowCells(const DelayRow& row) {
@@ -91,17 +96,31 @@ std::array<std::string, 7> DelayRowCells(const DelayRow& row) {
     return cells;
 }
 
+std::array<std::string, 3> DelaySampleCells(const DelayRow& row) {
+    std::array<std::string, 3> cells;
+    for (size_t i = 0; i < 3; ++i) cells[i] = FixedPlacesText(row.samples[i], kSamplePlaces);
+    return cells;
+}
+
 std::string DelayTableText(const DelayTable& table, bool header) {
     std::string text;
-    auto line = [&text](const auto& cells) {
-        for (size_t i = 0; i < cells.size(); ++i) {
+    const bool withSamples = table.sampleRateHz > 0;
+    auto cells = [&text](const auto& row) {
+        for (size_t i = 0; i < row.size(); ++i) {
             if (i) text += '\t';
-            text += cells[i];
+            text += row[i];
+        }
+    };
+    auto line = [&](const auto& first, const auto& samples) {
+        cells(first);
+        if (withSamples) {
+            text += '\t';
+            cells(samples);
         }
         text += '\n';
     };
-    if (header) line(kDelayColumns);
-    for (const DelayRow& row : table.rows) line(DelayRowCells(row));
+    if (header) line(kDelayColumns, kDelaySampleColumns);
+    for (const DelayRow& row : table.rows) line(DelayRowCells(row), DelaySampleCells(row));
     return text;
 }
 

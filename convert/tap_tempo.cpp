@@ -38,6 +38,10 @@ std::optional<engine::Decimal> TapTempo::Bpm() const {
     if (m_Taps < 2) return std::nullopt;
     const engine::Decimal minutes = engine::Decimal::FromInt(kMsPerMinute * (m_Taps - 1));
     engine::DecimalResult bpm = Divide(minutes, engine::Decimal::FromInt(static_cast<int64_t>(m_LastMs - m_FirstMs)));
+    if (bpm.ok() && m_Doublings != 0) {
+        const engine::Decimal factor = engine::Decimal::FromInt(int64_t{1} << (m_Doublings > 0 ? m_Doublings : -m_Doublings));
+        bpm = m_Doublings > 0 ? Multiply(bpm.value, factor) : Divide(bpm.value, factor);
+    }
     if (!bpm.ok()) return std::nullopt;
     return bpm.value;
 }

@@ -22,9 +22,18 @@ public:
     void Tap(uint64_t ms);
     void Reset() { *this = TapTempo{}; }
 
+    // The tempo doubled (x2) or halved (/2), for taps on every other beat
+    // or on every half beat: at most 8 times either way, and kept through
+    // new runs until Reset.
+    static constexpr int kMaxDoublings = 8;
+    void Double() { m_Doublings = m_Doublings < kMaxDoublings ? m_Doublings + 1 : m_Doublings; }
+    void Halve() { m_Doublings = m_Doublings > -kMaxDoublings ? m_Doublings - 1 : m_Doublings; }
+    int Doublings() const { return m_Doublings; }
+
     // Taps in the current run.
     int Taps() const { return m_Taps; }
-    // 60 s divided by the mean interval of the run; none before two taps.
+    // 60 s divided by the mean interval of the run, doubled or halved as
+    // asked; none before two taps.
     std::optional<engine::Decimal> Bpm() const;
 
 private:
@@ -33,6 +42,7 @@ private:
     uint64_t m_FirstMs = 0;
     uint64_t m_LastMs = 0;
     int m_Taps = 0;
+    int m_Doublings = 0;
 };
 
 // "120.0": the tempo with one decimal place, as the tap window shows it;

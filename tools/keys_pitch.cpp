@@ -5,18 +5,9 @@
 #include "convert/pitch.h"
 #include "convert/varispeed.h"
 
-namespace tembrix::keys {
+namespace tembrix::driver {
 
 namespace {
-
-std::string Line(std::initializer_list<std::string_view> cells) {
-    std::string line;
-    for (std::string_view cell : cells) {
-        if (!line.empty()) line += '\t';
-        line += cell;
-    }
-    return line + '\n';
-}
 
 // A positive number as the argument of `token`; "" when it is one.
 std::string CheckPositive(std::string_view token, std::string_view arg, std::string_view what) {
@@ -34,30 +25,33 @@ std::string MidiText(int midi) {
 }  // namespace
 
 // The MIDI number is "-" for a note outside 0 to 127, which still has its name.
-PrintingToken PitchToken() {
-    return {"", [](std::string_view display, double referenceHz) {
-                const convert::PitchReadout r = convert::ReadPitch(display, referenceHz);
+PrintToken PitchToken() {
+    return {[](const TokenInputs& in) {
+                const convert::PitchReadout r = convert::ReadPitch(in.at.displayText, in.referenceHz);
                 if (!r.reason.empty()) return r.reason + '\n';
-                return Line({r.note, MidiText(r.midi), r.cents, r.noteHz});
-            }};
+                return TabLine({r.note, MidiText(r.midi), r.cents, r.noteHz});
+            },
+            ""};
 }
 
-PrintingToken IntervalToken(std::string_view hz) {
+PrintToken IntervalToken(std::string_view hz) {
     if (std::string error = CheckPositive("{INTERVAL hz}", hz, "a frequency above 0 Hz"); !error.empty())
-        return {error, nullptr};
-    return {"", [hz = std::string(hz)](std::string_view display, double) {
-                const convert::IntervalReadout r = convert::ReadInterval(display, hz);
-                return r.reason.empty() ? Line({r.ratio, r.cents, r.semitones}) : r.reason + '\n';
-            }};
+        return {nullptr, error};
+    return {[hz = std::string(hz)](const TokenInputs& in) {
+                const convert::IntervalReadout r = convert::ReadInterval(in.at.displayText, hz);
+                return r.reason.empty() ? TabLine({r.ratio, r.cents, r.semitones}) : r.reason + '\n';
+            },
+            ""};
 }
 
-PrintingToken VarispeedToken(std::string_view bpm) {
+PrintToken VarispeedToken(std::string_view bpm) {
     if (std::string error = CheckPositive("{VARISPEED bpm}", bpm, "a tempo above 0 Bpm"); !error.empty())
-        return {error, nullptr};
-    return {"", [bpm = std::string(bpm)](std::string_view display, double) {
-                const convert::VarispeedReadout r = convert::ReadVarispeed(display, bpm);
-                return r.reason.empty() ? Line({r.ratio, r.percent, r.semitones}) : r.reason + '\n';
-            }};
+        return {nullptr, error};
+    return {[bpm = std::string(bpm)](const TokenInputs& in) {
+                const convert::VarispeedReadout r = convert::ReadVarispeed(in.at.displayText, bpm);
+                return r.reason.empty() ? TabLine({r.ratio, r.percent, r.semitones}) : r.reason + '\n';
+            },
+            ""};
 }
 
 EnteringToken NoteToken(std::string_view text) {
@@ -77,4 +71,4 @@ std::string ParseReferencePitch(std::string_view value, double& hz) {
     return "";
 }
 
-}  // namespace tembrix::keys
+}  // namespace tembrix::driver

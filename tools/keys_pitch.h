@@ -8,19 +8,13 @@
 #include <string_view>
 
 #include "engine/calculator.h"
+#include "keys_tokens.h"
 
-namespace tembrix::keys {
+namespace tembrix::driver {
 
-// A token that prints: either a message for a malformed argument, or what
-// it prints (every line with its newline) for a display and a reference pitch.
-struct PrintingToken {
-    std::string error;
-    std::function<std::string(std::string_view display, double referenceHz)> print;
-};
-
-PrintingToken PitchToken();                          // {PITCH}
-PrintingToken IntervalToken(std::string_view hz);    // {INTERVAL hz}
-PrintingToken VarispeedToken(std::string_view bpm);  // {VARISPEED bpm}
+PrintToken PitchToken();                          // {PITCH}
+PrintToken IntervalToken(std::string_view hz);    // {INTERVAL hz}
+PrintToken VarispeedToken(std::string_view bpm);  // {VARISPEED bpm}
 
 // {NOTE text}: a message for a text the Pitch window cannot read, or what
 // enters the note's frequency as the window's "Use" does.
@@ -33,4 +27,4 @@ EnteringToken NoteToken(std::string_view text);
 // --a4 HZ: "" and `hz` set, or the message.
 std::string ParseReferencePitch(std::string_view value, double& hz);
 
-}  // namespace tembrix::keys
+}  // namespace tembrix::driver

@@ -13,7 +13,9 @@
 // with the calculator's state after that. A malformed token or option prints
 // a message on stderr, nothing on stdout, and exits with 2. --help and
 // --version print the usage or the version and run nothing.
-// {DELAYS} prints the delay-time table for the display at that point;
+// {DELAYS} prints the delay-time table for the display at that point
+// ({DELAYS RATE} with its sample columns), {LATENCY samples RATE} a
+// buffer's latency and {LEVELSUM l1,l2,...} the sums of levels in dB;
 // --taps MS,MS,... prints the tempo those tap times give, first.
 // {PITCH}, {NOTE text}, {INTERVAL hz} and {VARISPEED bpm} are the Pitch and
 // Varispeed windows' figures (keys_pitch.h), against the A4 of --a4.
@@ -36,6 +38,7 @@
 #include "engine/calculator.h"
 #include "engine/key_codes.h"
 #include "keys_pitch.h"
+#include "keys_samples.h"
 
 namespace {
 
@@ -132,10 +135,14 @@ std::optional<std::string> ConstantTag(std::string_view caption) {
     return std::nullopt;
 }
 
-Parsed<Event> Printing(keys::PrintingToken token) {
-    if (!token.error.empty()) return {std::nullopt, token.error};
+// A token that prints, when its event runs, what it makes of the display
+// the panel inputs and the reference pitch at that point.
+Parsed<Event> Printing(driver::PrintToken token) {
+    if (!token.print) return {std::nullopt, token.error};
     return Fixed([print = std::move(token.print)](Session& s) {
-        const std::string text = print(s.display.GetDisplayText(), s.options.a4Hz);
+        const engine::CalculatorState& st = s.calc.state();
+        const std::string text = print(
+            {{s.display.GetDisplayText(), st.g_SumConversion, s.options.bars, s.options.beats, st.m_NoteType}, s.options.a4Hz});
         std::fwrite(text.data(), 1, text.size(), stdout);
     });
 }
@@ -169,23 +176,16 @@ const std::vector<TokenSpec> kTokens = {
          });
      }},
     // The delay table for the display as it stands, one line per note value
-    // (or the reason there is none), printed when the event runs.
-    {"DELAYS", Arg::None,
-     [](std::string_view) {
-         return Fixed([](Session& s) {
-             const engine::CalculatorState& st = s.calc.state();
-             convert::DelayTable table = convert::DelayTableFor(
-                 {s.display.GetDisplayText(), st.g_SumConversion, s.options.bars, s.options.beats, st.m_NoteType});
-             const std::string text = table.rows.empty() ? table.reason + "\n" : convert::DelayTableText(table, false);
-             std::fwrite(text.data(), 1, text.size(), stdout);
-         });
-     }},
-    {"PITCH", Arg::None, [](std::string_view) { return Printing(keys::PitchToken()); }},
-    {"INTERVAL", Arg::Required, [](std::string_view arg) { return Printing(keys::IntervalToken(arg)); }},
-    {"VARISPEED", Arg::Required, [](std::string_view arg) { return Printing(keys::VarispeedToken(arg)); }},
+    // (or the reason there is none), with the sample columns at a rate in Hz.
+    {"DELAYS", Arg::Optional, [](std::string_view arg) { return Printing(driver::DelaysToken(arg)); }},
+    {"LATENCY", Arg::Required, [](std::string_view arg) { return Printing(driver::LatencyToken(arg)); }},
+    {"LEVELSUM", Arg::Required, [](std::string_view arg) { return Printing(driver::LevelSumToken(arg)); }},
+    {"PITCH", Arg::None, [](std::string_view) { return Printing(driver::PitchToken()); }},
+    {"INTERVAL", Arg::Required, [](std::string_view arg) { return Printing(driver::IntervalToken(arg)); }},
+    {"VARISPEED", Arg::Required, [](std::string_view arg) { return Printing(driver::VarispeedToken(arg)); }},
     {"NOTE", Arg::Required,
      [](std::string_view arg) -> Parsed<Event> {
-         keys::EnteringToken note = keys::NoteToken(arg);
+         driver::EnteringToken note = driver::NoteToken(arg);
          if (!note.error.empty()) return {std::nullopt, note.error};
          return Fixed([enter = std::move(note.enter)](Session& s) { enter(s.calc, s.options.a4Hz); });
      }},
@@ -274,7 +274,7 @@ const std::vector<OptionSpec> kOptions = {
          }
          return "";
      }},
-    {"--a4", true, [](Options& o, std::string_view v) { return keys::ParseReferencePitch(v, o.a4Hz); }},
+    {"--a4", true, [](Options& o, std::string_view v) { return driver::ParseReferencePitch(v, o.a4Hz); }},
     {"--trace", false, [](Options& o, std::string_view) { o.trace = true; return std::string(); }},
     {"--state", false, [](Options& o, std::string_view) { o.state = true; return std::string(); }},
     {"--help", false, [](Options& o, std::string_view) { o.help = true; return std::string(); }},

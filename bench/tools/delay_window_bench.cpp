@@ -1,6 +1,7 @@
 // One update of the Delay Times window as the display changes: the table
 // computed from the display and panel inputs and every cell's text set.
-// Goal: under 1 ms. The tempo alternates, so every cell changes each time.
+// Goal: under 1 ms. The tempo alternates, so every cell changes each time,
+// the sample columns at 44.1 kHz included.
 #include <QApplication>
 #include <QTableWidget>
 
@@ -14,9 +15,9 @@ using namespace tembrix;
 
 void BM_DelayWindowRefresh(benchmark::State& state) {
     bool odd = false;
-    app::DelayTimesWindow window([&odd] {
-        return convert::DelaySource{odd ? "0.4666666666666666666666666667" : "0.5", 1, "1", "4", 2};
-    });
+    app::DelayTimesWindow window(
+        [&odd] { return convert::DelaySource{odd ? "0.4666666666666666666666666667" : "0.5", 1, "1", "4", 2}; }, 44100,
+        nullptr);
     window.show();
     for (auto _ : state) {
         odd = !odd;

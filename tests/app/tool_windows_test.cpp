@@ -201,8 +201,9 @@ TEST_F(ToolWindows, CopyGivesTheSelectedCellsOrTheWholeTable) {
     delays.CopyTable();
     const QStringList lines = Clipboard()->text().split('\n');
     ASSERT_EQ(lines.size(), 9);  // the captions, seven rows, and the last line's end
-    EXPECT_EQ(lines[0], "Note\tStraight ms\tDotted ms\tTriplet ms\tStraight Hz\tDotted Hz\tTriplet Hz");
-    EXPECT_EQ(lines[3], "1/4\t500.000\t750.000\t333.333\t2.000\t1.333\t3.000");
+    EXPECT_EQ(lines[0], "Note\tStraight ms\tDotted ms\tTriplet ms\tStraight Hz\tDotted Hz\tTriplet Hz"
+                        "\tStraight samples\tDotted samples\tTriplet samples");
+    EXPECT_EQ(lines[3], "1/4\t500.000\t750.000\t333.333\t2.000\t1.333\t3.000\t24000.00\t36000.00\t16000.00");
 
     // An empty table copies nothing.
     Clipboard()->setText("sentinel");

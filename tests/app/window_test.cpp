@@ -153,7 +153,7 @@ TEST_F(MainWindowTest, MenuBarAsDesignedWithHiddenItemsAndLoadedEntries) {
     EXPECT_EQ(window->MnuClear()->shortcut(), QKeySequence(Qt::Key_Delete));
     EXPECT_EQ(VisibleTexts(*menus[1]),
               (QStringList{"Musical Measurement", "Sound Measurement", "-", "Tap Tempo...", "Delay Times...", "Pitch...",
-                           "Varispeed..."}));
+                           "Varispeed...", "Samples...", "Level Sum..."}));
     EXPECT_EQ(VisibleTexts(*menus[2]), (QStringList{"Functions", "-", "Auto update"}));
     EXPECT_EQ(VisibleTexts(*Submenu(*menus[2], "Functions")), (QStringList{"=", "Rnd"}));
     EXPECT_EQ(window->MnuDefEqu().Caption(0), "Normal");

@@ -63,6 +63,27 @@ TEST(TapTempo, ResetForgetsTheRun) {
     EXPECT_FALSE(tempo.Bpm());
 }
 
+// 0, 450, 900 is 133.333.. Bpm; doubled and halved exactly in decimal.
+TEST(TapTempo, DoublesAndHalvesThroughNewRunsUntilReset) {
+    convert::TapTempo tempo;
+    for (uint64_t ms : {0, 450, 900}) tempo.Tap(ms);
+    tempo.Double();
+    EXPECT_EQ(convert::TempoText(tempo), "266.7");
+    tempo.Halve();
+    tempo.Halve();
+    EXPECT_EQ(convert::TempoText(tempo), "66.7");
+    EXPECT_EQ(ToText(*tempo.Bpm()), "66.666666666666666666666666665");  // 133.33.. (28 places) / 2
+    for (uint64_t ms : {5000, 5500}) tempo.Tap(ms);  // a new run, still halved
+    EXPECT_EQ(convert::TempoText(tempo), "60.0");
+    for (int i = 0; i < 20; ++i) tempo.Double();
+    EXPECT_EQ(tempo.Doublings(), convert::TapTempo::kMaxDoublings);
+    EXPECT_EQ(convert::TempoText(tempo), "30720.0");  // 120 x 256
+    tempo.Reset();
+    EXPECT_EQ(tempo.Doublings(), 0);
+    tempo.Halve();  // before any tap: no tempo to show
+    EXPECT_FALSE(tempo.Bpm());
+}
+
 class EnterTempoTest : public ::testing::Test {
 protected:
     void Keys(std::string_view keys) {

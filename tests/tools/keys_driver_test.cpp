@@ -1,38 +1,15 @@
 // Runs the real tembrix05-keys binary and checks what it prints.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "driver_run.h"
+
 namespace {
 
-struct DriverRun {
-    std::string out;
-    int exitCode = -1;
-};
-
-std::string ShellQuoted(const std::string& arg) {
-    std::string q = "'";
-    for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-// stderr is dropped: the tests check that nothing reaches stdout on errors.
-DriverRun Keys(const std::vector<std::string>& args) {
-    std::string cmd = ShellQuoted(TEMBRIX_KEYS);
-    for (const std::string& a : args) cmd += " " + ShellQuoted(a);
-    cmd += " 2>/dev/null";
-    DriverRun run;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return run;
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) run.out.append(buf, n);
-    int status = pclose(pipe);
-    if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-    return run;
-}
+using tembrix::testing::DriverRun;
+using tembrix::testing::Keys;
 
 struct DriverCase {
     const char* name;

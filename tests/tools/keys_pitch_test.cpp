@@ -1,39 +1,16 @@
 // The key driver's pitch and varispeed tokens and its --a4 option, run on
 // the real tembrix05-keys binary.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "driver_run.h"
+
 namespace {
 
-struct DriverRun {
-    std::string out;
-    int exitCode = -1;
-};
-
-std::string ShellQuoted(const std::string& arg) {
-    std::string q = "'";
-    for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-// stderr is dropped: a malformed argument must leave stdout empty.
-DriverRun Keys(const std::vector<std::string>& args) {
-    std::string cmd = ShellQuoted(TEMBRIX_KEYS);
-    for (const std::string& a : args) cmd += " " + ShellQuoted(a);
-    cmd += " 2>/dev/null";
-    DriverRun run;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return run;
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) run.out.append(buf, n);
-    const int status = pclose(pipe);
-    if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-    return run;
-}
+using tembrix::testing::DriverRun;
+using tembrix::testing::Keys;
 
 struct PitchTokenCase {
     const char* name;

@@ -4,14 +4,15 @@
 Usage: tool_windows_test.py PROGRAM CLOSER
 
 Runs on the harness of real_window_test.py: chooses Mode > Tap Tempo..., clicks
-the tap area at a steady rate, presses "Use" and reads the tempo back from
-the main window's display with Ctrl+C.
+the tap area at a steady rate, presses "Use", and, with the keyboard focus
+back on the main window by itself, reads the tempo back from the display
+with Ctrl+C and types a digit after it.
 """
 
 import sys
 
 import real_window_test
-from real_window_test import Failure, centre, expect
+from real_window_test import WINDOW_TIMEOUT, Failure, centre, expect, poll
 
 # In the Tap Tempo window (no menu bar: client and X window coincide).
 TAP_AREA = (8, 8, 284, 150)
@@ -35,7 +36,8 @@ def steady_taps_then_use_put_the_tempo_on_the_display(s):
                  "sleep", str(TAP_INTERVAL_MS / 1000)]
     s.xdotool(*args)
     click_in(s, tap_window, USE_BUTTON)
-    s.xdotool("windowfocus", "--sync", s.window)
+    poll("the X focus back on the main window after Use",
+         lambda: s.xdotool("getwindowfocus").strip() == s.window, WINDOW_TIMEOUT)
     # The event times are the X server's, so xdotool's own delays only ever
     # lengthen an interval a little: the tempo is at most 200 and not far below.
     text = s.copy_display()
@@ -47,9 +49,9 @@ def steady_taps_then_use_put_the_tempo_on_the_display(s):
         raise Failure(f"tempo after {TAPS} taps {TAP_INTERVAL_MS} ms apart is {tempo}, expected 180 to 200")
     if len(text.partition(".")[2]) > 2:
         raise Failure(f"tempo {text!r} has more than two decimal places")
-    # A typed entry: the next digit key extends it.
-    s.click_keys(["1"])
-    expect(s.copy_display(), text + "1", "display after Use and the key 1")
+    # A typed entry, and the keyboard is the calculator's: a typed digit extends it.
+    s.type_text("1")
+    expect(s.copy_display(), text + "1", "display after Use and the typed key 1")
 
 
 if __name__ == "__main__":

@@ -1,0 +1,164 @@
+// Each figure is worked out again from the boxes on every edit; the boxes
+// keep what was typed, so nothing drifts through repeated rounding.
+#include "app/samples_window.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/sample_rate_box.h"
+#include "convert/samples.h"
+
+namespace tembrix::app {
+
+namespace {
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+QLineEdit* NumberBox(QWidget* parent, const char* text, const char* name) {
+    auto* box = new QLineEdit(text, parent);
+    box->setAccessibleName(name);
+    return box;
+}
+
+QLabel* Readout(QWidget* parent, const char* name) {
+    auto* label = new QLabel(parent);
+    label->setAccessibleName(name);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+QFormLayout* Group(QVBoxLayout& into, QWidget* parent, const char* title) {
+    auto* group = new QGroupBox(title, parent);
+    auto* form = new QFormLayout(group);
+    into.addWidget(group);
+    return form;
+}
+
+}  // namespace
+
+SamplesWindow::SamplesWindow(int32_t sampleRateHz, std::function<void(int32_t)> rateChosen,
+                             std::function<bool(const engine::Decimal&)> useTempo)
+    : m_RateChosen(std::move(rateChosen)), m_UseTempo(std::move(useTempo)), m_SampleRateHz(sampleRateHz) {
+    setWindowTitle("Samples");
+    auto* layout = new QVBoxLayout(this);
+    auto* rateRow = new QFormLayout;
+    m_Rate = MakeSampleRateBox(this, sampleRateHz);
+    rateRow->addRow("Sample &rate:", m_Rate);
+    layout->addLayout(rateRow);
+    connect(m_Rate, &QComboBox::currentIndexChanged, this, [this](int index) {
+        m_SampleRateHz = SampleRateAt(*m_Rate, index);
+        SetSampleRate(m_SampleRateHz);
+        if (m_RateChosen) m_RateChosen(m_SampleRateHz);
+    });
+    BuildLength(*layout);
+    BuildBuffer(*layout);
+    BuildLoop(*layout);
+    QWidget* const order[] = {m_Rate, m_Ms, m_Samples, m_Buffer, m_Loop, m_Beats, m_Use};
+    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    SetSampleRate(sampleRateHz);
+    setMinimumWidth(380);
+}
+
+void SamplesWindow::BuildLength(QVBoxLayout& into) {
+    QFormLayout* form = Group(into, this, "Length");
+    m_Ms = NumberBox(this, "1000", "Length in ms");
+    m_Samples = NumberBox(this, "", "Length in samples");
+    m_LengthMessage = Readout(this, "Length message");
+    m_LengthMessage->setWordWrap(true);
+    form->addRow("Length in &ms:", m_Ms);
+    form->addRow("Length in &samples:", m_Samples);
+    form->addRow(m_LengthMessage);
+    // Edits only, not the text the other box's edit writes here.
+    connect(m_Ms, &QLineEdit::textEdited, this, [this] { m_MsTyped = true; ShowLength(); });
+    connect(m_Samples, &QLineEdit::textEdited, this, [this] { m_MsTyped = false; ShowLength(); });
+}
+
+void SamplesWindow::BuildBuffer(QVBoxLayout& into) {
+    QFormLayout* form = Group(into, this, "Buffer latency");
+    m_Buffer = new QComboBox(this);
+    m_Buffer->setEditable(true);
+    m_Buffer->setInsertPolicy(QComboBox::NoInsert);
+    for (int32_t size : convert::kBufferSizes) m_Buffer->addItem(QString::number(size));
+    m_Buffer->setCurrentText("256");
+    m_Buffer->setAccessibleName("Buffer size in samples");
+    m_Latency = Readout(this, "Latency");
+    m_Latency->setWordWrap(true);
+    form->addRow("&Buffer size (samples):", m_Buffer);
+    form->addRow("Latency:", m_Latency);
+    connect(m_Buffer, &QComboBox::editTextChanged, this, [this] { ShowLatency(); });
+}
+
+void SamplesWindow::BuildLoop(QVBoxLayout& into) {
+    QFormLayout* form = Group(into, this, "Loop tempo");
+    m_Loop = NumberBox(this, "96000", "Loop length in samples");
+    m_Beats = NumberBox(this, "4", "Beats in the loop");
+    m_Tempo = Readout(this, "Loop tempo");
+    m_Tempo->setWordWrap(true);
+    m_Use = new QPushButton("&Use", this);
+    m_Use->setAccessibleName("Use the loop tempo");
+    form->addRow("&Loop length (samples):", m_Loop);
+    form->addRow("Be&ats in the loop:", m_Beats);
+    form->addRow("Tempo:", m_Tempo);
+    form->addRow(m_Use);
+    for (QLineEdit* box : {m_Loop, m_Beats}) connect(box, &QLineEdit::textChanged, this, [this] { ShowTempo(); });
+    connect(m_Use, &QPushButton::clicked, this, [this] { Use(); });
+}
+
+void SamplesWindow::SetSampleRate(int32_t sampleRateHz) {
+    m_SampleRateHz = sampleRateHz;
+    ShowSampleRate(*m_Rate, sampleRateHz);
+    ShowLength();
+    ShowLatency();
+    ShowTempo();
+}
+
+// The box not typed in follows the one typed in; an unreadable length
+// empties it, so no figure stands beside a text it does not belong to.
+void SamplesWindow::ShowLength() {
+    const convert::Readout readout = m_MsTyped ? convert::SamplesForMsText(m_Ms->text().toStdString(), m_SampleRateHz)
+                                               : convert::MsForSamplesText(m_Samples->text().toStdString(), m_SampleRateHz);
+    (m_MsTyped ? m_Samples : m_Ms)->setText(Text(readout.text));
+    m_LengthMessage->setText(Text(readout.reason));
+    m_LengthMessage->setVisible(!readout.reason.empty());
+}
+
+void SamplesWindow::ShowLatency() {
+    const convert::LatencyReadout latency = convert::LatencyFor(m_Buffer->currentText().toStdString(), m_SampleRateHz);
+    m_Latency->setText(latency.reason.empty()
+                           ? QString("%1 ms one way, %2 ms round trip").arg(Text(latency.oneWayMs), Text(latency.roundTripMs))
+                           : Text(latency.reason));
+}
+
+void SamplesWindow::ShowTempo() {
+    const convert::LoopTempo tempo =
+        convert::LoopTempoFor(m_Loop->text().toStdString(), m_Beats->text().toStdString(), m_SampleRateHz);
+    m_Bpm = tempo.bpm;
+    m_Tempo->setText(tempo.bpm ? Text(tempo.text) + " Bpm" : Text(tempo.reason));
+    m_Use->setEnabled(tempo.bpm.has_value());
+}
+
+void SamplesWindow::Use() {
+    if (!m_Bpm) return;
+    if (!m_UseTempo(*m_Bpm)) m_Tempo->setText("The calculator shows a failure: press Clear (Del) there first.");
+}
+
+// Escape closes the window unless a control took it (an open list does).
+void SamplesWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+QString SamplesWindow::LengthMessage() const { return m_LengthMessage->text(); }
+QString SamplesWindow::LatencyShown() const { return m_Latency->text(); }
+QString SamplesWindow::TempoShown() const { return m_Tempo->text(); }
+
+}  // namespace tembrix::app

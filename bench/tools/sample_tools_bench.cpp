@@ -1,0 +1,43 @@
+// One update of the Samples and Level Sum windows. Goal: under 1 ms each.
+// The Samples window's rate alternates, so all three readouts change each
+// time; a Level Sum row's edit sums a list of 32 levels again.
+#include <QLineEdit>
+#include <QListWidget>
+
+#include <benchmark/benchmark.h>
+
+#include "app/level_sum_window.h"
+#include "app/samples_window.h"
+
+namespace {
+
+using namespace tembrix;
+
+void BM_SamplesWindowRateChange(benchmark::State& state) {
+    app::SamplesWindow window(48000, nullptr, nullptr);
+    window.show();
+    bool odd = false;
+    for (auto _ : state) {
+        odd = !odd;
+        window.SetSampleRate(odd ? 44100 : 48000);
+        benchmark::DoNotOptimize(window.SamplesBox()->text());
+    }
+}
+BENCHMARK(BM_SamplesWindowRateChange)->Unit(benchmark::kMicrosecond);
+
+void BM_LevelSumWindowRowEdit(benchmark::State& state) {
+    app::LevelSumWindow window(nullptr);
+    QString column;
+    for (int i = 0; i < 32; ++i) column += QString::number(60 + i) + "\n";
+    window.PasteLevels(column);
+    window.show();
+    bool odd = false;
+    for (auto _ : state) {
+        odd = !odd;
+        window.List()->item(5)->setText(odd ? "85.5" : "65");
+        benchmark::DoNotOptimize(window.UncorrelatedShown());
+    }
+}
+BENCHMARK(BM_LevelSumWindowRowEdit)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
