@@ -48,7 +48,12 @@ TEST_F(SettingsSave, ALockAnotherInstanceHoldsKeepsNeitherTheWindowNorTheChoice)
     window->close();
     EXPECT_LT(closing.elapsed(), 500);
     EXPECT_FALSE(window->isVisible());
+    ::testing::internal::CaptureStderr();
     EXPECT_FALSE(settings::FinishPendingSaves(std::chrono::milliseconds(300))) << "saved while the lock was held";
+    // Said as it stands then: the save may still finish a moment later.
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("Tembrix 2005.conf was not yet saved"), std::string::npos) << said;
+    EXPECT_EQ(said.find("were not saved"), std::string::npos) << said;
     other.unlock();
     EXPECT_TRUE(settings::FinishPendingSaves(settings::kFinalSaveWait));
     QFile stored(SettingsFile());
