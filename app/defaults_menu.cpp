@@ -46,12 +46,14 @@ void DefaultsMenuClick(forms::MenuArray& array, int16_t& field, int index) {
     array.SetChecked(index, true);
 }
 
+// Choosing the value this instance already holds is still a choice: another
+// instance may have stored a different one since, and the last choice made
+// in any instance is the one the file keeps.
 void ChooseDefault(forms::MenuArray& array, engine::CalculatorState& state, settings::SettingKey key, int index) {
     int16_t* field = settings::NumberField(state, key);
-    if (!field) return;
-    const int16_t before = *field;
+    if (!field || !HasElement(array, index)) return;
     DefaultsMenuClick(array, *field, index);
-    if (*field != before) settings::SettingChanged(state, key);
+    settings::SettingChanged(state, key);
 }
 
 }  // namespace tembrix::app

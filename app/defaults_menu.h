@@ -24,7 +24,8 @@ void LoadAutoCheckMenu(forms::MenuArray& mnuDefAutoChk, int16_t autoCheck);
 void DefaultsMenuClick(forms::MenuArray& array, int16_t& field, int index);
 
 // The Click handler of the three arrays in the window: DefaultsMenuClick on
-// the field of `key`, and a new value is saved at once, in the background.
+// the field of `key`, and the chosen value is saved at once, in the
+// background, as this instance's choice even when the field held it already.
 void ChooseDefault(forms::MenuArray& array, engine::CalculatorState& state, settings::SettingKey key, int index);
 
 }  // namespace tembrix::app

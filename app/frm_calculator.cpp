@@ -110,9 +110,13 @@ void FrmCalculator::Show() {
     show();
 }
 
+// The window goes away at once, whatever the save waits for: the save is
+// handed to its thread here, and the program waits for it once the event loop
+// has ended (RunMainWindow).
 void FrmCalculator::FormUnload() {
     if (!m_Loaded || m_Unloaded) return;
     m_Unloaded = true;
+    hide();
     m_UpdateCheck.Abandon();  // a check in flight ends here, and no box follows
     keypad::controls::DestroyKeys();
     keypad::controls::DestroyDisplay();

@@ -2,7 +2,12 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "app/frm_calculator.h"
+#include "settings/save_queue.h"
+#include "settings/settings_store.h"
 
 namespace tembrix::app {
 
@@ -20,13 +25,28 @@ int RunMainWindow(FrmCalculator& window) {
     // program, and a direct quit() before exec() would be lost.
     QObject::connect(&window, &FrmCalculator::Unloaded, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     StartMainWindow(window);
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // The window is gone; the last choice must not be lost to a lock that
+    // another instance holds for a moment.
+    settings::FinishPendingSaves(settings::kFinalSaveWait);
+    return status;
 }
 
 int Main(int argc, char** argv) {
     QApplication app(argc, argv);
     FrmCalculator window;
     return RunMainWindow(window);
+}
+
+// By now the settings are saved (or said on stderr not to be) and the window
+// is gone. What still runs is never joined: an update download called off in
+// a transfer, a save that outlived its wait. The exit handlers of the
+// libraries libcurl pulls in (TLS, ASN.1, PKCS#11) would free memory those
+// threads may still use, so the process ends without running them; only the
+// output is flushed first.
+void EndProcess(int status) {
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
 
 }  // namespace tembrix::app

@@ -20,10 +20,15 @@ std::string GetAppTitle();
 void StartMainWindow(FrmCalculator& window);
 
 // Shows `window` and runs the application's event loop until the window has
-// been closed; the exit code. The application must exist.
+// been closed, then waits a few seconds at most for the settings' saves; the
+// exit code. The application must exist.
 int RunMainWindow(FrmCalculator& window);
 
 // The process entry: builds the application and runs FrmCalculator in it.
 int Main(int argc, char** argv);
+
+// Ends the process once Main has returned, skipping the exit handlers (see
+// the definition for why).
+[[noreturn]] void EndProcess(int status);
 
 }  // namespace tembrix::app

@@ -65,9 +65,23 @@ std::string SettingText(const engine::CalculatorState& state, SettingKey key) {
 }
 
 SettingTexts SettingTextsOf(const engine::CalculatorState& state) {
-    SettingTexts texts;
+    SettingTexts texts(kSettingCount);
     for (SettingKey key : kSettingKeys) texts[Index(key)] = SettingText(state, key);
     return texts;
+}
+
+const FileLayout& DefaultsFileLayout() {
+    static const FileLayout layout = [] {
+        FileLayout l{"Default", {}};
+        for (SettingKey key : kSettingKeys)
+            l.keys.push_back({SettingName(key), [key](std::string_view text) -> std::optional<std::string> {
+                                  engine::CalculatorState scratch;
+                                  if (!ReadSettingText(scratch, key, text)) return std::nullopt;
+                                  return SettingText(scratch, key);
+                              }});
+        return l;
+    }();
+    return layout;
 }
 
 bool ReadSettingText(engine::CalculatorState& state, SettingKey key, std::string_view text) {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/calculator.h"
+#include "settings/settings_file.h"
 
 namespace tembrix::settings {
 
@@ -22,8 +23,11 @@ inline constexpr std::array<SettingKey, kSettingCount> kSettingKeys{
 const char* SettingName(SettingKey key);
 
 // One text per key, indexed by the key.
-using SettingTexts = std::array<std::string, kSettingCount>;
+using SettingTexts = ValueTexts;
 inline std::size_t Index(SettingKey key) { return static_cast<std::size_t>(key); }
+
+// The settings file's section "Default" and its four keys, indexed by SettingKey.
+const FileLayout& DefaultsFileLayout();
 
 // The text `key` is stored as: decimal digits, or the date-time text.
 std::string SettingText(const engine::CalculatorState& state, SettingKey key);

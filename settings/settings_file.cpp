@@ -1,16 +1,13 @@
 #include "settings/settings_file.h"
 
+#include <algorithm>
+#include <numeric>
 #include <optional>
 
 namespace tembrix::settings {
 namespace {
 
-constexpr std::string_view kSectionLine = "[Default]";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-// The order of the lines in the file: by key name, as QSettings sorts them.
-constexpr std::array<SettingKey, kSettingCount> kFileOrder{
-    SettingKey::AutoCheck, SettingKey::EqualsFunction, SettingKey::LastAutoCheck, SettingKey::RoundFunction};
 
 std::string_view Trim(std::string_view s) {
     const auto first = s.find_first_not_of(" \t\r");
@@ -93,53 +90,50 @@ std::optional<std::string> ValueText(std::string_view raw) {
     return out;
 }
 
-std::optional<SettingKey> KeyNamed(std::string_view name) {
-    for (SettingKey key : kSettingKeys)
-        if (name == SettingName(key)) return key;
-    return std::nullopt;
-}
-
-// The program's own text of a stored value, when it is one it can use.
-std::optional<std::string> UsableText(SettingKey key, std::string_view raw) {
-    const auto text = ValueText(raw);
-    engine::CalculatorState scratch;
-    if (!text || !ReadSettingText(scratch, key, *text)) return std::nullopt;
-    return SettingText(scratch, key);
-}
-
 class Parser {
 public:
+    explicit Parser(const FileLayout& layout) : m_Layout(layout), m_Seen(layout.keys.size(), false) {
+        m_Content.values.resize(layout.keys.size());
+    }
     void Line(std::string_view line) {
         line = Trim(line);
         if (line.empty()) return;
         if (line.front() == '[') {
-            m_InSection = line.back() == ']' && PercentDecoded(line.substr(1, line.size() - 2)) == "Default";
+            m_InSection = line.back() == ']' && PercentDecoded(line.substr(1, line.size() - 2)) == m_Layout.section;
             m_Content.foreign |= !m_InSection;
             return;
         }
         const auto equals = line.find('=');
         const auto key = equals == std::string_view::npos ? std::nullopt : KeyNamed(PercentDecoded(Trim(line.substr(0, equals))));
-        if (!m_InSection || !key || m_Seen[Index(*key)]) {
+        if (!m_InSection || !key || m_Seen[*key]) {
             m_Content.foreign = true;
             return;
         }
-        m_Seen[Index(*key)] = true;
-        m_Content.values[Index(*key)] = UsableText(*key, Trim(line.substr(equals + 1)));
-        m_Content.foreign |= !m_Content.values[Index(*key)];
+        m_Seen[*key] = true;
+        const auto text = ValueText(Trim(line.substr(equals + 1)));
+        m_Content.values[*key] = text ? m_Layout.keys[*key].usable(*text) : std::nullopt;
+        m_Content.foreign |= !m_Content.values[*key];
     }
     SettingsFileContent Content() const { return m_Content; }
 
 private:
+    std::optional<std::size_t> KeyNamed(std::string_view name) const {
+        for (std::size_t i = 0; i < m_Layout.keys.size(); ++i)
+            if (name == m_Layout.keys[i].name) return i;
+        return std::nullopt;
+    }
+
+    const FileLayout& m_Layout;
     SettingsFileContent m_Content;
-    std::array<bool, kSettingCount> m_Seen{};
+    std::vector<bool> m_Seen;
     bool m_InSection = false;  // lines before any section belong to none of ours
 };
 
 }  // namespace
 
-SettingsFileContent ParseSettingsFile(std::string_view bytes) {
+SettingsFileContent ParseSettingsFile(const FileLayout& layout, std::string_view bytes) {
     if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) bytes.remove_prefix(kByteOrderMark.size());
-    Parser parser;
+    Parser parser(layout);
     while (!bytes.empty()) {
         const auto end = bytes.find('\n');
         parser.Line(bytes.substr(0, end));
@@ -148,12 +142,15 @@ SettingsFileContent ParseSettingsFile(std::string_view bytes) {
     return parser.Content();
 }
 
-// The values are the program's own texts (digits, a minus, the date-time
-// text), none of which needs quotes or escapes.
-std::string SettingsFileText(const SettingTexts& values) {
-    std::string text(kSectionLine);
-    text += '\n';
-    for (SettingKey key : kFileOrder) text += PercentEncoded(SettingName(key)) + "=" + values[Index(key)] + "\n";
+// The values are the program's own texts (digits, a minus, a point, the
+// date-time text), none of which needs quotes or escapes. The keys go by
+// name, as QSettings sorted them.
+std::string SettingsFileText(const FileLayout& layout, const ValueTexts& values) {
+    std::vector<std::size_t> order(layout.keys.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return layout.keys[a].name < layout.keys[b].name; });
+    std::string text = "[" + PercentEncoded(layout.section) + "]\n";
+    for (const std::size_t i : order) text += PercentEncoded(layout.keys[i].name) + "=" + values[i] + "\n";
     return text;
 }
 

@@ -1,12 +1,7 @@
 // The four values that outlive a run, kept in the per-user settings file
 // $XDG_CONFIG_HOME/Tembrix 2005.conf (usually ~/.config), section "Default".
-//
-// Several instances may run at once, so a save writes only what this
-// instance changed: it reads the file again, applies this instance's
-// changes and replaces the file in one step. A value counts as changed when
-// it differs from what this instance last loaded or wrote, or when it was
-// marked changed. Saves run on a thread of their own; the window's thread
-// never waits for the disk or the lock, except at unload, and then briefly.
+// Saves write only this instance's changes and run on a thread of their own
+// (SaveQueue); the window's thread never waits for the disk or the lock.
 #pragma once
 
 #include <QString>
@@ -18,6 +13,8 @@
 #include "settings/setting_values.h"
 
 namespace tembrix::settings {
+
+class SaveQueue;
 
 class SettingsStore {
 public:
@@ -35,14 +32,14 @@ public:
     // in the background, even if the value equals the starting point.
     void Changed(const engine::CalculatorState& state, SettingKey key);
 
-    // Saves this instance's changes and waits at most `wait` for the save.
+    // Saves this instance's changes and waits at most `wait` for the save
+    // (zero: not at all; FinishPendingSaves waits at the program's end).
     // True when the file holds them. A failed save keeps them pending for the
     // next one; the running program keeps its values either way.
     bool Save(const engine::CalculatorState& state, std::chrono::milliseconds wait);
 
 private:
-    class Writer;
-    std::shared_ptr<Writer> m_Writer;
+    std::shared_ptr<SaveQueue> m_Queue;
 };
 
 // $XDG_CONFIG_HOME/Tembrix 2005.conf, where QSettings kept it too.
@@ -59,8 +56,13 @@ void LoadSettings(engine::CalculatorState& state);
 // that owns the state, after the field is set.
 void SettingChanged(const engine::CalculatorState& state, SettingKey key);
 
-// The last step of unload: saves this instance's changes, waiting for the
-// save for at most 0.7 s.
-bool SaveSettings(const engine::CalculatorState& state);
+// The last step of unload: hands this instance's changes to the save thread
+// and returns at once. The program waits for the save once its window is
+// gone (FinishPendingSaves).
+void SaveSettings(const engine::CalculatorState& state);
+
+// How long the program, its window already gone, waits for its saves. Longer
+// than a save that waits out another instance's lock (kLockPatience).
+inline constexpr std::chrono::milliseconds kFinalSaveWait{5000};
 
 }  // namespace tembrix::settings

@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,7 +29,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kLockWait = 150ms;
+// A lock is tried in slices, so that a nameless lock that turns a second old
+// while this save waits is cleared then, not only before the wait.
+constexpr auto kLockSlice = 100ms;
 constexpr qint64 kOrphanLockAgeMs = 1000;
 // Ours is about a hundred bytes; anything far larger is not ours to parse.
 constexpr qint64 kMaxFileBytes = 64 * 1024;
@@ -54,6 +57,32 @@ QString TargetOf(const QString& path) {
     return canonical.isEmpty() ? info.symLinkTarget() : canonical;
 }
 
+QString ErrnoText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// Where a save may write. A settings file that is a symbolic link (kept with
+// the user's other dotfiles, say) stays one and its target is rewritten, but
+// only a regular file of the user this process runs as: run as root (as
+// "sudo -E" does), a link to another user's file would otherwise have that
+// file replaced by one root owns. `refusal` says why not.
+struct WriteTarget {
+    QString file;
+    bool linked = false;
+    QString refusal;
+};
+
+WriteTarget WriteTargetOf(const QString& path) {
+    if (!QFileInfo(path).isSymLink()) return {path, false, {}};
+    const QString linkText = QFileInfo(path).symLinkTarget();
+    struct stat target {};
+    if (::stat(QFile::encodeName(path).constData(), &target) != 0)
+        return {{}, true, QStringLiteral("it is a symbolic link to %1, which cannot be reached: %2").arg(Native(linkText), ErrnoText(errno))};
+    if (!S_ISREG(target.st_mode))
+        return {{}, true, QStringLiteral("it is a symbolic link to %1, which is not a regular file").arg(Native(linkText))};
+    if (target.st_uid != ::geteuid())
+        return {{}, true, QStringLiteral("it is a symbolic link to %1, a file of another user").arg(Native(linkText))};
+    return {TargetOf(path), true, {}};
+}
+
 bool ProcessRunning(qint64 pid) {
     if (pid <= 0 || pid > INT_MAX) return false;
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
@@ -77,21 +106,27 @@ void RemoveOrphanLock(const QString& lockPath) {
     if (removal.tryLock(0) && orphaned()) QFile::remove(lockPath);
 }
 
+QString LockHolder(QLockFile& lock) {
+    qint64 pid = 0;
+    QString host, app;
+    return lock.getLockInfo(&pid, &host, &app) ? QStringLiteral("is held by process %1 (%2 on %3)").arg(pid).arg(app, host)
+                                               : QStringLiteral("names no owner");
+}
+
 std::unique_ptr<QLockFile> TakeLock(const QString& path) {
     const QString lockPath = path + QStringLiteral(".lock");
-    RemoveOrphanLock(lockPath);
     auto lock = std::make_unique<QLockFile>(lockPath);
-    if (lock->tryLock(kLockWait)) return lock;
-    if (lock->error() == QLockFile::LockFailedError) {
-        qint64 pid = 0;
-        QString host, app;
-        const QString held = lock->getLockInfo(&pid, &host, &app)
-                                 ? QStringLiteral("is held by process %1 (%2 on %3)").arg(pid).arg(app, host)
-                                 : QStringLiteral("names no owner");
-        ReportSettingsProblem(QStringLiteral("the lock file %1 %2; saving without the lock").arg(Native(lockPath), held));
-    }
-    // Any other error (a read-only folder) shows again, and is reported, when
-    // the file itself is written.
+    const auto deadline = std::chrono::steady_clock::now() + kLockPatience;
+    do {
+        RemoveOrphanLock(lockPath);
+        if (lock->tryLock(static_cast<int>(kLockSlice.count()))) return lock;
+        // Any other error (a read-only folder) shows again, and is reported,
+        // when the file itself is written.
+        if (lock->error() != QLockFile::LockFailedError) return nullptr;
+    } while (std::chrono::steady_clock::now() < deadline);
+    ReportSettingsProblem(QStringLiteral("the lock file %1 %2 after %3 s of waiting; saving without the lock")
+                              .arg(Native(lockPath), LockHolder(*lock))
+                              .arg(std::chrono::duration_cast<std::chrono::seconds>(kLockPatience).count()));
     return nullptr;
 }
 
@@ -102,23 +137,50 @@ bool IsReadOnly(const QString& file) {
     return !(p & QFileDevice::WriteUser) || !(p & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther));
 }
 
-SettingTexts Merged(const SettingsFileContent& stored, const SettingsChanges& changes) {
-    SettingTexts merged = changes.values;
-    for (SettingKey key : kSettingKeys) {
-        const auto& kept = stored.values[Index(key)];
-        if (!changes.changed[Index(key)] && kept) merged[Index(key)] = *kept;
+ValueTexts Merged(const SettingsFileContent& stored, const SettingsChanges& changes) {
+    ValueTexts merged = changes.values;
+    for (std::size_t i = 0; i < merged.size() && i < stored.values.size(); ++i) {
+        const bool changed = i < changes.changed.size() && changes.changed[i];
+        if (!changed && stored.values[i]) merged[i] = *stored.values[i];
     }
     return merged;
 }
 
-// The first free name of "<file>.bad", "<file>.bad.1", ...; the rename never
-// replaces a file already there.
-QString MoveAside(const QString& file) {
+// A copy of `from` as the new file `to`, on the disk before it returns;
+// false (and no `to`) when it cannot be made. errno says why.
+bool CopyWhole(const QString& from, const QString& to) {
+    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    struct stat st {};
+    const mode_t mode = ::fstat(in, &st) == 0 ? (st.st_mode & 0777) : 0600;
+    const int out = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    bool ok = out >= 0;
+    char buffer[8192];
+    for (ssize_t got = 0; ok && (got = ::read(in, buffer, sizeof buffer)) != 0;)
+        ok = got > 0 && ::write(out, buffer, static_cast<size_t>(got)) == got;
+    ok = ok && ::fsync(out) == 0;
+    const int error = errno;
+    if (out >= 0) ::close(out);
+    ::close(in);
+    if (!ok && out >= 0) ::unlink(QFile::encodeName(to).constData());
+    errno = error;
+    return ok;
+}
+
+// Gives `file` a second name, the first free one of "<file>.bad",
+// "<file>.bad.1", ...: a hard link, or a copy where the disk has none. The
+// original stays where it is until the clean copy is renamed over it, so a
+// kill in between costs nothing; a name already taken is never replaced.
+QString KeepAside(const QString& file) {
+    const QByteArray from = QFile::encodeName(file);
     for (int n = 0; n < 1000; ++n) {
         const QString bad = file + QStringLiteral(".bad") + (n ? QStringLiteral(".%1").arg(n) : QString());
-        if (QFileInfo::exists(bad) || QFileInfo(bad).isSymLink()) continue;
-        if (QFile::rename(file, bad)) return bad;
-        if (!QFileInfo::exists(bad)) return {};
+        const QByteArray to = QFile::encodeName(bad);
+        if (::link(from.constData(), to.constData()) == 0) return bad;
+        if (errno == EEXIST) continue;
+        if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK && errno != ENOSYS) return {};
+        if (CopyWhole(file, bad)) return bad;
+        if (errno != EEXIST) return {};
     }
     return {};
 }
@@ -145,8 +207,8 @@ void SyncFolder(const QString& folder) {
 }
 
 // Writes `text` to a new file beside `file` and renames it over `file`; a
-// foreign `file` is moved aside between the two.
-bool Replace(const QString& file, const std::string& text, bool moveAsideFirst, const SaveStepHook& onStep) {
+// foreign `file` is kept aside between the two.
+bool Replace(const QString& file, const std::string& text, bool keepAsideFirst, const SaveStepHook& onStep) {
     const QString tempName = TempNameFor(file);
     QFile temp(tempName);
     if (!temp.open(QIODevice::WriteOnly | QIODevice::NewOnly))
@@ -160,18 +222,21 @@ bool Replace(const QString& file, const std::string& text, bool moveAsideFirst, 
         return Fail(QStringLiteral("could not save the settings in %1: %2").arg(Native(file), writeError));
     }
     Step(onStep, SaveStep::TempWritten);
-    if (moveAsideFirst) {
-        const QString bad = MoveAside(file);
+    if (keepAsideFirst) {
+        const QString bad = KeepAside(file);
         if (bad.isEmpty()) {
+            const int error = errno;
             QFile::remove(tempName);
-            return Fail(QStringLiteral("%1 holds more than our settings and could not be moved aside; nothing saved").arg(Native(file)));
+            return Fail(QStringLiteral("%1 holds more than our settings and could not be kept aside (%2); nothing saved")
+                            .arg(Native(file), ErrnoText(error)));
         }
-        ReportSettingsProblem(QStringLiteral("%1 held more than our settings; moved it aside unchanged to %2").arg(Native(file), Native(bad)));
+        ReportSettingsProblem(QStringLiteral("%1 held more than our settings; kept it unchanged as %2").arg(Native(file), Native(bad)));
+        Step(onStep, SaveStep::KeptAside);
     }
     if (std::rename(QFile::encodeName(tempName).constData(), QFile::encodeName(file).constData()) != 0) {
         const int error = errno;
         QFile::remove(tempName);
-        return Fail(QStringLiteral("could not save the settings in %1: %2").arg(Native(file), QString::fromLocal8Bit(std::strerror(error))));
+        return Fail(QStringLiteral("could not save the settings in %1: %2").arg(Native(file), ErrnoText(error)));
     }
     SyncFolder(QFileInfo(file).absolutePath());
     Step(onStep, SaveStep::Replaced);
@@ -201,17 +266,30 @@ StoredFile ReadStoredFile(const QString& path) {
     return {true, {}, bytes.toStdString()};
 }
 
-bool WriteSettingsFile(const QString& path, const SettingsChanges& changes, const SaveStepHook& onStep) {
+SettingsFileContent LoadSettingsFile(const FileLayout& layout, const QString& path) {
+    RemoveStraySaveFiles(path);
+    const StoredFile stored = ReadStoredFile(path);
+    if (!stored.readError.isEmpty())
+        ReportSettingsProblem(QStringLiteral("could not read %1: %2; starting on the defaults").arg(Native(path), stored.readError));
+    return ParseSettingsFile(layout, stored.bytes);
+}
+
+bool WriteSettingsFile(const FileLayout& layout, const QString& path, const SettingsChanges& changes, const SaveStepHook& onStep) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     const auto lock = TakeLock(path);
     Step(onStep, SaveStep::Locked);
-    const QString file = TargetOf(path);
+    const WriteTarget target = WriteTargetOf(path);
+    if (!target.refusal.isEmpty()) return Fail(QStringLiteral("%1: %2; nothing saved").arg(Native(path), target.refusal));
+    const QString& file = target.file;
     const StoredFile stored = ReadStoredFile(path);
     if (!stored.readError.isEmpty())
         return Fail(QStringLiteral("could not read %1: %2; nothing saved").arg(Native(file), stored.readError));
     if (stored.exists && IsReadOnly(file)) return Fail(QStringLiteral("%1 is read-only; nothing saved").arg(Native(file)));
-    const SettingsFileContent content = ParseSettingsFile(stored.bytes);
-    const std::string text = SettingsFileText(Merged(content, changes));
+    const SettingsFileContent content = ParseSettingsFile(layout, stored.bytes);
+    if (target.linked && content.foreign)
+        return Fail(QStringLiteral("%1 is a symbolic link to %2, which holds more than our settings; left as it is, nothing saved")
+                        .arg(Native(path), Native(file)));
+    const std::string text = SettingsFileText(layout, Merged(content, changes));
     if (stored.exists && !content.foreign && text == stored.bytes) return true;
     return Replace(file, text, stored.exists && content.foreign, onStep);
 }

@@ -1,18 +1,19 @@
-// The settings file on disk: reading it, and one save as a short sequence of
+// A settings file on disk: reading it, and one save as a short sequence of
 // steps that a kill at any point leaves harmless. A save takes the lock file
 // beside the settings (the same "<file>.lock" QLockFile earlier versions
 // took), reads the file again, applies this instance's changes, writes a
-// temporary copy beside it and renames that over the file. Nothing here waits
-// longer than a fraction of a second; every failure is said on stderr.
+// temporary copy beside it and renames that over the file. Every failure is
+// said on stderr.
 #pragma once
 
 #include <QString>
 
-#include <array>
+#include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
-#include "settings/setting_values.h"
+#include "settings/settings_file.h"
 
 namespace tembrix::settings {
 
@@ -25,27 +26,39 @@ struct StoredFile {
 // Follows a symbolic link to the file it names, as saving does.
 StoredFile ReadStoredFile(const QString& path);
 
-// What one save writes: the texts of all four values and which of them this
-// instance changed. An unchanged value keeps what the file holds; a value the
-// file lacks gets this instance's text.
+// The start of a run: removes what interrupted saves left beside the file,
+// then reads it. Trouble reading is said on stderr and reads as an empty file.
+SettingsFileContent LoadSettingsFile(const FileLayout& layout, const QString& path);
+
+// What one save writes: the texts of all the layout's values and which of
+// them this instance changed. An unchanged value keeps what the file holds; a
+// value the file lacks gets this instance's text.
 struct SettingsChanges {
-    SettingTexts values;
-    std::array<bool, kSettingCount> changed{};
+    ValueTexts values;
+    std::vector<bool> changed;  // by key; missing entries count as unchanged
 };
 
 // The points of a save after which a kill leaves something on disk.
-enum class SaveStep { Locked, TempCreated, TempWritten, Replaced };
+enum class SaveStep { Locked, TempCreated, TempWritten, KeptAside, Replaced };
 using SaveStepHook = std::function<void(SaveStep)>;
 
-// One save. A lock that cannot be had within 0.15 s (another process holds
-// it) is reported and the save goes ahead without it: the rename still
-// replaces the file in one step, and the file is read again just before, so
-// only a save of another instance in the same instant could be overtaken. A lock file naming no owner and older than a second is what a
-// process killed while taking the lock leaves; it is removed. A file holding
-// anything but our settings is first moved aside whole, to "<file>.bad" (or
-// ".bad.1", ".bad.2", ...). A read-only file is never replaced. Returns true
-// when the file holds this instance's values afterwards.
-bool WriteSettingsFile(const QString& path, const SettingsChanges& changes, const SaveStepHook& onStep = {});
+// How long a save waits for a lock that a live process holds. Saves take
+// milliseconds; a lock held this long belongs to a process that hangs, and
+// the save then goes ahead without it, saying so on stderr.
+inline constexpr std::chrono::milliseconds kLockPatience{4000};
+
+// One save, on a thread that may wait. The lock is waited for up to
+// kLockPatience; a lock file naming no owner and older than a second is what
+// a process killed while taking the lock leaves, and one whose owner is gone
+// is stale too: both are removed while waiting. A file holding anything but
+// our settings is first kept whole under a second name, "<file>.bad" (or
+// ".bad.1", ".bad.2", ...), and only then replaced. A read-only file is never
+// replaced. A symbolic link is written through only to a regular file of the
+// user this process runs as, and a linked file holding more than our
+// settings is left as it is. Returns true when the file holds this
+// instance's values afterwards.
+bool WriteSettingsFile(const FileLayout& layout, const QString& path, const SettingsChanges& changes,
+                       const SaveStepHook& onStep = {});
 
 // Removes the temporary copies that saves killed before their rename left
 // beside the file: only names of our own pattern, and only of processes that

@@ -38,7 +38,7 @@ void UpdateCheck::CheckForUpdate() {
     emit Started();
     m_Download = std::make_unique<AutoUpdate::BackgroundDownload>(
         m_Source.address, m_Source.timeouts, this, [this](std::vector<uint8_t> bytes) { Finish(bytes); });
-    m_Deadline.start(m_Source.timeouts.transfer);
+    m_Deadline.start(m_Source.timeouts.transfer + kDeadlineMargin);
 }
 
 // The steps after the download, in their order: the offer, the stamp

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -64,7 +65,11 @@ private:
     UpdateSource m_Source;
     std::unique_ptr<AutoUpdate::BackgroundDownload> m_Download;
     // The outcome arrives by the transfer time-out whatever the thread is
-    // stuck on (an old libcurl may still wait for its name resolver).
+    // stuck on (an old libcurl may still wait for its name resolver). The
+    // margin is the granularity of the transfer's progress callback (about a
+    // second): a record completed in the transfer's last moment must still
+    // cross to the window's thread before the deadline calls the check off.
+    static constexpr std::chrono::milliseconds kDeadlineMargin{1000};
     QTimer m_Deadline;
     bool m_Manual = false;  // the outcome is reported as the manual command's
     bool m_Abandoned = false;

@@ -154,4 +154,34 @@ TEST(ChooseDefault, SavesTheNewValueAtOnce) {
     QFile::remove(tembrix::settings::UserSettingsPath());
 }
 
+// Two instances on one file: the other stores Round 5 after this one loaded
+// 2. Choosing 2 here, the value this instance holds, is the last choice made,
+// and the one the file keeps.
+TEST(ChooseDefault, ChoosingTheValueHeldIsStillSaved) {
+    using namespace std::chrono_literals;
+    const QString path = tembrix::settings::UserSettingsPath();
+    QFile::remove(path);
+    tembrix::engine::CalculatorState state;
+    state.m_RoundDigits = 2;
+    ASSERT_TRUE(tembrix::settings::SettingsStore(path).Save(state, 2s));
+    tembrix::settings::UserSettings().Load(state);
+    {
+        tembrix::settings::SettingsStore other(path);
+        tembrix::engine::CalculatorState theirs;
+        other.Load(theirs);
+        theirs.m_RoundDigits = 5;
+        ASSERT_TRUE(other.Save(theirs, 2s));
+    }
+    FakeMenuArray menu("Manual");
+    tembrix::settings::LoadRoundMenu(menu, state.m_RoundDigits);
+    tembrix::settings::ChooseDefault(menu, state, tembrix::settings::SettingKey::RoundFunction, 2);
+    EXPECT_EQ(menu.CheckedIndexes(), std::vector<int>{2});
+    EXPECT_TRUE(tembrix::settings::UserSettings().Save(state, 2s));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("\nRound%20Function=2\n"));
+    file.close();
+    QFile::remove(path);
+}
+
 }  // namespace

@@ -18,6 +18,8 @@
 #include "app/startup.h"
 #include "keypad/controls.h"
 #include "platform/win32/form_qt.h"
+#include "settings/save_queue.h"
+#include "settings/settings_store.h"
 #include "tests/support/recording_opener.h"
 #include "tests/support/update_server.h"
 
@@ -57,10 +59,14 @@ protected:
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
-    void TearDown() override {
+    // Closes the window and waits, as the program's end does, for the save
+    // it hands on: the next window (the next start) reads what it wrote.
+    void CloseWindow() {
         if (window) window->close();
         window.reset();
+        EXPECT_TRUE(settings::FinishPendingSaves(settings::kFinalSaveWait));
     }
+    void TearDown() override { CloseWindow(); }
 
     std::string Display() const { return keypad::controls::GetDisplayText(); }
     void Keys(std::string_view keys) {

@@ -50,8 +50,7 @@ TEST_F(MenuCommands, DefaultsChosenInTheMenuHoldFromTheNextKeyAndAcrossRestarts)
     EXPECT_EQ(CheckedElements(window->MnuDefRound()), std::vector<int>{0});
     Keys("2.555r2=");
     EXPECT_EQ(Display(), "3");  // 2.56, then "=" rounds to 0 places under manual rounding
-    window->close();
-    window.reset();
+    CloseWindow();
 
     QSettings stored(SettingsFile(), QSettings::IniFormat);
     EXPECT_EQ(stored.value("Default/Round Function").toString(), "0");
@@ -72,8 +71,7 @@ TEST_F(MenuCommands, DefaultsChosenInTheMenuHoldFromTheNextKeyAndAcrossRestarts)
 }
 
 TEST_F(MenuCommands, GarbageSettingsFileStartsOnTheDefaults) {
-    window->close();
-    window.reset();
+    CloseWindow();
     QFile file(SettingsFile());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("\x01\x02[Default\nRound Function=9\n\xff\xfe garbage = = =\n");

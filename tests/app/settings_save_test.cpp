@@ -1,8 +1,13 @@
-// The window saves its defaults without ever waiting long for the lock.
+// The window saves its defaults without ever waiting for the lock: a close
+// hides it at once, and the program waits for the save once it is gone.
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QLockFile>
 
 #include "main_window_fixture.h"
+#include "settings/save_queue.h"
+#include "settings/settings_store.h"
 
 namespace tembrix::testing {
 namespace {
@@ -23,11 +28,37 @@ TEST_F(SettingsSave, StaleEmptyLockHoldsNeitherTheChoiceNorTheClose) {
     closing.start();
     window->close();
     EXPECT_LT(closing.elapsed(), 1000);
+    EXPECT_TRUE(settings::FinishPendingSaves(settings::kFinalSaveWait));
 
     QFile stored(SettingsFile());
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
     EXPECT_TRUE(stored.readAll().contains("\nRound%20Function=5\n"));
     EXPECT_FALSE(QFile::exists(lockPath));
+}
+
+// Another instance saving at that moment: the window still goes at once,
+// and the choice is saved once the lock is free, never past it.
+TEST_F(SettingsSave, ALockAnotherInstanceHoldsKeepsNeitherTheWindowNorTheChoice) {
+    QDir().mkpath(QFileInfo(SettingsFile()).absolutePath());
+    QLockFile other(SettingsFile() + ".lock");
+    ASSERT_TRUE(other.tryLock(0));
+    window->MnuDefRound().Action(5)->trigger();
+    QElapsedTimer closing;
+    closing.start();
+    window->close();
+    EXPECT_LT(closing.elapsed(), 500);
+    EXPECT_FALSE(window->isVisible());
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(settings::FinishPendingSaves(std::chrono::milliseconds(300))) << "saved while the lock was held";
+    // Said as it stands then: the save may still finish a moment later.
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("Tembrix 2005.conf was not yet saved"), std::string::npos) << said;
+    EXPECT_EQ(said.find("were not saved"), std::string::npos) << said;
+    other.unlock();
+    EXPECT_TRUE(settings::FinishPendingSaves(settings::kFinalSaveWait));
+    QFile stored(SettingsFile());
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(stored.readAll().contains("\nRound%20Function=5\n"));
 }
 
 }  // namespace

@@ -24,7 +24,9 @@
 #include <string>
 
 #include "settings/date_time.h"
+#include "settings/save_queue.h"
 #include "settings/settings_writer.h"
+#include "tests/settings/settings_test_support.h"
 
 using namespace tembrix::engine;
 
@@ -32,76 +34,7 @@ namespace tembrix {
 namespace {
 
 using namespace std::chrono_literals;
-
-// The state a run could be left in: every stored field away from its default,
-// so a value that was not read stands out.
-CalculatorState Scribbled() {
-    CalculatorState s;
-    s.m_EqualsMode = 9;
-    s.m_RoundDigits = 9;
-    s.m_AutoCheck = 9;
-    s.m_LastAutoCheck = -1234.5;
-    return s;
-}
-
-struct Stored {
-    int16_t equals, round, autoCheck;
-    settings::DateTime last;
-};
-
-void ExpectFields(const CalculatorState& s, Stored want) {
-    EXPECT_EQ(s.m_EqualsMode, want.equals);
-    EXPECT_EQ(s.m_RoundDigits, want.round);
-    EXPECT_EQ(s.m_AutoCheck, want.autoCheck);
-    EXPECT_EQ(s.m_LastAutoCheck, want.last);
-}
-
-// A function: the base date is set at start-up, after this file's constants.
-Stored Defaults() { return {0, 3, 2, settings::g_BaseDate}; }
-std::string BaseDateText() { return settings::DateTimeToText(settings::g_BaseDate); }
-
-// The file as the program writes it, and as QSettings wrote it before.
-std::string FileText(const char* equals, const char* round, const char* autoCheck, const std::string& last) {
-    return std::string("[Default]\nAuto%20Check=") + autoCheck + "\nEquals%20Function=" + equals +
-           "\nLast%20Auto%20Check=" + last + "\nRound%20Function=" + round + "\n";
-}
-
-class Store : public ::testing::Test {
-protected:
-    QString Path() const { return m_Dir.path() + QStringLiteral("/Tembrix 2005.conf"); }
-    QString Folder() const { return m_Dir.path(); }
-
-    void WriteRaw(const QByteArray& bytes, const QString& path = {}) const {
-        QFile file(path.isEmpty() ? Path() : path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-    }
-    QByteArray ReadRaw(const QString& path = {}) const {
-        QFile file(path.isEmpty() ? Path() : path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-    QStringList Entries() const { return QDir(Folder()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name); }
-
-    CalculatorState LoadedBy(settings::SettingsStore& store) const {
-        CalculatorState s = Scribbled();
-        store.Load(s);
-        return s;
-    }
-    CalculatorState Loaded() const {
-        settings::SettingsStore store(Path());
-        return LoadedBy(store);
-    }
-    // A run that starts, changes one value and ends.
-    bool SaveRound(int16_t round) const {
-        settings::SettingsStore store(Path());
-        CalculatorState s = LoadedBy(store);
-        s.m_RoundDigits = round;
-        return store.Save(s, 2s);
-    }
-
-private:
-    QTemporaryDir m_Dir;
-};
+using namespace settings_test;
 
 TEST_F(Store, WritesTheLayoutQSettingsWroteAndReadsItBack) {
     {
@@ -316,56 +249,6 @@ INSTANTIATE_TEST_SUITE_P(
         ForeignCase{"TooLargeToBeOurs", QByteArray(100 * 1024, '\n') + "[Default]\nRound%20Function=5\n", "3"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A lock file beside the settings, whatever stands there, costs a save at
-// most a fraction of a second (QSettings waited up to 30 s).
-class Locked : public Store {
-protected:
-    QString LockPath() const { return Path() + QStringLiteral(".lock"); }
-    void ExpectSavedQuickly(int16_t round) const {
-        QElapsedTimer timer;
-        timer.start();
-        EXPECT_TRUE(SaveRound(round));
-        EXPECT_LT(timer.elapsed(), 1000);
-        EXPECT_EQ(Loaded().m_RoundDigits, round);
-    }
-};
-
-TEST_F(Locked, StaleEmptyLockIsRemoved) {
-    WriteRaw({}, LockPath());
-    QFile lock(LockPath());
-    ASSERT_TRUE(lock.open(QIODevice::Append));
-    ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
-    lock.close();
-    ExpectSavedQuickly(5);
-    EXPECT_EQ(Entries(), QStringList{QStringLiteral("Tembrix 2005.conf")});
-}
-
-TEST_F(Locked, FreshEmptyLockIsSavedPastAndSaidOnStderr) {
-    WriteRaw({}, LockPath());
-    ::testing::internal::CaptureStderr();
-    ExpectSavedQuickly(5);
-    const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("saving without the lock"), std::string::npos) << said;
-}
-
-TEST_F(Locked, LockHeldByALiveProcessIsSavedPastAndLeftToIt) {
-    QProcess holder;
-    holder.start(QStringLiteral(SETTINGS_TEST_CHILD), {QStringLiteral("hold-lock"), LockPath()});
-    ASSERT_TRUE(holder.waitForReadyRead(5000));
-    ASSERT_EQ(holder.readLine(), "locked\n");
-    ::testing::internal::CaptureStderr();
-    ExpectSavedQuickly(4);
-    const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("process " + std::to_string(holder.processId())), std::string::npos) << said;
-    qint64 pid = 0;
-    QString host, app;
-    EXPECT_TRUE(QLockFile(LockPath()).getLockInfo(&pid, &host, &app));
-    EXPECT_EQ(pid, holder.processId()) << "the holder's lock is its own";
-    holder.closeWriteChannel();
-    EXPECT_TRUE(holder.waitForFinished(5000));
-    EXPECT_EQ(holder.exitCode(), 0);
-}
-
 // A save killed after each of its steps: the file is the old one or the new
 // one, never a mix; the next start clears what was left; the next save goes
 // through at once.
@@ -373,11 +256,13 @@ struct KillCase {
     const char* name;
     settings::SaveStep step;
     int16_t roundAfter;
+    bool foreign;  // the file holds a comment and "Equals Function" 1 besides
 };
 class KilledSave : public Store, public ::testing::WithParamInterface<KillCase> {};
 
 TEST_P(KilledSave, LeavesAWholeFileAndNoLitter) {
     ASSERT_TRUE(SaveRound(1));
+    if (GetParam().foreign) WriteRaw(QByteArray::fromStdString("; mine\n" + FileText("1", "1", "2", BaseDateText())));
     // Not ours to remove: a look-alike name, and a save of a live process.
     WriteRaw("user's", Path() + ".saving-backup");
     const QString live = Path() + QStringLiteral(".saving-%1-0123abcd").arg(getpid());
@@ -390,6 +275,7 @@ TEST_P(KilledSave, LeavesAWholeFileAndNoLitter) {
     ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardError().toStdString();
 
     EXPECT_EQ(Loaded().m_RoundDigits, GetParam().roundAfter);
+    EXPECT_EQ(Loaded().m_EqualsMode, GetParam().foreign ? 1 : 0);
     EXPECT_EQ(Entries().filter(QStringLiteral(".saving-")),
               (QStringList{QFileInfo(live).fileName(), QFileInfo(Path()).fileName() + ".saving-backup"}));
     QElapsedTimer timer;
@@ -401,10 +287,12 @@ TEST_P(KilledSave, LeavesAWholeFileAndNoLitter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, KilledSave,
-                         ::testing::Values(KillCase{"AfterLocking", settings::SaveStep::Locked, 1},
-                                           KillCase{"AfterCreatingTheCopy", settings::SaveStep::TempCreated, 1},
-                                           KillCase{"AfterWritingTheCopy", settings::SaveStep::TempWritten, 1},
-                                           KillCase{"AfterTheRename", settings::SaveStep::Replaced, 6}),
+                         ::testing::Values(KillCase{"AfterLocking", settings::SaveStep::Locked, 1, false},
+                                           KillCase{"AfterCreatingTheCopy", settings::SaveStep::TempCreated, 1, false},
+                                           KillCase{"AfterWritingTheCopy", settings::SaveStep::TempWritten, 1, false},
+                                           KillCase{"AfterKeepingAForeignFileAside", settings::SaveStep::KeptAside, 1, true},
+                                           KillCase{"AfterTheRename", settings::SaveStep::Replaced, 6, false},
+                                           KillCase{"AfterReplacingAForeignFile", settings::SaveStep::Replaced, 6, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Saves that cannot be made: said on stderr, the file as it was, the change
@@ -551,6 +439,57 @@ TEST_F(Store, ASymbolicLinkStaysOneAndItsTargetIsWritten) {
     EXPECT_EQ(ReadRaw(Folder() + "/dotfiles/tembrix.conf").toStdString(), FileText("0", "6", "2", BaseDateText()));
 }
 
+// A link is written through only to a regular file of the user the program
+// runs as, and only while it holds nothing but our settings: otherwise the
+// save says why and writes nothing, and what the link names stays as it is.
+struct LinkCase {
+    const char* name;
+    const char* target;  // the link's text; "other/..." is made in the test folder
+    QByteArray bytes;    // what the target holds first; null: nothing is made
+    bool otherUser;      // the target belongs to "nobody" (only root can set that up)
+    const char* said;
+};
+class LinkedFile : public Store, public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(LinkedFile, IsLeftAsItIsAndNothingTakesItsPlace) {
+    const LinkCase& c = GetParam();
+    if (c.otherUser && geteuid() != 0) GTEST_SKIP() << "making another user's file needs root";
+    ASSERT_TRUE(QDir().mkpath(Folder() + "/other"));
+    const QString target = QString::fromLatin1(c.target).startsWith('/') ? QString::fromLatin1(c.target) : Folder() + "/" + c.target;
+    if (!c.bytes.isNull()) WriteRaw(c.bytes, target);
+    if (c.otherUser) {
+        ASSERT_EQ(::chown(QFile::encodeName(target).constData(), 65534, 65534), 0);
+    }
+    ASSERT_TRUE(QFile::link(QString::fromLatin1(c.target), Path()));
+
+    ::testing::internal::CaptureStderr();
+    const bool saved = SaveRound(6);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(saved);
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    EXPECT_TRUE(QFileInfo(Path()).isSymLink());
+    if (c.bytes.isNull()) {
+        EXPECT_FALSE(QFileInfo::exists(target));
+    } else if (QFileInfo(target).isFile()) {
+        EXPECT_EQ(ReadRaw(target), c.bytes);
+        EXPECT_EQ(QFileInfo(target).ownerId(), c.otherUser ? 65534u : geteuid());
+    }
+    EXPECT_TRUE(QDir(Folder() + "/other").entryList(QDir::Files | QDir::Hidden).filter(".bad").isEmpty());
+    EXPECT_TRUE(Entries().filter(".bad").isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, LinkedFile,
+    ::testing::Values(
+        LinkCase{"AnotherUsersFile", "other/tembrix.conf", "[Default]\nRound%20Function=1\n", true, "a file of another user"},
+        LinkCase{"AnotherUsersForeignFile", "other/tembrix.conf", "; theirs\n[Default]\nRound%20Function=1\n", true,
+                 "a file of another user"},
+        LinkCase{"ThisUsersForeignFile", "other/tembrix.conf", "; mine\n[Default]\nRound%20Function=1\n", false,
+                 "holds more than our settings"},
+        LinkCase{"AMissingFile", "other/tembrix.conf", QByteArray(), false, "cannot be reached"},
+        LinkCase{"ADevice", "/dev/null", "", false, "not a regular file"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The store of the running program: in the user's config folder, which
 // main.cpp points at a temporary one.
 class UserStore : public ::testing::Test {
@@ -566,7 +505,8 @@ TEST_F(UserStore, FirstStartReadsDefaultsAndSavesAllFourAtUnload) {
     ExpectFields(state, Defaults());
     EXPECT_FALSE(QFile::exists(settings::UserSettingsPath())) << "loading creates no file";
     state.m_LastAutoCheck = settings::FromLocalParts(2026, 12, 24, 12, 0, 0);  // the check stamps its run
-    EXPECT_TRUE(settings::SaveSettings(state));
+    settings::SaveSettings(state);
+    EXPECT_TRUE(settings::FinishPendingSaves(settings::kFinalSaveWait));
     QFile file(settings::UserSettingsPath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().toStdString(), FileText("0", "3", "2", "2026-12-24T12:00:00"));

@@ -1,8 +1,8 @@
 // A program that runs the main window as the real one does, with its update
 // record at the address given as the first argument and the program's own
 // limits; once its manual check is under way it prints "closing", closes
-// the window a second later and ends as the program does. The update tests
-// time that end.
+// the window a second later and ends as the program does (EndProcess). The
+// update tests time that end.
 #include <QAction>
 #include <QApplication>
 #include <QTimer>
@@ -12,7 +12,9 @@
 #include "app/frm_calculator.h"
 #include "app/startup.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc < 2) return 2;
     tembrix::app::AppServices services;
@@ -28,3 +30,7 @@ int main(int argc, char** argv) {
     });
     return tembrix::app::RunMainWindow(window);
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { tembrix::app::EndProcess(Run(argc, argv)); }

@@ -1,0 +1,125 @@
+#include "settings/tool_choices.h"
+
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+
+#include "constants/app_title.h"
+#include "settings/save_queue.h"
+
+namespace tembrix::settings {
+namespace {
+
+constexpr int32_t kLowestPitchTenths = 4000, kHighestPitchTenths = 4800;
+constexpr std::array<int32_t, 6> kSampleRates{44100, 48000, 88200, 96000, 176400, 192000};
+
+std::size_t Index(ToolChoiceKey key) { return static_cast<std::size_t>(key); }
+
+std::string Digits(int32_t value) {
+    std::array<char, 12> buffer{};
+    char* end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
+    return std::string(buffer.data(), end);
+}
+
+// Unsigned decimal digits and nothing else, at most nine of them.
+std::optional<int32_t> WholeNumber(std::string_view digits) {
+    if (digits.empty() || digits.size() > 9) return std::nullopt;
+    int32_t value = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec != std::errc() || end != digits.data() + digits.size() || value < 0) return std::nullopt;
+    return value;
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+template <typename Value, typename Read, typename Write>
+UsableText Usable(Read read, Write write) {
+    return [read, write](std::string_view text) -> std::optional<std::string> {
+        const std::optional<Value> value = read(text);
+        if (!value) return std::nullopt;
+        return write(*value);
+    };
+}
+
+const FileLayout& ToolsFileLayout() {
+    // Indexed by ToolChoiceKey.
+    static const FileLayout layout{
+        "Tools",
+        {{"Reference Pitch", Usable<double>(ReferencePitchFromText, ReferencePitchText)},
+         {"Sample Rate", Usable<int32_t>(SampleRateFromText, SampleRateText)}}};
+    return layout;
+}
+
+ValueTexts TextsOf(const ToolChoices& choices) {
+    return {ReferencePitchText(choices.referencePitchHz), SampleRateText(choices.sampleRateHz)};
+}
+
+}  // namespace
+
+std::string ReferencePitchText(double hz) {
+    const double tenths = std::isfinite(hz) ? std::round(hz * 10) : ToolChoices{}.referencePitchHz * 10;
+    const auto clamped = static_cast<int32_t>(std::clamp(tenths, double(kLowestPitchTenths), double(kHighestPitchTenths)));
+    return Digits(clamped / 10) + "." + Digits(clamped % 10);
+}
+
+// Digits with at most one place that counts: "440", "440.5", "440.50"; no
+// sign, no exponent, nothing between the tenths.
+std::optional<double> ReferencePitchFromText(std::string_view text) {
+    text = TrimBlanks(text);
+    const auto point = text.find('.');
+    const std::optional<int32_t> whole = WholeNumber(text.substr(0, point));
+    if (!whole) return std::nullopt;
+    int32_t tenths = *whole * 10;
+    if (point != std::string_view::npos) {
+        const std::string_view places = text.substr(point + 1);
+        if (places.empty() || places.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+        if (places.find_first_not_of('0', 1) != std::string_view::npos) return std::nullopt;
+        tenths += places[0] - '0';
+    }
+    if (tenths < kLowestPitchTenths || tenths > kHighestPitchTenths) return std::nullopt;
+    return tenths / 10.0;
+}
+
+std::string SampleRateText(int32_t hz) { return Digits(hz); }
+
+std::optional<int32_t> SampleRateFromText(std::string_view text) {
+    const std::optional<int32_t> hz = WholeNumber(TrimBlanks(text));
+    if (!hz || std::find(kSampleRates.begin(), kSampleRates.end(), *hz) == kSampleRates.end()) return std::nullopt;
+    return hz;
+}
+
+ToolChoicesStore::ToolChoicesStore(QString path) : m_Queue(SaveQueue::Create(ToolsFileLayout(), std::move(path))) {}
+
+ToolChoicesStore::~ToolChoicesStore() { m_Queue->Stop(); }
+
+ToolChoices ToolChoicesStore::Load() {
+    const auto values = m_Queue->Load();
+    ToolChoices choices;
+    if (const auto& pitch = values[Index(ToolChoiceKey::ReferencePitch)])
+        choices.referencePitchHz = ReferencePitchFromText(*pitch).value_or(choices.referencePitchHz);
+    if (const auto& rate = values[Index(ToolChoiceKey::SampleRate)])
+        choices.sampleRateHz = SampleRateFromText(*rate).value_or(choices.sampleRateHz);
+    m_Queue->SetStartingPoint(TextsOf(choices));
+    return choices;
+}
+
+void ToolChoicesStore::Changed(const ToolChoices& choices, ToolChoiceKey key) { m_Queue->Request(TextsOf(choices), Index(key)); }
+
+bool ToolChoicesStore::Save(const ToolChoices& choices, std::chrono::milliseconds wait) {
+    const uint64_t request = m_Queue->Request(TextsOf(choices), std::nullopt);
+    return m_Queue->WaitFor(request, wait) == SaveOutcome::Saved;
+}
+
+QString UserToolChoicesPath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/') +
+           QString::fromLatin1(constants::kAppTitle) + QStringLiteral(" Tools.conf");
+}
+
+}  // namespace tembrix::settings

@@ -1,0 +1,62 @@
+// The two choices of the Mode tools that outlive a run, in a file of their
+// own beside the settings file: $XDG_CONFIG_HOME/Tembrix 2005 Tools.conf,
+// section "Tools", keys "Reference Pitch" (tenths of a hertz as a decimal
+// text, "440.0") and "Sample Rate" (whole hertz). The settings file keeps its
+// four values alone. Saved as the settings are: locked, atomic, only this
+// instance's changes, a damaged or foreign file kept aside.
+#pragma once
+
+#include <QString>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tembrix::settings {
+
+class SaveQueue;
+
+struct ToolChoices {
+    double referencePitchHz = 440.0;  // A4: 400 to 480 in steps of 0.1
+    int32_t sampleRateHz = 48000;     // one of 44100, 48000, 88200, 96000, 176400, 192000
+};
+
+enum class ToolChoiceKey { ReferencePitch, SampleRate };
+
+class ToolChoicesStore {
+public:
+    explicit ToolChoicesStore(QString path);
+    ~ToolChoicesStore();  // a save still running finishes on its own
+    ToolChoicesStore(const ToolChoicesStore&) = delete;
+    ToolChoicesStore& operator=(const ToolChoicesStore&) = delete;
+
+    // A missing, malformed or out-of-range value gives its default. What it
+    // reads is this instance's starting point.
+    ToolChoices Load();
+    // This instance chose `key`'s value in `choices`: saved now, in the
+    // background, even if it equals the starting point.
+    void Changed(const ToolChoices& choices, ToolChoiceKey key);
+    // At unload: saves this instance's changes and waits at most `wait`
+    // (zero: not at all; FinishPendingSaves waits at the program's end).
+    // True when the file holds them.
+    bool Save(const ToolChoices& choices, std::chrono::milliseconds wait);
+
+private:
+    std::shared_ptr<SaveQueue> m_Queue;
+};
+
+// $XDG_CONFIG_HOME/Tembrix 2005 Tools.conf.
+QString UserToolChoicesPath();
+
+// The stored texts of the two values, locale-free; nullopt for a text that is
+// not a value the tools offer. A pitch is stored to the nearest tenth within
+// its range.
+std::string ReferencePitchText(double hz);
+std::optional<double> ReferencePitchFromText(std::string_view text);
+std::string SampleRateText(int32_t hz);
+std::optional<int32_t> SampleRateFromText(std::string_view text);
+
+}  // namespace tembrix::settings

@@ -1,0 +1,132 @@
+// The Mode tools' stored choices, in "Tembrix 2005 Tools.conf" beside the
+// settings file: its own file, written by the same writer under the same rules.
+#include "settings/tool_choices.h"
+
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "settings/save_queue.h"
+#include "tests/settings/settings_test_support.h"
+
+namespace tembrix {
+namespace {
+
+using namespace settings_test;
+using settings::ToolChoiceKey;
+using settings::ToolChoices;
+using settings::ToolChoicesStore;
+
+class Tools : public Store {
+protected:
+    QString ToolsPath() const { return Folder() + QStringLiteral("/Tembrix 2005 Tools.conf"); }
+    static std::string ToolsText(const char* pitch, const char* rate) {
+        return std::string("[Tools]\nReference%20Pitch=") + pitch + "\nSample%20Rate=" + rate + "\n";
+    }
+};
+
+TEST_F(Tools, TheFileIsBesideTheSettingsAndHoldsOnlyTheTwoChoices) {
+    EXPECT_EQ(settings::UserToolChoicesPath(),
+              QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Tembrix 2005 Tools.conf");
+    ToolChoicesStore tools(ToolsPath());
+    ToolChoices choices = tools.Load();
+    EXPECT_EQ(choices.referencePitchHz, 440.0);
+    EXPECT_EQ(choices.sampleRateHz, 48000);
+    EXPECT_TRUE(Entries().isEmpty()) << "loading creates no file";
+    choices.referencePitchHz = 432.5;
+    tools.Changed(choices, ToolChoiceKey::ReferencePitch);
+    EXPECT_TRUE(tools.Save(choices, 2s));
+    EXPECT_TRUE(SaveRound(5));
+    EXPECT_EQ(ReadRaw(ToolsPath()).toStdString(), ToolsText("432.5", "48000"));
+    EXPECT_EQ(ReadRaw().toStdString(), FileText("0", "5", "2", BaseDateText())) << "the settings keep their four values";
+
+    const ToolChoices back = ToolChoicesStore(ToolsPath()).Load();
+    EXPECT_EQ(back.referencePitchHz, 432.5);
+    EXPECT_EQ(back.sampleRateHz, 48000);
+}
+
+struct StoredToolsCase {
+    const char* name;
+    const char* pitch;  // as in the file
+    const char* rate;
+    double pitchHz;     // what Load gives
+    int32_t rateHz;
+};
+class StoredTools : public Tools, public ::testing::WithParamInterface<StoredToolsCase> {};
+
+TEST_P(StoredTools, ReadsEachUsableValueAndDefaultsTheRest) {
+    WriteRaw(QByteArray::fromStdString(ToolsText(GetParam().pitch, GetParam().rate)), ToolsPath());
+    const ToolChoices loaded = ToolChoicesStore(ToolsPath()).Load();
+    EXPECT_EQ(loaded.referencePitchHz, GetParam().pitchHz);
+    EXPECT_EQ(loaded.sampleRateHz, GetParam().rateHz);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, StoredTools,
+    ::testing::Values(StoredToolsCase{"Usual", "440.0", "48000", 440.0, 48000},
+                      StoredToolsCase{"Lowest", "400", "44100", 400.0, 44100},
+                      StoredToolsCase{"Highest", "480.00", "192000", 480.0, 192000},
+                      StoredToolsCase{"Tenths", "\" 432.5 \"", "176400", 432.5, 176400},
+                      StoredToolsCase{"BelowTheRange", "399.9", "96000", 440.0, 96000},
+                      StoredToolsCase{"AboveTheRange", "480.1", "88200", 440.0, 88200},
+                      StoredToolsCase{"BetweenTenths", "440.05", "48000", 440.0, 48000},
+                      StoredToolsCase{"DecimalComma", "440,5", "48000", 440.0, 48000},
+                      StoredToolsCase{"Exponent", "4.4e2", "48000", 440.0, 48000},
+                      StoredToolsCase{"Sign", "-440", "48000", 440.0, 48000},
+                      StoredToolsCase{"BarePoint", "440.", "48000", 440.0, 48000},
+                      StoredToolsCase{"Empty", "", "", 440.0, 48000},
+                      StoredToolsCase{"RateNotOffered", "441.0", "22050", 441.0, 48000},
+                      StoredToolsCase{"RateWithFraction", "441.0", "44100.0", 441.0, 48000},
+                      StoredToolsCase{"RateTooLong", "441.0", "0000000044100", 441.0, 48000}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Tools, TwoStoresOnOneFileKeepEachOthersChoice) {
+    WriteRaw(QByteArray::fromStdString(ToolsText("440.0", "48000")), ToolsPath());
+    ToolChoicesStore first(ToolsPath()), second(ToolsPath());
+    ToolChoices a = first.Load(), b = second.Load();
+    a.referencePitchHz = 415.3;
+    first.Changed(a, ToolChoiceKey::ReferencePitch);
+    ASSERT_TRUE(first.Save(a, 2s));
+    b.sampleRateHz = 96000;
+    second.Changed(b, ToolChoiceKey::SampleRate);
+    ASSERT_TRUE(second.Save(b, 2s));
+    EXPECT_EQ(ReadRaw(ToolsPath()).toStdString(), ToolsText("415.3", "96000"));
+
+    // Chosen again in the first, where it is what that store holds: the
+    // choice made last wins.
+    a.sampleRateHz = 48000;
+    first.Changed(a, ToolChoiceKey::SampleRate);
+    ASSERT_TRUE(first.Save(a, 2s));
+    EXPECT_EQ(ReadRaw(ToolsPath()).toStdString(), ToolsText("415.3", "48000"));
+}
+
+TEST_F(Tools, AForeignFileIsKeptAsideAndItsUsableValuesKept) {
+    const QByteArray foreign = "; tuning\n[Tools]\nReference%20Pitch=442.0\nColour=red\n";
+    WriteRaw(foreign, ToolsPath());
+    ToolChoicesStore tools(ToolsPath());
+    ToolChoices choices = tools.Load();
+    EXPECT_EQ(choices.referencePitchHz, 442.0);
+    choices.sampleRateHz = 44100;
+    tools.Changed(choices, ToolChoiceKey::SampleRate);
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(tools.Save(choices, 2s));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("Tembrix 2005 Tools.conf.bad"), std::string::npos) << said;
+    EXPECT_EQ(ReadRaw(ToolsPath() + ".bad"), foreign);
+    EXPECT_EQ(ReadRaw(ToolsPath()).toStdString(), ToolsText("442.0", "44100"));
+}
+
+// The pitch a caller hands in is stored to the nearest tenth within range.
+TEST(ToolChoiceTexts, PitchIsWrittenAsItsNearestTenth) {
+    EXPECT_EQ(settings::ReferencePitchText(440.0), "440.0");
+    EXPECT_EQ(settings::ReferencePitchText(415.30000000000001), "415.3");
+    EXPECT_EQ(settings::ReferencePitchText(432.449), "432.4");
+    EXPECT_EQ(settings::ReferencePitchText(1000.0), "480.0");
+    EXPECT_EQ(settings::ReferencePitchText(0.0), "400.0");
+    EXPECT_EQ(settings::ReferencePitchText(std::numeric_limits<double>::quiet_NaN()), "440.0");
+}
+
+}  // namespace
+}  // namespace tembrix
