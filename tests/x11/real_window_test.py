@@ -90,11 +90,11 @@ class Keyboard:
     """Presses keys through the XTEST extension by keycode, each looked up
     in the X server's own keymap.
 
-    Key names go no longer through xdotool: some releases of it press
-    Alt_L before F1, F2, F5, F10, F12 and KP_Add, so the program sees
-    Alt+F1 and its F1 shortcut never fires. A key whose symbol sits on the
-    shifted level of its keycode ("*", "A") is sent with Shift held; one
-    found on neither level fails the step rather than send another key.
+    Not through xdotool's key names: on Debian testing, xdotool presses
+    Alt_L before F1, F2, F5, F10, F12 and KP_Add, so the program sees Alt+F1
+    and its F1 shortcut never fires. A key whose symbol sits on the shifted
+    level of its keycode ("*", "A") is sent with Shift held; one found on
+    neither level fails the step rather than send another key.
     """
 
     ALIASES = {"ctrl": "Control_L", "alt": "Alt_L", "shift": "Shift_L", "super": "Super_L"}
@@ -463,8 +463,8 @@ def menus_open_from_the_keyboard(s):
     s.type_text("20")                     # the focus is on dBspl now
     s.click_option("Pa")
     expect(s.copy_display(), "0.000200000000000001", "20 dBspl in Pa after Alt+M > Sound Measurement")
-    # F10 opens Edit: Copy, Paste, Clear. The keys after it would leave a 0
-    # on the display from the option buttons alone, so the menu must show.
+    # F10 opens Edit: Copy, Paste, Clear. Without the menu the keys after it
+    # leave a 0 on the display all the same, so the menu must show first.
     s.press("F10")
     s.wait_for_popup("the Edit menu after F10")
     s.press("Down", "Down", "Return")
