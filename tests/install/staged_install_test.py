@@ -191,7 +191,9 @@ class DebianPackage(unittest.TestCase):
         self.assertEqual(self.field("Homepage"), HOMEPAGE)
 
     def test_depends_names_the_libraries_the_programs_link(self):
-        depends = {d.split()[0] for d in self.field("Depends").split(", ")}
+        # Debian 13 renamed the libraries whose interface holds a time_t
+        # with a "t64" ending (libqt6core6t64): either spelling is right.
+        depends = {d.split()[0].removesuffix("t64") for d in self.field("Depends").split(", ")}
         self.assertTrue({"libc6", "libstdc++6", "libqt6widgets6", "libqt6gui6", "libqt6core6", "libcurl4"} <= depends,
                         depends)
 

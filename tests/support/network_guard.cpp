@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -46,6 +48,29 @@ std::string Text(const sockaddr* address) {
     return text;
 }
 
+// A function's own statics: a look-up may come before this file's globals
+// are built, from another file's start-up code.
+struct Refusals {
+    std::mutex mutex;
+    std::set<std::string> reported;
+};
+
+Refusals& TheRefusals() {
+    static Refusals refusals;
+    return refusals;
+}
+
+// Reports `what` unless it was reported since the last ForgetRefusals. The
+// report runs outside the lock: it takes the test framework's own.
+void Refuse(const std::string& what) {
+    Refusals& refusals = TheRefusals();
+    {
+        const std::lock_guard lock(refusals.mutex);
+        if (!refusals.reported.insert(what).second) return;
+    }
+    tembrix::testing::ReportReachBeyondLoopback(what);
+}
+
 template <typename Function>
 Function* Next(const char* name) {
     return reinterpret_cast<Function*>(dlsym(RTLD_NEXT, name));
@@ -53,9 +78,15 @@ Function* Next(const char* name) {
 
 }  // namespace
 
+void tembrix::testing::ForgetRefusals() {
+    Refusals& refusals = TheRefusals();
+    const std::lock_guard lock(refusals.mutex);
+    refusals.reported.clear();
+}
+
 extern "C" int getaddrinfo(const char* node, const char* service, const addrinfo* hints, addrinfo** result) noexcept {
     if (node && !IsLoopbackText(node) && !InSandbox()) {
-        tembrix::testing::ReportReachBeyondLoopback("looked up \"" + std::string(node) + "\"");
+        Refuse("looked up \"" + std::string(node) + "\"");
         return EAI_NONAME;
     }
     static auto* const next = Next<int(const char*, const char*, const addrinfo*, addrinfo**)>("getaddrinfo");
@@ -64,7 +95,7 @@ extern "C" int getaddrinfo(const char* node, const char* service, const addrinfo
 
 extern "C" int connect(int fd, const sockaddr* address, socklen_t size) {
     if (address && !IsLoopback(address) && !InSandbox()) {
-        tembrix::testing::ReportReachBeyondLoopback("connected to " + Text(address));
+        Refuse("connected to " + Text(address));
         errno = ENETUNREACH;
         return -1;
     }

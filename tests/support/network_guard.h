@@ -18,4 +18,9 @@ namespace tembrix::testing {
 // says so on its standard error (program_guard.cpp).
 void ReportReachBeyondLoopback(const std::string& what);
 
+// The guard reports each refusal once until this is called: a resolver may
+// look one name up once for each address family (AAAA, then A), and that is
+// one fault. The test programs call it as each test starts.
+void ForgetRefusals();
+
 }  // namespace tembrix::testing

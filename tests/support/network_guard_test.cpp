@@ -58,4 +58,20 @@ TEST(NetworkGuard, RefusesAndFailsAConnectionBeyondTheLoopback) {
     EXPECT_EQ(g_errno, ECONNREFUSED);
 }
 
+// A resolver may ask for one name once for each address family: one fault,
+// one failure. The test above refused the same name and address, so a
+// failure here also shows that each test starts with nothing reported.
+TEST(NetworkGuard, ReportsEachRefusalOnceInATest) {
+    EXPECT_NONFATAL_FAILURE({
+        LookUp("updates.tembrix.example");
+        LookUp("updates.tembrix.example");
+    }, kGuardSays);
+    EXPECT_EQ(g_result, EAI_NONAME);  // refused again, only not reported
+    EXPECT_NONFATAL_FAILURE({
+        Connect("192.0.2.1");
+        Connect("192.0.2.1");
+    }, kGuardSays);
+    EXPECT_EQ(g_errno, ENETUNREACH);
+}
+
 }  // namespace

@@ -59,6 +59,7 @@ MENUS = ["Edit", "Mode", "Defaults", "Constants", "Help"]
 CLIENT_WIDTH, CLIENT_HEIGHT = 441, 248
 WINDOW_TIMEOUT = 30.0     # a fresh launch takes about 0.3 s; ctest may run many at once
 CLIPBOARD_TIMEOUT = 5.0
+KEY_GAP = 0.006           # after each key event: xdotool's 12 ms a keystroke
 
 
 class Failure(Exception):
@@ -89,6 +90,85 @@ def centre(rect):
     return x + width // 2, y + height // 2
 
 
+class Keyboard:
+    """Presses keys through the XTEST extension by keycode, each looked up
+    in the X server's own keymap.
+
+    Not through xdotool's key names: on Debian testing, xdotool presses
+    Alt_L before F1, F2, F5, F10, F12 and KP_Add, so the program sees Alt+F1
+    and its F1 shortcut never fires. A key whose symbol sits on the shifted
+    level of its keycode ("*", "A") is sent with Shift held; one found on
+    neither level fails the step rather than send another key.
+    """
+
+    ALIASES = {"ctrl": "Control_L", "alt": "Alt_L", "shift": "Shift_L", "super": "Super_L"}
+    NO_SYMBOL = 0
+
+    def __init__(self, display_name):
+        c = ctypes
+        self.x11 = x11 = c.CDLL("libX11.so.6")
+        self.xtst = xtst = c.CDLL("libXtst.so.6")
+        x11.XOpenDisplay.restype, x11.XOpenDisplay.argtypes = c.c_void_p, [c.c_char_p]
+        x11.XStringToKeysym.restype, x11.XStringToKeysym.argtypes = c.c_ulong, [c.c_char_p]
+        x11.XKeysymToKeycode.restype, x11.XKeysymToKeycode.argtypes = c.c_ubyte, [c.c_void_p, c.c_ulong]
+        x11.XkbKeycodeToKeysym.restype = c.c_ulong
+        x11.XkbKeycodeToKeysym.argtypes = [c.c_void_p, c.c_ubyte, c.c_int, c.c_int]
+        x11.XSync.argtypes = [c.c_void_p, c.c_int]
+        x11.XCloseDisplay.argtypes = [c.c_void_p]
+        xtst.XTestQueryExtension.argtypes = [c.c_void_p] + [c.POINTER(c.c_int)] * 4
+        xtst.XTestFakeKeyEvent.argtypes = [c.c_void_p, c.c_uint, c.c_int, c.c_ulong]
+        self.display = x11.XOpenDisplay(display_name.encode())
+        if not self.display:
+            raise Failure(f"cannot open display {display_name} to send keys")
+        numbers = [c.c_int() for _ in range(4)]
+        if not xtst.XTestQueryExtension(self.display, *map(c.byref, numbers)):
+            self.close()
+            raise Failure(f"display {display_name} has no XTEST extension to send keys with")
+        self.shift = self.code("shift")
+
+    def close(self):
+        """Before the server ends: Xlib ends this script when its server goes."""
+        if self.display:
+            self.x11.XCloseDisplay(self.display)
+            self.display = None
+
+    def code(self, name):
+        """(keycode, shifted) of a key name: an X keysym name, an alias of
+        ALIASES, or one printable character (its keysym is its code)."""
+        name = self.ALIASES.get(name, name)
+        keysym = ord(name) if len(name) == 1 else self.x11.XStringToKeysym(name.encode())
+        if keysym == self.NO_SYMBOL:
+            raise Failure(f"no X key is named {name!r}")
+        keycode = self.x11.XKeysymToKeycode(self.display, keysym)
+        for level in (0, 1):
+            if keycode and self.x11.XkbKeycodeToKeysym(self.display, keycode, 0, level) == keysym:
+                return keycode, level == 1
+        raise Failure(f"the X server's keymap has no key giving {name!r} plain or shifted")
+
+    def _send(self, keycode, down):
+        self.xtst.XTestFakeKeyEvent(self.display, keycode, down, 0)
+        self.x11.XSync(self.display, 0)
+
+    def down(self, code, gap=KEY_GAP):
+        keycode, shifted = code
+        if shifted:
+            self._send(self.shift[0], True)
+        self._send(keycode, True)
+        time.sleep(gap)
+
+    def up(self, code, gap=KEY_GAP):
+        keycode, shifted = code
+        self._send(keycode, False)
+        if shifted:
+            self._send(self.shift[0], False)
+        time.sleep(gap)
+
+    def tap(self, code, delay_ms):
+        """One keystroke, delay_ms long from press to the next key."""
+        self.down(code, delay_ms / 2000)
+        self.up(code, delay_ms / 2000)
+
+
 class Session:
     """One Xvfb with one running program and the tools that drive it."""
 
@@ -96,6 +176,7 @@ class Session:
         self.program = program
         self.closer = closer
         self.xvfb = None
+        self.keyboard = None
         self.app = None
         self.home = tempfile.mkdtemp(prefix="tembrix-x11-")
         self.app_log = open(os.path.join(self.home, "program.log"), "w+")
@@ -103,6 +184,7 @@ class Session:
     def start(self):
         self.display = self._start_xvfb()
         self.tool_env = dict(os.environ, DISPLAY=self.display)
+        self.keyboard = Keyboard(self.display)
         self.runtime = os.path.join(self.home, "run")
         os.mkdir(self.runtime, 0o700)
         self._launch()
@@ -189,6 +271,8 @@ class Session:
         return window, height - CLIENT_HEIGHT
 
     def close(self):
+        if self.keyboard:
+            self.keyboard.close()
         for proc in (self.app, self.xvfb):
             if proc and proc.poll() is None:
                 proc.send_signal(signal.SIGTERM)
@@ -247,21 +331,28 @@ class Session:
     # Keyboard ----------------------------------------------------------------
 
     def press(self, *keys):
-        """Presses and releases each key in turn (X key names: Delete, Return, F1)."""
-        self.xdotool("key", *keys)
+        """Presses and releases each key in turn (X key names: Delete, Return,
+        F1; "ctrl+c" holds Ctrl while C goes down and up)."""
+        for key in keys:
+            if "+" in key[1:]:
+                self.chord(*key.split("+"))
+            else:
+                self.chord(key)
 
     def chord(self, *keys):
-        """Holds keys down in order and lets go in reverse, as a person does:
-        xdotool key ctrl+c would release Ctrl before C."""
-        args = []
-        for key in keys:
-            args += ["keydown", key]
-        for key in reversed(keys):
-            args += ["keyup", key]
-        self.xdotool(*args)
+        """Holds keys down in order and lets go in reverse, as a person does."""
+        codes = [self.keyboard.code(key) for key in keys]
+        for code in codes:
+            self.keyboard.down(code)
+        for code in reversed(codes):
+            self.keyboard.up(code)
 
     def type_text(self, text, delay_ms=10):
-        self.xdotool("type", "--delay", str(delay_ms), text)
+        """Types printable ASCII, each character a press of its own key."""
+        for ch in text:
+            if not " " <= ch <= "~":
+                raise Failure(f"cannot type {ch!r}: only printable ASCII has a key")
+            self.keyboard.tap(self.keyboard.code(ch), delay_ms)
 
     def choose_menu(self, menu, *items):
         """Chooses a menu item by keyboard: menu is a title of MENUS, items the
@@ -312,6 +403,12 @@ class Session:
         return poll("Ctrl+C to replace the sentinel on the clipboard",
                     lambda: (lambda text: text if text not in (None, sentinel) else None)(self.clipboard()),
                     CLIPBOARD_TIMEOUT)
+
+    def wait_for_popup(self, what):
+        """Waits for a window of the program besides the main one, such as a menu."""
+        return poll(what, lambda: [w for w in self.xdotool("search", "--onlyvisible", "--pid", str(self.app.pid),
+                                                           check=False).split() if w != self.window],
+                    WINDOW_TIMEOUT)
 
     def wait_for_window_named(self, name):
         return poll(f'a window named "{name}"',
@@ -370,8 +467,10 @@ def menus_open_from_the_keyboard(s):
     s.type_text("20")                     # the focus is on dBspl now
     s.click_option("Pa")
     expect(s.copy_display(), "0.000200000000000001", "20 dBspl in Pa after Alt+M > Sound Measurement")
-    # F10 opens Edit: Copy, Paste, Clear.
+    # F10 opens Edit: Copy, Paste, Clear. Without the menu the keys after it
+    # leave a 0 on the display all the same, so the menu must show first.
     s.press("F10")
+    s.wait_for_popup("the Edit menu after F10")
     s.press("Down", "Down", "Return")
     expect(s.copy_display(), "0", "display after F10 > Edit > Clear")
     s.chord("alt", "m")
