@@ -7,6 +7,7 @@
 #include <QPen>
 
 #include "app/startup.h"
+#include "app/tool_window.h"
 
 namespace tembrix::app {
 namespace {
@@ -56,12 +57,14 @@ FrmAbout::FrmAbout(QWidget* owner)
     : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_Picture(PaintPicture()) {
     setWindowTitle(QStringLiteral("About"));
+    setWindowIcon(ProgramIcon());
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(kWidth, kHeight);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::black);  // seen only where the picture would not reach
     setPalette(palette);
     setAutoFillBackground(true);
+    FollowFillStates(*this);
 }
 
 void FrmAbout::paintEvent(QPaintEvent*) {
@@ -78,7 +81,8 @@ void FrmAbout::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void FrmAbout::showEvent(QShowEvent* event) {
-    if (QWidget* owner = parentWidget()) {
+    // Under Wayland the compositor places it over its owner.
+    if (QWidget* owner = parentWidget(); owner && !OnWayland()) {
         QRect frame = frameGeometry();
         frame.moveCenter(owner->window()->frameGeometry().center());
         move(frame.topLeft());

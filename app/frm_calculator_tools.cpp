@@ -1,11 +1,13 @@
 // The tool windows of the Mode menu: Tap Tempo and Delay Times. Each is
-// made on first use, lives as long as the main window and is shown again,
-// not made again, on the next choice of its item.
+// made on first use, belongs to the main window (AdoptToolWindow), lives as
+// long as it and is shown again, not made again, on the next choice of its
+// item.
 #include <QAction>
 
 #include "app/delay_times_window.h"
 #include "app/frm_calculator.h"
 #include "app/tap_tempo_window.h"
+#include "app/tool_window.h"
 #include "convert/tap_tempo.h"
 
 namespace tembrix::app {
@@ -39,8 +41,10 @@ void ShowTool(QWidget& tool) {
 }  // namespace
 
 void FrmCalculator::MnuTapTempoClick() {
-    if (!m_TapTempoWindow)
+    if (!m_TapTempoWindow) {
         m_TapTempoWindow = std::make_unique<TapTempoWindow>([this](const engine::Decimal& bpm) { return OnUseTempo(bpm); });
+        AdoptToolWindow(*m_TapTempoWindow, *this);
+    }
     ShowTool(*m_TapTempoWindow);
 }
 
@@ -51,6 +55,7 @@ void FrmCalculator::MnuDelayTimesClick() {
             return convert::DelaySource{m_Display.GetDisplayText(), s.g_SumConversion, TxtValue(0)->Text(), TxtValue(1)->Text(),
                                s.m_NoteType};
         });
+        AdoptToolWindow(*m_DelayTimesWindow, *this);
     } else {
         m_DelayTimesWindow->Refresh();
     }

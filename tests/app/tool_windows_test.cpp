@@ -1,5 +1,6 @@
 // The Mode menu's Tap Tempo and Delay Times windows on a real main window.
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -7,6 +8,7 @@
 #include <QTableWidget>
 
 #include "app/delay_times_window.h"
+#include "app/help_window.h"
 #include "app/tap_tempo_window.h"
 #include "engine/key_codes.h"
 #include "main_window_fixture.h"
@@ -27,6 +29,11 @@ protected:
         window->MnuDelayTimes()->trigger();
         EXPECT_NE(window->DelayTimes(), nullptr);
         return *window->DelayTimes();
+    }
+    // Qt counts a transient window active while its parent has the focus,
+    // so qWaitForWindowActive would return before the tool has the keys.
+    static bool HasFocus(QWidget& tool) {
+        return QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == tool.windowHandle(); });
     }
     // Input events sent at once, each with its own timestamp: the tempo
     // must come from the timestamps.
@@ -88,11 +95,28 @@ TEST_F(ToolWindows, ChoosingAToolAgainRestoresItsMinimizedWindow) {
     }
 }
 
+// Transient for the main window, so the desktop keeps them over it and
+// places them there, each with the program's icon; still windows of their
+// own, which the main window's shortcuts do not reach (below).
+TEST_F(ToolWindows, BelongToTheMainWindowWithTheProgramIcon) {
+    OpenTapTempo();
+    OpenDelayTimes();
+    app::ShowHelp(window.get());
+    for (QWidget* tool : QApplication::topLevelWidgets()) {
+        if (tool == window.get() || !tool->isVisible()) continue;
+        SCOPED_TRACE(tool->windowTitle().toStdString());
+        ASSERT_NE(tool->windowHandle(), nullptr);
+        EXPECT_EQ(tool->windowHandle()->transientParent(), window->windowHandle());
+        EXPECT_EQ(tool->windowIcon().availableSizes(), window->windowIcon().availableSizes());
+        EXPECT_EQ(tool->windowIcon().availableSizes().size(), 6);
+    }
+}
+
 TEST_F(ToolWindows, MainWindowShortcutsStayOutOfTheTapWindow) {
     Keys("12");
     app::TapTempoWindow& tap = OpenTapTempo();
     tap.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&tap));
+    ASSERT_TRUE(HasFocus(tap));
     QTest::keyClick(tap.TapArea(), Qt::Key_Delete);  // Clear in the main window
     EXPECT_EQ(Display(), "12");
 }
@@ -191,7 +215,7 @@ TEST_F(ToolWindows, CopyGivesTheSelectedCellsOrTheWholeTable) {
 
     // Ctrl+C in the table copies the whole selection, not only the current cell.
     delays.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&delays));
+    ASSERT_TRUE(HasFocus(delays));
     delays.Table()->setFocus();
     delays.Table()->setRangeSelected(QTableWidgetSelectionRange(0, 4, 1, 4), true);
     Clipboard()->setText("sentinel");

@@ -21,4 +21,5 @@ BUILD_PACKAGES=(g++ make cmake pkg-config qt6-base-dev libgl-dev libcurl4-openss
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev libboost-dev python3
                xvfb xauth xdotool xclip x11-utils libx11-dev
                desktop-file-utils appstream dpkg-dev file
-               dbus at-spi2-core python3-pyatspi)
+               dbus at-spi2-core python3-pyatspi
+               weston qt6-wayland wl-clipboard)
