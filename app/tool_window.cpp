@@ -112,6 +112,10 @@ QIcon ProgramIcon() {
 bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
 void AdoptToolWindow(QWidget& tool, QWidget& owner) {
+    // X11 records the owner (WM_TRANSIENT_FOR) only for a dialog-like
+    // window type; the minimize and maximize boxes stay.
+    tool.setWindowFlags((tool.windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog | Qt::WindowMinMaxButtonsHint |
+                        Qt::WindowCloseButtonHint);
     new TransientLink(tool, owner);
     tool.setWindowIcon(ProgramIcon());
     FollowFillStates(tool);
