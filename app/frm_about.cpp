@@ -7,6 +7,7 @@
 #include <QPen>
 
 #include "app/startup.h"
+#include "app/tool_window.h"
 
 namespace tembrix::app {
 namespace {
@@ -23,9 +24,12 @@ QFont PictureFont(int pointSize, bool bold = false) {
 
 // Painted here rather than stored as an image, so the edition and version
 // cannot drift from the program's own; the layout keeps every line well
-// inside the box whatever sans font stands in for the one named.
-QPixmap PaintPicture() {
-    QPixmap picture(FrmAbout::kWidth, FrmAbout::kHeight);
+// inside the box whatever sans font stands in for the one named. Drawn at
+// the screen's pixel ratio, so a scaled screen gets sharp text rather than
+// the picture's pixels enlarged.
+QPixmap PaintPicture(qreal pixelRatio) {
+    QPixmap picture(QSize(FrmAbout::kWidth, FrmAbout::kHeight) * pixelRatio);
+    picture.setDevicePixelRatio(pixelRatio);
     picture.fill(QColor(0xD4, 0xD4, 0xD4));
     QPainter p(&picture);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -53,18 +57,21 @@ QPixmap PaintPicture() {
 }  // namespace
 
 FrmAbout::FrmAbout(QWidget* owner)
-    : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_Picture(PaintPicture()) {
+    : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setWindowTitle(QStringLiteral("About"));
+    setWindowIcon(ProgramIcon());
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(kWidth, kHeight);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::black);  // seen only where the picture would not reach
     setPalette(palette);
     setAutoFillBackground(true);
+    FollowFillStates(*this);
 }
 
 void FrmAbout::paintEvent(QPaintEvent*) {
+    const qreal ratio = devicePixelRatioF();
+    if (m_Picture.isNull() || m_Picture.devicePixelRatio() != ratio) m_Picture = PaintPicture(ratio);
     QPainter p(this);
     p.drawPixmap(0, 0, m_Picture);
 }
@@ -78,7 +85,8 @@ void FrmAbout::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void FrmAbout::showEvent(QShowEvent* event) {
-    if (QWidget* owner = parentWidget()) {
+    // Under Wayland the compositor places it over its owner.
+    if (QWidget* owner = parentWidget(); owner && !OnWayland()) {
         QRect frame = frameGeometry();
         frame.moveCenter(owner->window()->frameGeometry().center());
         move(frame.topLeft());

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QLayout>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -20,6 +19,7 @@
 #include "app/samples_window.h"
 #include "app/startup.h"
 #include "app/tap_tempo_window.h"
+#include "app/tool_window.h"
 #include "app/varispeed_window.h"
 #include "convert/dispatcher.h"
 #include "convert/panel_inputs.h"
@@ -31,7 +31,7 @@
 namespace tembrix::app {
 
 FrmCalculator::FrmCalculator(AppServices services) : m_Services(std::move(services)) {
-    setWindowIcon(QIcon(":/tembrix05.xpm"));
+    setWindowIcon(ProgramIcon());
     // A fixed single border: a minimize box and a close box, no maximize box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -39,6 +39,9 @@ FrmCalculator::FrmCalculator(AppServices services) : m_Services(std::move(servic
     m_Client->setFixedSize(kClientWidth, kClientHeight);
     setCentralWidget(m_Client);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // Where the window is larger than its contents (maximized under Wayland).
+    layout()->setAlignment(m_Client, Qt::AlignLeft | Qt::AlignTop);
+    FollowFillStates(*this);
     m_Client->installEventFilter(this);
     m_Form = w32::AttachForm(m_Client);
     BuildControls();

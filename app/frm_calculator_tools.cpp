@@ -1,7 +1,7 @@
 // The tool windows of the Mode menu: Tap Tempo, Delay Times, Pitch,
-// Varispeed, Samples and Level Sum. Each is made on first use, lives as
-// long as the main window and is shown again, not made again, on the next
-// choice of its item.
+// Varispeed, Samples and Level Sum. Each is made on first use, belongs to
+// the main window (AdoptToolWindow), lives as long as it and is shown
+// again, not made again, on the next choice of its item.
 #include <QAction>
 
 #include "app/delay_times_window.h"
@@ -10,6 +10,7 @@
 #include "app/pitch_window.h"
 #include "app/samples_window.h"
 #include "app/tap_tempo_window.h"
+#include "app/tool_window.h"
 #include "app/varispeed_window.h"
 #include "convert/level_sum.h"
 #include "convert/pitch.h"
@@ -49,62 +50,65 @@ void ShowTool(QWidget& tool) {
     tool.raise();
     tool.activateWindow();
 }
+
+// Makes the tool on first use, as a window of `owner`'s; a tool that
+// follows the display and was closed meanwhile is brought up to date.
+template <class Tool, class Make>
+void OpenTool(std::unique_ptr<Tool>& tool, QWidget& owner, Make make) {
+    if (!tool) {
+        tool = make();
+        AdoptToolWindow(*tool, owner);
+    } else if constexpr (requires { tool->Refresh(); }) {
+        tool->Refresh();
+    }
+    ShowTool(*tool);
+}
 }  // namespace
 
 void FrmCalculator::MnuTapTempoClick() {
-    if (!m_TapTempoWindow)
-        m_TapTempoWindow = std::make_unique<TapTempoWindow>([this](const engine::Decimal& bpm) { return OnUseTempo(bpm); });
-    ShowTool(*m_TapTempoWindow);
+    OpenTool(m_TapTempoWindow, *this, [this] {
+        return std::make_unique<TapTempoWindow>([this](const engine::Decimal& bpm) { return OnUseTempo(bpm); });
+    });
 }
 
 void FrmCalculator::MnuDelayTimesClick() {
-    if (!m_DelayTimesWindow) {
-        m_DelayTimesWindow = std::make_unique<DelayTimesWindow>(
+    OpenTool(m_DelayTimesWindow, *this, [this] {
+        return std::make_unique<DelayTimesWindow>(
             [this] {
                 const engine::CalculatorState& s = m_Calc.state();
                 return convert::DelaySource{m_Display.GetDisplayText(), s.g_SumConversion, TxtValue(0)->Text(),
                                             TxtValue(1)->Text(), s.m_NoteType};
             },
-            m_SampleRateHz, [this](int32_t hz) { OnSampleRateChanged(hz); });
-    } else {
-        m_DelayTimesWindow->Refresh();
-    }
-    ShowTool(*m_DelayTimesWindow);
+            SampleRate(), [this](int32_t hz) { OnSampleRateChanged(hz); });
+    });
 }
 
 void FrmCalculator::MnuPitchClick() {
-    if (!m_PitchWindow) {
-        m_PitchWindow = std::make_unique<PitchWindow>(
-            [this] { return m_Display.GetDisplayText(); }, m_ReferencePitchHz,
+    OpenTool(m_PitchWindow, *this, [this] {
+        return std::make_unique<PitchWindow>(
+            [this] { return m_Display.GetDisplayText(); }, ReferencePitchHz(),
             [this](double hz) { OnReferencePitchChanged(hz); },
             [this](const engine::Decimal& hz) { return OnUseFrequency(hz); });
-    } else {
-        m_PitchWindow->Refresh();
-    }
-    ShowTool(*m_PitchWindow);
+    });
 }
 
 void FrmCalculator::MnuVarispeedClick() {
-    if (!m_VarispeedWindow) {
-        m_VarispeedWindow = std::make_unique<VarispeedWindow>(
-            [this] { return m_Display.GetDisplayText(); }, [this](const engine::Decimal& bpm) { return OnUseTempo(bpm); });
-    } else {
-        m_VarispeedWindow->Refresh();
-    }
-    ShowTool(*m_VarispeedWindow);
+    OpenTool(m_VarispeedWindow, *this, [this] {
+        return std::make_unique<VarispeedWindow>([this] { return m_Display.GetDisplayText(); },
+                                                 [this](const engine::Decimal& bpm) { return OnUseTempo(bpm); });
+    });
 }
 
 void FrmCalculator::MnuSamplesClick() {
-    if (!m_SamplesWindow)
-        m_SamplesWindow = std::make_unique<SamplesWindow>(
-            m_SampleRateHz, [this](int32_t hz) { OnSampleRateChanged(hz); },
-            [this](const engine::Decimal& bpm) { return OnUseTempo(bpm); });
-    ShowTool(*m_SamplesWindow);
+    OpenTool(m_SamplesWindow, *this, [this] {
+        return std::make_unique<SamplesWindow>(SampleRate(), [this](int32_t hz) { OnSampleRateChanged(hz); },
+                                               [this](const engine::Decimal& bpm) { return OnUseTempo(bpm); });
+    });
 }
 
 void FrmCalculator::MnuLevelSumClick() {
-    if (!m_LevelSumWindow) m_LevelSumWindow = std::make_unique<LevelSumWindow>([this](double db) { return OnUseLevel(db); });
-    ShowTool(*m_LevelSumWindow);
+    OpenTool(m_LevelSumWindow, *this,
+             [this] { return std::make_unique<LevelSumWindow>([this](double db) { return OnUseLevel(db); }); });
 }
 
 // The window that chose the rate shows it already; the other follows.
@@ -149,12 +153,11 @@ bool FrmCalculator::OnUseLevel(double db) {
 // convert the new entry.
 bool FrmCalculator::OnUseFrequency(const engine::Decimal& hz) {
     if (!convert::EnterFrequency(m_Calc, hz)) return false;
-    const bool switched = !m_MnuViewMusical->isChecked();
     MnuViewMusicalClick();
     m_Calc.state().g_SumConversion = 2;
     m_OptConv.SelectQuietly(2);
-    if (switched) FocusCurrentUnit();
     ToolInputsChanged();
+    TakeFocusBackFromTool();
     return true;
 }
 

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/tool_window.h"
+
 namespace tembrix::app {
 
 namespace {
@@ -31,9 +33,10 @@ QPointer<QWidget>& HelpInstance() {
 }
 
 // Beside the calculator when the screen has room there, so the help does
-// not hide the keypad it explains; otherwise where the desktop puts it.
+// not hide the keypad it explains; otherwise, and always under Wayland,
+// where the desktop puts it.
 void PlaceBeside(QWidget* window, QWidget* parent) {
-    if (!parent || !parent->screen()) return;
+    if (!parent || !parent->screen() || OnWayland()) return;
     const QRect frame = parent->frameGeometry();
     const QRect screen = parent->screen()->availableGeometry();
     const QPoint place(frame.right() + 8, frame.top());
@@ -71,6 +74,7 @@ void KeepLinksReadable(QWidget& browser) {
 
 QWidget* CreateHelpWindow(QWidget* parent) {
     auto* window = new QWidget(parent, Qt::Window);
+    if (parent) AdoptToolWindow(*window, *parent);
     window->setObjectName("HelpWindow");
     window->setWindowTitle(kHelpTitle);
     window->setAttribute(Qt::WA_DeleteOnClose);

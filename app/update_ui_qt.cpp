@@ -5,7 +5,19 @@
 #include <QMessageBox>
 #include <QWidget>
 
+#include "app/tool_window.h"
+
 namespace tembrix::app {
+
+namespace {
+// A message box fixes its size as it shows: it follows the rule of every
+// fixed window.
+int ExecBox(QMessageBox& box) {
+    box.setWindowIcon(ProgramIcon());
+    FollowFillStates(box);
+    return box.exec();
+}
+}  // namespace
 
 UpdateUiQt::UpdateUiQt(QWidget* parent, shell::UrlOpener& opener) : m_Parent(parent), m_Opener(opener) {}
 
@@ -16,14 +28,14 @@ bool UpdateUiQt::AskUpdateFound() {
                     QStringLiteral("There is a new update for this product. Do you want to download this update now?"),
                     QMessageBox::Yes | QMessageBox::No, m_Parent);
     box.setDefaultButton(QMessageBox::Yes);
-    return box.exec() == QMessageBox::Yes;
+    return ExecBox(box) == QMessageBox::Yes;
 }
 
 void UpdateUiQt::ShowNoUpdate() {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("No Update"),
                     QStringLiteral("There is no current update. Please try again later."), QMessageBox::Ok,
                     m_Parent);
-    box.exec();
+    ExecBox(box);
 }
 
 // The override cursor is a stack: pushing it twice would need two restores,

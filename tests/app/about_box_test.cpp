@@ -74,6 +74,26 @@ TEST_F(AboutBox, PictureFillsTheClientAreaWithDarkTextOnGrey) {
     });
 }
 
+// On a scaled screen the picture is painted at the screen's pixels: a 1x
+// picture enlarged would be made of 2x2 blocks of one colour each.
+TEST_F(AboutBox, PictureIsDrawnAtTheScreensPixelRatio) {
+    const qreal ratio = owner.devicePixelRatioF();
+    if (ratio < 2) GTEST_SKIP() << "needs a screen at scale 2 (app_tests_scale_2 runs it so)";
+    WithOpenBox(owner, [&](tembrix::app::FrmAbout& box) {
+        const QImage image = box.grab().toImage();
+        ASSERT_EQ(image.size(), QSize(314, 218) * ratio);
+        int finerThanBlocks = 0;
+        for (int y = 0; y + 1 < image.height(); y += 2)
+            for (int x = 0; x + 1 < image.width(); x += 2) {
+                const QRgb corner = image.pixel(x, y);
+                finerThanBlocks += image.pixel(x + 1, y) != corner || image.pixel(x, y + 1) != corner ||
+                                   image.pixel(x + 1, y + 1) != corner;
+            }
+        EXPECT_GT(finerThanBlocks, 200) << "the text is the 1x picture enlarged";
+        box.reject();
+    });
+}
+
 TEST_F(AboutBox, ClosesOnAClickAnywhereAndIsNewEachTime) {
     QPointer<tembrix::app::FrmAbout> first;
     for (QPoint at : {QPoint(5, 5), QPoint(300, 200)}) {

@@ -173,8 +173,8 @@ TEST(ChooseDefault, ChoosingTheValueHeldIsStillSaved) {
         ASSERT_TRUE(other.Save(theirs, 2s));
     }
     FakeMenuArray menu("Manual");
-    tembrix::settings::LoadRoundMenu(menu, state.m_RoundDigits);
-    tembrix::settings::ChooseDefault(menu, state, tembrix::settings::SettingKey::RoundFunction, 2);
+    tembrix::app::LoadRoundMenu(menu, state.m_RoundDigits);
+    tembrix::app::ChooseDefault(menu, state, tembrix::settings::SettingKey::RoundFunction, 2);
     EXPECT_EQ(menu.CheckedIndexes(), std::vector<int>{2});
     EXPECT_TRUE(tembrix::settings::UserSettings().Save(state, 2s));
     QFile file(path);

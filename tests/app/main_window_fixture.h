@@ -78,6 +78,11 @@ protected:
         return w32::WidgetOf(keypad::controls::State().m_KeyHandles.at(static_cast<size_t>(row)));
     }
     engine::CalculatorState& State() { return window->Calc().state(); }
+    // A tool window has the keys. Qt counts a transient window active while
+    // its parent has the focus, so qWaitForWindowActive would return before.
+    static bool HasKeys(QWidget& tool) {
+        return QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == tool.windowHandle(); });
+    }
     // Runs `act` on the next modal window once it is up, from inside the
     // call that shows it. A polling timer, not a waiting loop: a box that
     // opens later, from an event of its own, must not open under the poll.

@@ -199,7 +199,7 @@ TEST_F(PitchWindows, KeyboardAndScreenReaders) {
         item->trigger();
         QWidget* tool = item == window->MnuPitch() ? static_cast<QWidget*>(window->Pitch())
                                                    : static_cast<QWidget*>(window->Varispeed());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(tool));
+        ASSERT_TRUE(HasKeys(*tool));
         for (QWidget* control : tool->findChildren<QWidget*>()) {
             // A spin box's own text box is a part of the spin box, which is named.
             if ((control->focusPolicy() & Qt::TabFocus) && !qobject_cast<QAbstractSpinBox*>(control->parentWidget())) {
@@ -222,7 +222,7 @@ TEST_F(PitchWindows, KeyboardAndScreenReaders) {
         EXPECT_FALSE(tool->isVisible()) << tool->windowTitle().toStdString();
     }
     app::PitchWindow& pitch = OpenPitch();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&pitch));
+    ASSERT_TRUE(HasKeys(pitch));
     QTest::keyClick(&pitch, Qt::Key_N, Qt::AltModifier);
     EXPECT_TRUE(pitch.NoteBox()->hasFocus());
     QTest::keyClicks(pitch.NoteBox(), "A4");  // Use takes the focus only when enabled

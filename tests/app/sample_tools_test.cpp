@@ -67,7 +67,7 @@ protected:
     }
     bool Activate(QWidget& tool) {
         tool.activateWindow();
-        return QTest::qWaitForWindowActive(&tool);
+        return HasKeys(tool);
     }
     // Tab from `first` on: the controls it reaches, in order, until it is back.
     static std::vector<QWidget*> TabCycle(QWidget* first) {

@@ -1,5 +1,6 @@
 // The Mode menu's Tap Tempo and Delay Times windows on a real main window.
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -7,6 +8,7 @@
 #include <QTableWidget>
 
 #include "app/delay_times_window.h"
+#include "app/help_window.h"
 #include "app/tap_tempo_window.h"
 #include "engine/key_codes.h"
 #include "main_window_fixture.h"
@@ -88,11 +90,32 @@ TEST_F(ToolWindows, ChoosingAToolAgainRestoresItsMinimizedWindow) {
     }
 }
 
+// Transient for the main window, so the desktop keeps them over it and
+// places them there, each with the program's icon; still windows of their
+// own, which the main window's shortcuts do not reach (below).
+TEST_F(ToolWindows, BelongToTheMainWindowWithTheProgramIcon) {
+    for (QAction* tool : {window->MnuTapTempo(), window->MnuDelayTimes(), window->MnuPitch(), window->MnuVarispeed(),
+                          window->MnuSamples(), window->MnuLevelSum()})
+        tool->trigger();
+    app::ShowHelp(window.get());
+    int tools = 0;
+    for (QWidget* tool : QApplication::topLevelWidgets()) {
+        if (tool == window.get() || !tool->isVisible()) continue;
+        SCOPED_TRACE(tool->windowTitle().toStdString());
+        ASSERT_NE(tool->windowHandle(), nullptr);
+        EXPECT_EQ(tool->windowHandle()->transientParent(), window->windowHandle());
+        EXPECT_EQ(tool->windowIcon().availableSizes(), window->windowIcon().availableSizes());
+        EXPECT_EQ(tool->windowIcon().availableSizes().size(), 6);
+        ++tools;
+    }
+    EXPECT_EQ(tools, 7);
+}
+
 TEST_F(ToolWindows, MainWindowShortcutsStayOutOfTheTapWindow) {
     Keys("12");
     app::TapTempoWindow& tap = OpenTapTempo();
     tap.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&tap));
+    ASSERT_TRUE(HasKeys(tap));
     QTest::keyClick(tap.TapArea(), Qt::Key_Delete);  // Clear in the main window
     EXPECT_EQ(Display(), "12");
 }
@@ -191,7 +214,7 @@ TEST_F(ToolWindows, CopyGivesTheSelectedCellsOrTheWholeTable) {
 
     // Ctrl+C in the table copies the whole selection, not only the current cell.
     delays.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&delays));
+    ASSERT_TRUE(HasKeys(delays));
     delays.Table()->setFocus();
     delays.Table()->setRangeSelected(QTableWidgetSelectionRange(0, 4, 1, 4), true);
     Clipboard()->setText("sentinel");

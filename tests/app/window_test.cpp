@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QMenu>
+#include <QIcon>
 #include <QImage>
 #include <QMenuBar>
 #include <QScreen>
@@ -107,10 +108,13 @@ TEST_F(MainWindowTest, StartsFixedSizedWithItsCaptionAndMusicalState) {
     const QPoint offCentre = window->frameGeometry().center() - window->screen()->availableGeometry().center();
     EXPECT_LE(std::abs(offCentre.x()), window->frameGeometry().width() - window->width() + 1);
     EXPECT_LE(std::abs(offCentre.y()), window->frameGeometry().height() - window->height() + 1);
-    const QImage icon(":/tembrix05.xpm");
-    EXPECT_EQ(icon.size(), QSize(16, 16));
-    EXPECT_LE(icon.colorCount(), 16);
-    EXPECT_EQ(window->windowIcon().availableSizes(), QList<QSize>{QSize(16, 16)});
+    // Every size of the installed icon set, each drawn at its own size:
+    // none is another one scaled.
+    const QIcon icon = window->windowIcon();
+    const QList<QSize> sizes{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
+    EXPECT_EQ(icon.availableSizes(), sizes);
+    for (const QSize& size : sizes) EXPECT_EQ(icon.pixmap(size, 1.0).size(), size);
+    EXPECT_EQ(icon.pixmap(QSize(16, 16), 2.0).size(), QSize(32, 32)) << "a 32-pixel picture at scale 2";
     EXPECT_EQ(Display(), "0");
     EXPECT_TRUE(window->MnuViewMusical()->isChecked());
     EXPECT_FALSE(window->MnuViewSound()->isChecked());

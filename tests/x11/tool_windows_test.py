@@ -29,6 +29,15 @@ def click_in(s, window, rect):
 def steady_taps_then_use_put_the_tempo_on_the_display(s):
     s.choose_menu("Mode", 2)              # Musical, Sound, Tap Tempo...
     tap_window = s.wait_for_window_named("Tap Tempo")[0]
+    # It belongs to the main window and carries the program's icon.
+    props = s.run("xprop", "-id", tap_window, "WM_TRANSIENT_FOR", "_NET_WM_ICON")
+    transient = [line for line in props.splitlines() if line.startswith("WM_TRANSIENT_FOR") and "#" in line]
+    if not transient or int(transient[0].rsplit("#", 1)[1].strip(), 16) != int(s.window):
+        raise Failure(f"Tap Tempo is not transient for the main window {s.window}: {transient}")
+    # Qt hands X11 the sizes up to 128 pixels.
+    missing = [size for size in (16, 32, 48, 64, 128) if f"Icon ({size} x {size}):" not in props]
+    if missing:
+        raise Failure(f"Tap Tempo's icon lacks the sizes {missing}")
     x, y = centre(TAP_AREA)
     args = []
     for _ in range(TAPS):

@@ -22,4 +22,5 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev libboost-de
                xvfb xauth xdotool xclip x11-utils libx11-dev libxtst6
                desktop-file-utils appstream dpkg-dev file
                dbus at-spi2-core python3-pyatspi
-               adwaita-qt6 qt6-gtk-platformtheme)
+               adwaita-qt6 qt6-gtk-platformtheme
+               weston qt6-wayland wl-clipboard)

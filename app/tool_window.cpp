@@ -1,0 +1,130 @@
+#include "app/tool_window.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+
+namespace tembrix::app {
+
+namespace {
+
+// Lifts a fixed window's size limits while its window is maximized or full
+// screen. Qt's title bar asks for the state straight from its click and Qt
+// tells the window at once, before the compositor's answer arrives with the
+// size it wants: the limits are off by then, or Qt would shrink that size
+// to them. The way back waits for the answer too: a buffer of the fixed size
+// committed while the maximized state is the last one acknowledged is the
+// same fault. That answer is the first resize after the state ends.
+class FillStateFollower : public QObject {
+public:
+    static constexpr const char* kName = "FillStateFollower";
+
+    explicit FillStateFollower(QWidget& window) : QObject(&window), m_Window(window) {
+        setObjectName(QLatin1String(kName));
+        window.installEventFilter(this);
+        Connect();
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::WinIdChange || event->type() == QEvent::Show) Connect();
+        if (event->type() == QEvent::Resize && m_RestorePending) Restore();
+        return false;
+    }
+
+private:
+    // The native window comes and goes with the widget's own (a reparent
+    // makes a new one): follow whichever it has now.
+    void Connect() {
+        QWindow* handle = m_Window.windowHandle();
+        if (!handle || handle == m_Handle) return;
+        disconnect(m_StateConnection);
+        m_Handle = handle;
+        m_StateConnection = connect(handle, &QWindow::windowStateChanged, this,
+                                    [this](Qt::WindowState state) { StateChanged(state); });
+    }
+
+    void StateChanged(Qt::WindowState state) {
+        const bool filling = state == Qt::WindowMaximized || state == Qt::WindowFullScreen;
+        if (filling && !m_Lifted) Lift();
+        m_RestorePending = m_Lifted && !filling;
+    }
+
+    void Lift() {
+        m_MaximumSize = m_Window.maximumSize();
+        if (QLayout* layout = m_Window.layout()) {
+            m_Constraint = layout->sizeConstraint();
+            layout->setSizeConstraint(QLayout::SetMinimumSize);
+        }
+        m_Window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        m_Lifted = true;
+    }
+
+    void Restore() {
+        m_Lifted = m_RestorePending = false;
+        if (QLayout* layout = m_Window.layout()) layout->setSizeConstraint(m_Constraint);
+        m_Window.setMaximumSize(m_MaximumSize);
+    }
+
+    QWidget& m_Window;
+    QPointer<QWindow> m_Handle;
+    QMetaObject::Connection m_StateConnection;
+    QSize m_MaximumSize;
+    QLayout::SizeConstraint m_Constraint = QLayout::SetDefaultConstraint;
+    bool m_Lifted = false;
+    bool m_RestorePending = false;
+};
+
+// Makes the owner's window the tool's transient parent each time the tool
+// is about to map, when both have their native windows. A Qt parent would
+// do it too, but would also let the main window's menu shortcuts (Delete,
+// Ctrl+C) act while the tool window is the active one.
+class TransientLink : public QObject {
+public:
+    TransientLink(QWidget& tool, QWidget& owner) : QObject(&tool), m_Tool(tool), m_Owner(&owner) {
+        tool.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::Show || !m_Owner) return false;
+        QWindow* tool = m_Tool.windowHandle();
+        QWindow* owner = m_Owner->window()->windowHandle();
+        if (tool && owner && tool != owner) tool->setTransientParent(owner);
+        return false;
+    }
+
+private:
+    QWidget& m_Tool;
+    QPointer<QWidget> m_Owner;
+};
+
+}  // namespace
+
+QIcon ProgramIcon() {
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
+void AdoptToolWindow(QWidget& tool, QWidget& owner) {
+    // X11 records the owner (WM_TRANSIENT_FOR) only for a dialog-like
+    // window type; the minimize and maximize boxes stay.
+    tool.setWindowFlags((tool.windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog | Qt::WindowMinMaxButtonsHint |
+                        Qt::WindowCloseButtonHint);
+    new TransientLink(tool, owner);
+    tool.setWindowIcon(ProgramIcon());
+    FollowFillStates(tool);
+}
+
+void FollowFillStates(QWidget& window) {
+    // Without Q_OBJECT the follower cannot be told apart by its class.
+    if (OnWayland() && !window.findChild<QObject*>(QLatin1String(FillStateFollower::kName), Qt::FindDirectChildrenOnly))
+        new FillStateFollower(window);
+}
+
+}  // namespace tembrix::app

@@ -1,0 +1,37 @@
+// The rules every top-level window of the program follows: the program's
+// icon on each, every secondary window a top-level window of the main
+// window, and fixed-size windows that live through a compositor's
+// maximized or full-screen state under Wayland.
+#pragma once
+
+#include <QIcon>
+
+class QWidget;
+
+namespace tembrix::app {
+
+// The program's icon, one picture per size of the rendered icon set, so a
+// task bar or a scaled screen gets a rendering of its own size.
+QIcon ProgramIcon();
+
+// True when the windows are Wayland surfaces: there a program cannot place
+// its windows, and the compositor places them.
+bool OnWayland();
+
+// Makes the top-level window `tool` belong to `owner`'s window: transient
+// for it, so the desktop keeps it over the main window and places it there,
+// with the program's icon, and surviving maximize when it has a fixed size
+// (FollowFillStates). Ownership, flags and shortcuts stay the tool's own.
+// Call it once, before the tool is first shown.
+void AdoptToolWindow(QWidget& tool, QWidget& owner);
+
+// For a fixed-size top-level window, nothing on X11. Under Wayland Qt's own
+// title bar offers maximize on every window, and a compositor that grants
+// it rejects a buffer of any size other than the one it asked for, ending
+// the connection and with it the program. So while the window is maximized
+// or full screen its size limits are lifted (the contents keep their own
+// size, at the top left), and they come back once the compositor has
+// confirmed the normal state.
+void FollowFillStates(QWidget& window);
+
+}  // namespace tembrix::app

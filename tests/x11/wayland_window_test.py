@@ -1,0 +1,301 @@
+#!/usr/bin/env python3
+"""Drives tembrix05 as a Wayland client of weston, inside a private Xvfb.
+
+Usage: wayland_window_test.py PROGRAM CLOSER
+
+weston runs on its X11 backend in the Xvfb (pixman renderer, no idle
+blanking) and the program on QT_QPA_PLATFORM=wayland, so Qt draws its own
+title bar. Input goes in through the Xvfb with xdotool; weston passes it on.
+The display is read back as the user would: Ctrl+C in the program and
+wl-paste from the compositor's clipboard. Where the windows are is read from
+the screen itself (weston places them at random): the title bar and frame
+are one run of the window colour as wide as the window.
+
+Exits 77 (skipped) when weston is missing or cannot start here.
+"""
+
+import ctypes
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+import real_window_test
+from real_window_test import Failure, die_with_this_script, expect, poll
+
+SKIP = 77
+SOCKET = "tembrix-test"
+SCREEN = (1024, 768)
+FRAME_COLOUR = (239, 239, 239)   # the window colour of Qt's title bar and frame
+FRAME = (3, 30, 3, 3)            # Qt's title bar and frame: left, top, right, bottom
+MAIN_WIDTH = real_window_test.CLIENT_WIDTH + FRAME[0] + FRAME[2]
+MAXIMIZE_FROM_RIGHT = 40         # the maximize button's centre, from the frame's right edge
+BUTTON_Y = 15
+MENU_BAR_HEIGHT = 19             # above the client area, inside Qt's frame
+
+
+class _XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_ubyte)),
+                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
+                ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+                ("bits_per_pixel", ctypes.c_int)]
+
+
+class Screen:
+    """The Xvfb's pixels, read with libX11 (24-bit TrueColor, 32 bits a pixel)."""
+
+    def __init__(self, display):
+        self.x11 = ctypes.CDLL("libX11.so.6")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.x11.XGetImage.restype = ctypes.POINTER(_XImage)
+        self.x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                       ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        self.display = self.x11.XOpenDisplay(display.encode())
+        if not self.display:
+            raise Failure(f"cannot open the X display {display}")
+
+    def rows(self):
+        """Each row as a list of (r, g, b)."""
+        width, height = SCREEN
+        image = self.x11.XGetImage(self.display, self.x11.XDefaultRootWindow(self.display), 0, 0,
+                                   width, height, 0xFFFFFFFF, 2).contents
+        raw = ctypes.string_at(image.data, image.bytes_per_line * height)
+        stride = image.bytes_per_line
+        result = []
+        for y in range(height):
+            line = raw[y * stride:y * stride + width * 4]
+            result.append(list(zip(line[2::4], line[1::4], line[0::4])))
+        return result
+
+
+def frame_of_width(rows, width):
+    """The top-left corner of the topmost window frame `width` wide: its top
+    row is one run of the frame colour, short of the three-pixel rounded
+    corners at each end."""
+    for y, row in enumerate(rows):
+        x = 0
+        while x < len(row):
+            if row[x] != FRAME_COLOUR:
+                x += 1
+                continue
+            start = x
+            while x < len(row) and row[x] == FRAME_COLOUR:
+                x += 1
+            if x - start == width - 6:
+                return start - 3, y
+    return None
+
+
+class WaylandSession(real_window_test.Session):
+    def __init__(self, program, closer):
+        super().__init__(program, closer)
+        self.weston = None
+
+    def start(self):
+        self.display = self._start_xvfb()
+        self.tool_env = dict(os.environ, DISPLAY=self.display)
+        self.keyboard = real_window_test.Keyboard(self.display)
+        self.runtime = os.path.join(self.home, "run")
+        os.mkdir(self.runtime, 0o700)
+        self.screen = Screen(self.display)
+        self._start_weston()
+        self.wayland_env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+        self.wayland_env.update(XDG_RUNTIME_DIR=self.runtime, WAYLAND_DISPLAY=SOCKET)
+        self.app = subprocess.Popen([self.program], env=self._program_env(),
+                                    stdout=self.app_log, stderr=subprocess.STDOUT,
+                                    preexec_fn=die_with_this_script)
+        self.main = self.wait_for_frame(MAIN_WIDTH, "the main window")
+        # weston gives the keyboard to the window last clicked.
+        self.click_bpm()
+
+    def _start_weston(self):
+        if not shutil.which("weston"):
+            raise Skipped("weston is not installed")
+        self.weston_log = os.path.join(self.home, "weston.log")
+        # No animations, so a window found on the screen is where it stays
+        # and takes input at once; no panel, whose launcher a stray click
+        # would start a terminal from.
+        config = os.path.join(self.home, "weston.ini")
+        with open(config, "w") as ini:
+            ini.write("[shell]\nanimation=none\nclose-animation=none\nstartup-animation=none\n"
+                      "focus-animation=none\npanel-position=none\n")
+        self.weston = subprocess.Popen(
+            ["weston", "--backend=x11-backend.so", "--use-pixman", "--idle-time=0",
+             f"--socket={SOCKET}", f"--config={config}", f"--width={SCREEN[0]}", f"--height={SCREEN[1]}",
+             f"--log={self.weston_log}"],
+            env=dict(self.tool_env, XDG_RUNTIME_DIR=self.runtime), stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL, preexec_fn=die_with_this_script)
+        deadline = time.monotonic() + real_window_test.WINDOW_TIMEOUT
+        while not os.path.exists(os.path.join(self.runtime, SOCKET)):
+            if self.weston.poll() is not None or time.monotonic() > deadline:
+                raise Skipped("weston did not start here:\n" + self._weston_output())
+            time.sleep(0.05)
+
+    def _weston_output(self):
+        try:
+            with open(self.weston_log) as log:
+                return log.read()[-2000:]
+        except OSError:
+            return "(no log)"
+
+    def _program_env(self):
+        env = super()._program_env()
+        del env["DISPLAY"]        # no way back to X11
+        env.update(QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY=SOCKET)
+        return env
+
+    def close(self):
+        if self.weston and self.weston.poll() is None:
+            self.weston.send_signal(signal.SIGTERM)
+            try:
+                self.weston.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.weston.kill()
+                self.weston.wait()
+        super().close()
+
+    # The screen ----------------------------------------------------------------
+
+    def wait_for_frame(self, width, what, gone_width=None):
+        """The frame `width` wide, once no frame `gone_width` wide is left."""
+        def found():
+            self.check_alive()
+            rows = self.screen.rows()
+            if gone_width and frame_of_width(rows, gone_width):
+                return None
+            return frame_of_width(rows, width)
+        return poll(f"{what} ({width} px wide) on the screen", found, real_window_test.WINDOW_TIMEOUT, 0.1)
+
+    def click_at(self, x, y):
+        # weston follows the pointer's motion: move there, then click.
+        self.xdotool("mousemove", str(x), str(y + 1))
+        self.xdotool("mousemove", str(x), str(y), "mousedown", "1", "mouseup", "1")
+
+    def client_point(self, x, y):
+        return self.main[0] + FRAME[0] + x, self.main[1] + FRAME[1] + MENU_BAR_HEIGHT + y
+
+    def bars_box_has_focus(self):
+        """The focused text box's frame is drawn in the highlight's blue."""
+        bx, by, bw, bh = real_window_test.BOXES["Number of bars"]
+        left, top = self.client_point(bx, by)
+        rows = self.screen.rows()
+        return any(b - r > 60 for y in (top, top + 1, top + bh - 2, top + bh - 1)
+                   for r, _, b in rows[y][left:left + bw])
+
+    def click_bpm(self):
+        """Clicks the Bpm option, which takes the keyboard focus from the
+        panel's text box, so typed keys go to the keypad. A click that comes
+        while weston is still settling the new window's pointer focus does
+        nothing, so it is repeated until the box has lost the focus."""
+        for _ in range(10):
+            self.click_at(*self.client_point(*real_window_test.centre(real_window_test.OPTIONS["Bpm"])))
+            deadline = time.monotonic() + 1.0
+            while time.monotonic() < deadline:
+                if not self.bars_box_has_focus():
+                    return
+                time.sleep(0.05)
+        raise Failure("clicks on Bpm never took the keyboard focus from the Number of bars box")
+
+    def click_title(self, frame):
+        self.click_at(frame[0] + 60, frame[1] + BUTTON_Y)
+
+    def click_maximize(self, frame, width):
+        self.click_at(frame[0] + width - MAXIMIZE_FROM_RIGHT, frame[1] + BUTTON_Y)
+
+    # The clipboard -------------------------------------------------------------
+
+    def clipboard(self):
+        self.check_alive()
+        try:
+            result = subprocess.run(["wl-paste", "--no-newline"], env=self.wayland_env,
+                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=10)
+        except subprocess.TimeoutExpired:
+            raise Failure("the clipboard owner did not answer wl-paste within 10 s") from None
+        return result.stdout.decode(errors="replace") if result.returncode == 0 else None
+
+    def typed_then_copied(self, keys, expected):
+        """Types keys, copies the display and waits for `expected` on the
+        clipboard: each step's expected text differs from the step before,
+        so an earlier copy never passes for this one."""
+        self.type_text(keys)
+        self.chord("ctrl", "c")
+        try:
+            poll(f"{expected!r} on the clipboard after typing {keys!r} and Ctrl+C",
+                 lambda: self.clipboard() == expected, real_window_test.CLIPBOARD_TIMEOUT, 0.1)
+        except Failure:
+            raise Failure(f"display after typing {keys!r}: expected {expected!r}, "
+                          f"the clipboard holds {self.clipboard()!r}") from None
+
+
+class Skipped(Exception):
+    pass
+
+
+def maximize_and_back(s, frame, width, what):
+    """Maximize from the title bar, then back: the program lives through both."""
+    s.click_maximize(frame, width)
+    maximized = s.wait_for_frame(SCREEN[0], f"{what} maximized")
+    s.check_alive()
+    s.click_maximize(maximized, SCREEN[0])
+    return s.wait_for_frame(width, f"{what} back at its own size", gone_width=SCREEN[0])
+
+
+# Steps -----------------------------------------------------------------------
+
+def typed_keys_reach_the_display(s):
+    s.typed_then_copied("12+3=", "15")
+
+
+def main_window_survives_maximize(s):
+    s.main = maximize_and_back(s, s.main, MAIN_WIDTH, "the main window")
+    s.click_bpm()
+    # The display kept its 15: one more key goes on from there.
+    s.typed_then_copied("+1=", "16")
+
+
+STEPS = [
+    typed_keys_reach_the_display,
+    main_window_survives_maximize,
+]
+
+
+def main(argv):
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    if len(argv) != 3:
+        print(__doc__.strip().splitlines()[2], file=sys.stderr)
+        return 2
+    failures = 0
+    session = WaylandSession(argv[1], argv[2])
+    try:
+        session.start()
+        for step in STEPS:
+            try:
+                step(session)
+                print(f"ok   {step.__name__}")
+            except Failure as failure:
+                failures += 1
+                print(f"FAIL {step.__name__}: {failure}")
+                break                     # the later steps build on this one
+    except Skipped as skipped:
+        print(f"SKIP: {skipped}")
+        return SKIP
+    except Failure as failure:
+        failures += 1
+        print(f"FAIL start-up: {failure}")
+    finally:
+        output = session.program_output() if failures else ""
+        session.close()
+        if output.strip():
+            print("program output:\n" + output)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
