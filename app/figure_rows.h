@@ -3,10 +3,28 @@
 #pragma once
 
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
+
+#include <string>
 
 namespace tembrix::app {
+
+// What stands in a figure's place while it cannot be had.
+inline const QString kNoFigure = QStringLiteral("\u2013");
+
+inline QString WithUnit(const std::string& figure, const char* unit) {
+    return figure.empty() ? kNoFigure : QString::fromStdString(figure) + " " + unit;
+}
+
+// A titled group of rows at the end of `layout`.
+inline QFormLayout* AddGroup(QVBoxLayout& layout, const QString& title) {
+    auto* group = new QGroupBox(title);
+    layout.addWidget(group);
+    return new QFormLayout(group);
+}
 
 // `caption` carries the mnemonic ("&Note:"); the box is named without it.
 inline QLineEdit* AddInputRow(QFormLayout& form, const QString& caption, const QString& name) {

@@ -17,22 +17,6 @@
 
 namespace tembrix::app {
 
-namespace {
-
-const QString kNone = QStringLiteral("\u2013");
-
-QString WithUnit(const std::string& figure, const char* unit) {
-    return figure.empty() ? kNone : QString::fromStdString(figure) + " " + unit;
-}
-
-QFormLayout* AddGroup(QVBoxLayout& layout, const QString& title) {
-    auto* group = new QGroupBox(title);
-    layout.addWidget(group);
-    return new QFormLayout(group);
-}
-
-}  // namespace
-
 PitchWindow::PitchWindow(std::function<std::string()> readDisplay, double referencePitchHz,
                          std::function<void(double)> onReferencePitchChanged,
                          std::function<bool(const engine::Decimal&)> useFrequency)
@@ -132,8 +116,8 @@ void PitchWindow::ShowPitch() {
     m_Reason->setText(QString::fromStdString(r.reason));
     m_Reason->setVisible(!r.reason.empty());
     const bool read = r.reason.empty();
-    m_NoteName->setText(read ? QString::fromStdString(r.note) : kNone);
-    m_Midi->setText(!read ? kNone
+    m_NoteName->setText(read ? QString::fromStdString(r.note) : kNoFigure);
+    m_Midi->setText(!read ? kNoFigure
                     : convert::IsMidiNumber(r.midi) ? QString::number(r.midi)
                                                     : QString("none (outside 0 to 127)"));
     m_Cents->setText(WithUnit(r.cents, "cents"));
@@ -144,7 +128,7 @@ void PitchWindow::ShowPitch() {
 void PitchWindow::ShowNote() {
     const convert::NoteReading note = convert::ReadNoteText(m_Note->text().toStdString());
     const std::optional<engine::Decimal> hz = convert::NoteFrequency(note, ReferencePitchHz());
-    m_NoteFrequency->setText(hz ? QString::fromStdString(convert::HalfAwayText(*hz, 3)) + " Hz" : kNone);
+    m_NoteFrequency->setText(hz ? QString::fromStdString(convert::HalfAwayText(*hz, 3)) + " Hz" : kNoFigure);
     m_NoteMessage->setText(QString::fromStdString(note.reason));
     m_NoteMessage->setVisible(!note.reason.empty());
     m_Use->setEnabled(hz.has_value());
@@ -154,7 +138,7 @@ void PitchWindow::ShowInterval() {
     const convert::IntervalReadout r = convert::ReadInterval(m_ReadDisplay(), m_Second->text().toStdString());
     m_IntervalReason->setText(QString::fromStdString(r.reason));
     m_IntervalReason->setVisible(!r.reason.empty());
-    m_Ratio->setText(r.ratio.empty() ? kNone : QString::fromStdString(r.ratio));
+    m_Ratio->setText(r.ratio.empty() ? kNoFigure : QString::fromStdString(r.ratio));
     m_IntervalCents->setText(WithUnit(r.cents, "cents"));
     m_IntervalSemitones->setText(WithUnit(r.semitones, "semitones"));
 }

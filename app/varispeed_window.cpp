@@ -15,22 +15,6 @@
 
 namespace tembrix::app {
 
-namespace {
-
-const QString kNone = QStringLiteral("\u2013");
-
-QString WithUnit(const std::string& figure, const char* unit) {
-    return figure.empty() ? kNone : QString::fromStdString(figure) + " " + unit;
-}
-
-QFormLayout* AddGroup(QVBoxLayout& layout, const QString& title) {
-    auto* group = new QGroupBox(title);
-    layout.addWidget(group);
-    return new QFormLayout(group);
-}
-
-}  // namespace
-
 VarispeedWindow::VarispeedWindow(std::function<std::string()> readDisplay,
                                  std::function<bool(const engine::Decimal&)> useTempo)
     : m_ReadDisplay(std::move(readDisplay)), m_UseTempo(std::move(useTempo)) {
@@ -100,7 +84,7 @@ void VarispeedWindow::ShowTarget() {
     const convert::VarispeedReadout r = convert::ReadVarispeed(m_ReadDisplay(), m_Target->text().toStdString());
     m_TargetReason->setText(QString::fromStdString(r.reason));
     m_TargetReason->setVisible(!r.reason.empty());
-    m_Ratio->setText(r.ratio.empty() ? kNone : QString::fromStdString(r.ratio));
+    m_Ratio->setText(r.ratio.empty() ? kNoFigure : QString::fromStdString(r.ratio));
     m_Percent->setText(WithUnit(r.percent, "%"));
     m_PitchSemitones->setText(WithUnit(r.semitones, "semitones"));
     m_PitchCents->setText(WithUnit(r.cents, "cents"));
@@ -109,7 +93,7 @@ void VarispeedWindow::ShowTarget() {
 void VarispeedWindow::ShowShift() {
     const convert::ShiftedTempo t = convert::TempoForShift(m_ReadDisplay(), m_Semitones->text().toStdString());
     const bool read = t.reason.empty();
-    m_NewTempo->setText(read ? QString::fromStdString(convert::HalfAwayText(t.bpm, 2)) + " Bpm" : kNone);
+    m_NewTempo->setText(read ? QString::fromStdString(convert::HalfAwayText(t.bpm, 2)) + " Bpm" : kNoFigure);
     m_ShiftMessage->setText(QString::fromStdString(t.reason));
     m_ShiftMessage->setVisible(!read);
     m_Use->setEnabled(read);
