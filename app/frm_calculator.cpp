@@ -26,7 +26,6 @@
 #include "engine/key_codes.h"
 #include "keypad/controls.h"
 #include "platform/win32/form_qt.h"
-#include "settings/settings_store.h"
 
 namespace tembrix::app {
 
@@ -124,7 +123,8 @@ void FrmCalculator::FormUnload() {
     keypad::controls::DestroyKeys();
     keypad::controls::DestroyDisplay();
     keypad::controls::UnhookForm(m_Form);
-    settings::SaveSettings(m_Calc.state());
+    m_Services.settings.Save(m_Calc.state(), std::chrono::milliseconds(0));
+    m_Services.toolChoices.Save(m_ToolChoices, std::chrono::milliseconds(0));
     emit Unloaded();
 }
 

@@ -20,7 +20,7 @@ std::string GetAppTitle();
 void StartMainWindow(FrmCalculator& window);
 
 // Shows `window` and runs the application's event loop until the window has
-// been closed, then waits a few seconds at most for the settings' saves; the
+// been closed, then waits a few seconds at most for the saves of the stores; the
 // exit code. The application must exist.
 int RunMainWindow(FrmCalculator& window);
 
