@@ -112,9 +112,9 @@ void FrmCalculator::Show() {
     show();
 }
 
-// The window goes away at once, whatever the save waits for: the save is
-// handed to its thread here, and the program waits for it once the event loop
-// has ended (RunMainWindow).
+// The window goes away at once, whatever the saves wait for: the settings'
+// and the tools' choices are handed to their save threads here, and the
+// program waits for them once the event loop has ended (RunMainWindow).
 void FrmCalculator::FormUnload() {
     if (!m_Loaded || m_Unloaded) return;
     m_Unloaded = true;

@@ -24,10 +24,10 @@ namespace tembrix::app {
 // window exists, and every menu is complete before the user can reach one.
 void FrmCalculator::FormLoad() {
     m_Loaded = true;
-    // 1. The stored defaults, and the tools' choices. The scheduled update check that used to end
-    // this step starts once the window is shown (ScheduleUpdateCheckWhenShown):
-    // the load never waits for the network, and an offer appears over the
-    // main window.
+    // 1. The stored defaults, and the tools' choices. The scheduled update
+    // check that used to end this step starts once the window is shown
+    // (ScheduleUpdateCheckWhenShown): the load never waits for the network,
+    // and an offer appears over the main window.
     LoadStoredSettings();
     // 2. The caption.
     setWindowTitle(QString::fromStdString(GetAppTitle()));
