@@ -3,8 +3,6 @@
 #include <array>
 #include <string>
 
-#include "settings/settings_store.h"
-
 namespace tembrix::app {
 namespace {
 
@@ -49,11 +47,12 @@ void DefaultsMenuClick(forms::MenuArray& array, int16_t& field, int index) {
 // Choosing the value this instance already holds is still a choice: another
 // instance may have stored a different one since, and the last choice made
 // in any instance is the one the file keeps.
-void ChooseDefault(forms::MenuArray& array, engine::CalculatorState& state, settings::SettingKey key, int index) {
+void ChooseDefault(forms::MenuArray& array, engine::CalculatorState& state, settings::SettingsStore& store,
+                   settings::SettingKey key, int index) {
     int16_t* field = settings::NumberField(state, key);
     if (!field || !HasElement(array, index)) return;
     DefaultsMenuClick(array, *field, index);
-    settings::SettingChanged(state, key);
+    store.Changed(state, key);
 }
 
 }  // namespace tembrix::app

@@ -8,6 +8,7 @@
 #include "engine/calculator.h"
 #include "platform/forms/menu_array.h"
 #include "settings/setting_values.h"
+#include "settings/settings_store.h"
 
 namespace tembrix::app {
 
@@ -24,8 +25,10 @@ void LoadAutoCheckMenu(forms::MenuArray& mnuDefAutoChk, int16_t autoCheck);
 void DefaultsMenuClick(forms::MenuArray& array, int16_t& field, int index);
 
 // The Click handler of the three arrays in the window: DefaultsMenuClick on
-// the field of `key`, and the chosen value is saved at once, in the
-// background, as this instance's choice even when the field held it already.
-void ChooseDefault(forms::MenuArray& array, engine::CalculatorState& state, settings::SettingKey key, int index);
+// the field of `key`, and the chosen value is saved to `store` at once, in
+// the background, as this instance's choice even when the field held it
+// already.
+void ChooseDefault(forms::MenuArray& array, engine::CalculatorState& state, settings::SettingsStore& store,
+                   settings::SettingKey key, int index);
 
 }  // namespace tembrix::app

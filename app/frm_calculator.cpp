@@ -26,7 +26,6 @@
 #include "engine/key_codes.h"
 #include "keypad/controls.h"
 #include "platform/win32/form_qt.h"
-#include "settings/settings_store.h"
 
 namespace tembrix::app {
 
@@ -113,9 +112,9 @@ void FrmCalculator::Show() {
     show();
 }
 
-// The window goes away at once, whatever the save waits for: the save is
-// handed to its thread here, and the program waits for it once the event loop
-// has ended (RunMainWindow).
+// The window goes away at once, whatever the saves wait for: the settings'
+// and the tools' choices are handed to their save threads here, and the
+// program waits for them once the event loop has ended (RunMainWindow).
 void FrmCalculator::FormUnload() {
     if (!m_Loaded || m_Unloaded) return;
     m_Unloaded = true;
@@ -124,7 +123,8 @@ void FrmCalculator::FormUnload() {
     keypad::controls::DestroyKeys();
     keypad::controls::DestroyDisplay();
     keypad::controls::UnhookForm(m_Form);
-    settings::SaveSettings(m_Calc.state());
+    m_Services.settings.Save(m_Calc.state(), std::chrono::milliseconds(0));
+    m_Services.toolChoices.Save(m_ToolChoices, std::chrono::milliseconds(0));
     emit Unloaded();
 }
 

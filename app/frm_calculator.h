@@ -45,7 +45,7 @@ public:
     static constexpr int kClientWidth = 441, kClientHeight = 248;
     static constexpr int kUnitCount = 11;
 
-    explicit FrmCalculator(AppServices services = {});
+    explicit FrmCalculator(AppServices services);
     ~FrmCalculator() override;
 
     // Loads the window (the load sequence, once), centres it and shows it.
@@ -112,14 +112,15 @@ public:
     // A level sum as a new typed entry in the current unit; the focus comes back here.
     bool OnUseLevel(double db);
     // The sample rate of the Delay Times and Samples windows: a choice in
-    // either is told here, and the other follows it.
-    int32_t SampleRate() const { return m_SampleRateHz; }
+    // either is told here, saved at once, and the other follows it.
+    int32_t SampleRate() const { return m_ToolChoices.sampleRateHz; }
     void OnSampleRateChanged(int32_t sampleRateHz);
     // A note's frequency as a new typed entry in Hz, on the Musical panel.
     bool OnUseFrequency(const engine::Decimal& hz);
-    // The Pitch window's A4; 440 Hz until a stored choice is loaded.
-    double ReferencePitchHz() const { return m_ReferencePitchHz; }
-    void OnReferencePitchChanged(double hz) { m_ReferencePitchHz = hz; }
+    // The Pitch window's A4, loaded with the window and saved at once on a
+    // change.
+    double ReferencePitchHz() const { return m_ToolChoices.referencePitchHz; }
+    void OnReferencePitchChanged(double hz);
 
     void LoadSignatureMenu();
 
@@ -183,7 +184,7 @@ private:
     KeypadDisplay m_Display;
     QtClipboard m_Clipboard;
     engine::Calculator m_Calc{m_Display};
-    update::UpdateCheck m_UpdateCheck{m_Calc.state(), m_UpdateUi, m_Services.update};
+    update::UpdateCheck m_UpdateCheck{m_Calc.state(), m_Services.settings, m_UpdateUi, m_Services.update};
     bool m_UpdateCheckScheduled = false;
     bool m_Loaded = false;
     bool m_Unloaded = false;
@@ -217,7 +218,8 @@ private:
     QAction* m_MnuVarispeed = nullptr;
     QAction* m_MnuSamples = nullptr;
     QAction* m_MnuLevelSum = nullptr;
-    int32_t m_SampleRateHz = 48000;
+    // The tools' stored choices; the defaults until the load reads them.
+    settings::ToolChoices m_ToolChoices;
     // Top-level windows of their own, not children: a child window would
     // share this window's shortcuts (Del would clear the calculator while
     // the Tap Tempo window is active).
@@ -225,7 +227,6 @@ private:
     std::unique_ptr<DelayTimesWindow> m_DelayTimesWindow;
     std::unique_ptr<PitchWindow> m_PitchWindow;
     std::unique_ptr<VarispeedWindow> m_VarispeedWindow;
-    double m_ReferencePitchHz = 440.0;
     std::unique_ptr<SamplesWindow> m_SamplesWindow;
     std::unique_ptr<LevelSumWindow> m_LevelSumWindow;
     forms::QtMenuArray* m_MnuDefEqu = nullptr;

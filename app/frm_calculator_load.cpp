@@ -16,7 +16,6 @@
 #include "app/frm_calculator.h"
 #include "app/startup.h"
 #include "keypad/controls.h"
-#include "settings/settings_store.h"
 #include "update/update_check_qt.h"
 
 namespace tembrix::app {
@@ -25,10 +24,10 @@ namespace tembrix::app {
 // window exists, and every menu is complete before the user can reach one.
 void FrmCalculator::FormLoad() {
     m_Loaded = true;
-    // 1. The stored defaults. The scheduled update check that used to end
-    // this step starts once the window is shown (ScheduleUpdateCheckWhenShown):
-    // the load never waits for the network, and an offer appears over the
-    // main window.
+    // 1. The stored defaults, and the tools' choices. The scheduled update
+    // check that used to end this step starts once the window is shown
+    // (ScheduleUpdateCheckWhenShown): the load never waits for the network,
+    // and an offer appears over the main window.
     LoadStoredSettings();
     // 2. The caption.
     setWindowTitle(QString::fromStdString(GetAppTitle()));
@@ -54,7 +53,10 @@ void FrmCalculator::FormLoad() {
     KeepCalculatorLook(*this);
 }
 
-void FrmCalculator::LoadStoredSettings() { settings::LoadSettings(m_Calc.state()); }
+void FrmCalculator::LoadStoredSettings() {
+    m_Services.settings.Load(m_Calc.state());
+    m_ToolChoices = m_Services.toolChoices.Load();
+}
 
 namespace {
 
@@ -94,9 +96,12 @@ void FrmCalculator::LoadDefaultsMenus() {
     LoadRoundMenu(*m_MnuDefRound, state.m_RoundDigits);
     LoadEqualsMenu(*m_MnuDefEqu, state.m_EqualsMode);
     LoadAutoCheckMenu(*m_MnuDefAutoChk, state.m_AutoCheck);
-    m_MnuDefRound->OnClick([this](int i) { ChooseDefault(*m_MnuDefRound, m_Calc.state(), settings::SettingKey::RoundFunction, i); });
-    m_MnuDefEqu->OnClick([this](int i) { ChooseDefault(*m_MnuDefEqu, m_Calc.state(), settings::SettingKey::EqualsFunction, i); });
-    m_MnuDefAutoChk->OnClick([this](int i) { ChooseDefault(*m_MnuDefAutoChk, m_Calc.state(), settings::SettingKey::AutoCheck, i); });
+    const auto onClick = [this](forms::QtMenuArray* array, settings::SettingKey key) {
+        array->OnClick([this, array, key](int i) { ChooseDefault(*array, m_Calc.state(), m_Services.settings, key, i); });
+    };
+    onClick(m_MnuDefRound, settings::SettingKey::RoundFunction);
+    onClick(m_MnuDefEqu, settings::SettingKey::EqualsFunction);
+    onClick(m_MnuDefAutoChk, settings::SettingKey::AutoCheck);
 }
 
 void FrmCalculator::LoadConstantMenus() {

@@ -113,10 +113,18 @@ void FrmCalculator::MnuLevelSumClick() {
 
 // The window that chose the rate shows it already; the other follows.
 void FrmCalculator::OnSampleRateChanged(int32_t sampleRateHz) {
-    m_SampleRateHz = sampleRateHz;
+    m_ToolChoices.sampleRateHz = sampleRateHz;
+    m_Services.toolChoices.Changed(m_ToolChoices, settings::ToolChoiceKey::SampleRate);
     if (m_DelayTimesWindow && m_DelayTimesWindow->SampleRate() != sampleRateHz)
         m_DelayTimesWindow->SetSampleRate(sampleRateHz);
     if (m_SamplesWindow && m_SamplesWindow->SampleRate() != sampleRateHz) m_SamplesWindow->SetSampleRate(sampleRateHz);
+}
+
+// The spin box calls on every keystroke that makes a value: each hands its
+// texts to the save thread, which coalesces those that come while it writes.
+void FrmCalculator::OnReferencePitchChanged(double hz) {
+    m_ToolChoices.referencePitchHz = hz;
+    m_Services.toolChoices.Changed(m_ToolChoices, settings::ToolChoiceKey::ReferencePitch);
 }
 
 // After a "Use" the next Enter or Space is the calculator's, not one more

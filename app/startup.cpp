@@ -8,6 +8,7 @@
 #include "app/frm_calculator.h"
 #include "settings/save_queue.h"
 #include "settings/settings_store.h"
+#include "settings/tool_choices.h"
 
 namespace tembrix::app {
 
@@ -32,9 +33,13 @@ int RunMainWindow(FrmCalculator& window) {
     return status;
 }
 
+// The only place that makes the user's stores. They outlive the window, and
+// the saves it handed on are waited for before they go.
 int Main(int argc, char** argv) {
     QApplication app(argc, argv);
-    FrmCalculator window;
+    settings::SettingsStore userSettings(settings::UserSettingsPath());
+    settings::ToolChoicesStore userToolChoices(settings::UserToolChoicesPath());
+    FrmCalculator window(AppServices(userSettings, userToolChoices));
     return RunMainWindow(window);
 }
 

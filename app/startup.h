@@ -20,8 +20,8 @@ std::string GetAppTitle();
 void StartMainWindow(FrmCalculator& window);
 
 // Shows `window` and runs the application's event loop until the window has
-// been closed, then waits a few seconds at most for the settings' saves; the
-// exit code. The application must exist.
+// been closed, then waits a few seconds at most for the saves it handed on;
+// the exit code. The application must exist.
 int RunMainWindow(FrmCalculator& window);
 
 // The process entry: builds the application and runs FrmCalculator in it.

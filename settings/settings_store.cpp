@@ -32,16 +32,4 @@ QString UserSettingsPath() {
            QString::fromLatin1(constants::kAppTitle) + QStringLiteral(".conf");
 }
 
-SettingsStore& UserSettings() {
-    // Never destroyed: a save may still be running when the process ends.
-    static SettingsStore* const store = new SettingsStore(UserSettingsPath());
-    return *store;
-}
-
-void LoadSettings(engine::CalculatorState& state) { UserSettings().Load(state); }
-
-void SettingChanged(const engine::CalculatorState& state, SettingKey key) { UserSettings().Changed(state, key); }
-
-void SaveSettings(const engine::CalculatorState& state) { UserSettings().Save(state, std::chrono::milliseconds(0)); }
-
 }  // namespace tembrix::settings

@@ -1,5 +1,6 @@
-// The four values that outlive a run, kept in the per-user settings file
-// $XDG_CONFIG_HOME/Tembrix 2005.conf (usually ~/.config), section "Default".
+// The four values that outlive a run, kept in a settings file, section
+// "Default": the user's is $XDG_CONFIG_HOME/Tembrix 2005.conf (usually
+// ~/.config). A store is handed to whatever reads or saves them.
 // Saves write only this instance's changes and run on a thread of their own
 // (SaveQueue); the window's thread never waits for the disk or the lock.
 #pragma once
@@ -42,24 +43,9 @@ private:
     std::shared_ptr<SaveQueue> m_Queue;
 };
 
-// $XDG_CONFIG_HOME/Tembrix 2005.conf, where QSettings kept it too.
+// $XDG_CONFIG_HOME/Tembrix 2005.conf, where QSettings kept it too. Only the
+// program's start makes a store on it; everything else is handed its store.
 QString UserSettingsPath();
-// The store of this process on that file; it lives until the process ends.
-SettingsStore& UserSettings();
-
-// Load step 1 of the main window: reads the four values into the state. The
-// scheduled update check runs later, once the window is shown.
-void LoadSettings(engine::CalculatorState& state);
-
-// A value this instance changed (a Defaults choice, the time of an update
-// check it ran) is saved at once, in the background. Call it on the thread
-// that owns the state, after the field is set.
-void SettingChanged(const engine::CalculatorState& state, SettingKey key);
-
-// The last step of unload: hands this instance's changes to the save thread
-// and returns at once. The program waits for the save once its window is
-// gone (FinishPendingSaves).
-void SaveSettings(const engine::CalculatorState& state);
 
 // How long the program, its window already gone, waits for its saves. Longer
 // than a save that waits out another instance's lock (kLockPatience).

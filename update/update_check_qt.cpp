@@ -1,14 +1,13 @@
 #include "update/update_check_qt.h"
 
-#include "settings/settings_store.h"
-
 #include <string_view>
 #include <utility>
 
 namespace tembrix::update {
 
-UpdateCheck::UpdateCheck(engine::CalculatorState& state, UpdateUi& ui, UpdateSource source)
-    : m_State(state), m_Ui(ui), m_Source(std::move(source)) {
+UpdateCheck::UpdateCheck(engine::CalculatorState& state, settings::SettingsStore& store, UpdateUi& ui,
+                         UpdateSource source)
+    : m_State(state), m_Store(store), m_Ui(ui), m_Source(std::move(source)) {
     m_Deadline.setSingleShot(true);
     connect(&m_Deadline, &QTimer::timeout, this, [this] { Finish({}); });
 }
@@ -51,7 +50,7 @@ void UpdateCheck::Finish(const std::vector<uint8_t>& bytes) {
     const bool offered =
         update::OfferUpdate(m_Ui, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     m_State.m_LastAutoCheck = settings::Now();
-    settings::SettingChanged(m_State, settings::SettingKey::LastAutoCheck);
+    m_Store.Changed(m_State, settings::SettingKey::LastAutoCheck);
     if (manual) {
         if (!offered) m_Ui.ShowNoUpdate();
         m_Ui.SetWaitCursor(false);

@@ -15,6 +15,7 @@
 
 #include "engine/calculator.h"
 #include "platform/inet/inet.h"
+#include "settings/settings_store.h"
 #include "update/auto_update_qt.h"
 #include "update/update_check.h"
 #include "update/update_ui.h"
@@ -31,7 +32,9 @@ struct UpdateSource {
 class UpdateCheck : public QObject {
     Q_OBJECT
 public:
-    UpdateCheck(engine::CalculatorState& state, UpdateUi& ui, UpdateSource source);
+    // The time of each check goes to `store` as it ends; the state and the
+    // store must outlive the check.
+    UpdateCheck(engine::CalculatorState& state, settings::SettingsStore& store, UpdateUi& ui, UpdateSource source);
     ~UpdateCheck() override;
 
     // Help > "Check for updates": the wait cursor from now until the outcome
@@ -61,6 +64,7 @@ private:
     void Finish(const std::vector<uint8_t>& bytes);
 
     engine::CalculatorState& m_State;
+    settings::SettingsStore& m_Store;
     UpdateUi& m_Ui;
     UpdateSource m_Source;
     std::unique_ptr<AutoUpdate::BackgroundDownload> m_Download;

@@ -1,8 +1,8 @@
 #include "app/defaults_menu.h"
 
-#include <QElapsedTimer>
 #include <QFile>
-#include <QThread>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/calculator.h"
+#include "settings/save_queue.h"
 #include "settings/settings_store.h"
 #include "tests/app/fake_menu_array.h"
 #include "tests/support/fake_display.h"
@@ -126,47 +127,47 @@ TEST(DefaultsMenuClick, TheNextKeyUsesTheNewValue) {
     EXPECT_EQ(display.text, "2.23") << "\"Auto Round\" rounds \"=\" to the places chosen";
 }
 
-// In the window a choice goes to the user's settings file at once, not only
-// at unload, so a crash or a kill after it loses nothing.
-TEST(ChooseDefault, SavesTheNewValueAtOnce) {
-    QFile::remove(tembrix::settings::UserSettingsPath());
+// A store on a folder of the test's own, which goes once its saves are done.
+class ChooseDefault : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_Dir.isValid()); }
+    void TearDown() override { EXPECT_TRUE(tembrix::settings::FinishPendingSaves(tembrix::settings::kFinalSaveWait)); }
+    QString Path() const { return m_Dir.filePath("Tembrix 2005.conf"); }
+    bool FileHas(const QByteArray& line) const {
+        QFile file(Path());
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains(line);
+    }
+
+private:
+    QTemporaryDir m_Dir;
+};
+
+// In the window a choice goes to the settings file at once, not only at
+// unload, so a crash or a kill after it loses nothing.
+TEST_F(ChooseDefault, SavesTheNewValueAtOnce) {
+    tembrix::settings::SettingsStore store(Path());
     tembrix::engine::CalculatorState state;
-    tembrix::settings::UserSettings().Load(state);
+    store.Load(state);
     FakeMenuArray menu("Manual");
     tembrix::app::LoadRoundMenu(menu, state.m_RoundDigits);
-    tembrix::app::ChooseDefault(menu, state, tembrix::settings::SettingKey::RoundFunction, 5);
+    tembrix::app::ChooseDefault(menu, state, store, tembrix::settings::SettingKey::RoundFunction, 5);
     EXPECT_EQ(state.m_RoundDigits, 5);
     EXPECT_EQ(menu.CheckedIndexes(), std::vector<int>{5});
-
-    QFile file(tembrix::settings::UserSettingsPath());
-    const auto saved = [&file] {
-        return file.open(QIODevice::ReadOnly) && file.readAll().contains("\nRound%20Function=5\n");
-    };
-    QElapsedTimer waited;
-    waited.start();
-    bool found = false;
-    while (!(found = saved()) && waited.elapsed() < 2000) {
-        file.close();
-        QThread::msleep(5);
-    }
-    EXPECT_TRUE(found);
-    file.close();
-    QFile::remove(tembrix::settings::UserSettingsPath());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return FileHas("\nRound%20Function=5\n"); }, 2000));
 }
 
 // Two instances on one file: the other stores Round 5 after this one loaded
 // 2. Choosing 2 here, the value this instance holds, is the last choice made,
 // and the one the file keeps.
-TEST(ChooseDefault, ChoosingTheValueHeldIsStillSaved) {
+TEST_F(ChooseDefault, ChoosingTheValueHeldIsStillSaved) {
     using namespace std::chrono_literals;
-    const QString path = tembrix::settings::UserSettingsPath();
-    QFile::remove(path);
     tembrix::engine::CalculatorState state;
     state.m_RoundDigits = 2;
-    ASSERT_TRUE(tembrix::settings::SettingsStore(path).Save(state, 2s));
-    tembrix::settings::UserSettings().Load(state);
+    ASSERT_TRUE(tembrix::settings::SettingsStore(Path()).Save(state, 2s));
+    tembrix::settings::SettingsStore store(Path());
+    store.Load(state);
     {
-        tembrix::settings::SettingsStore other(path);
+        tembrix::settings::SettingsStore other(Path());
         tembrix::engine::CalculatorState theirs;
         other.Load(theirs);
         theirs.m_RoundDigits = 5;
@@ -174,14 +175,10 @@ TEST(ChooseDefault, ChoosingTheValueHeldIsStillSaved) {
     }
     FakeMenuArray menu("Manual");
     tembrix::app::LoadRoundMenu(menu, state.m_RoundDigits);
-    tembrix::app::ChooseDefault(menu, state, tembrix::settings::SettingKey::RoundFunction, 2);
+    tembrix::app::ChooseDefault(menu, state, store, tembrix::settings::SettingKey::RoundFunction, 2);
     EXPECT_EQ(menu.CheckedIndexes(), std::vector<int>{2});
-    EXPECT_TRUE(tembrix::settings::UserSettings().Save(state, 2s));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(file.readAll().contains("\nRound%20Function=2\n"));
-    file.close();
-    QFile::remove(path);
+    EXPECT_TRUE(store.Save(state, 2s));
+    EXPECT_TRUE(FileHas("\nRound%20Function=2\n"));
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -20,23 +20,44 @@
 #include "platform/win32/form_qt.h"
 #include "settings/save_queue.h"
 #include "settings/settings_store.h"
+#include "settings/tool_choices.h"
 #include "tests/support/recording_opener.h"
 #include "tests/support/update_server.h"
 
 namespace tembrix::testing {
 
-// The defaults file of the store, in the test's own XDG config folder.
-inline QString SettingsFile() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Tembrix 2005.conf";
-}
+// A temporary folder of one test's own for the window's stores. It goes
+// only once every save handed to a save thread has landed, so no save of
+// this test writes into a folder that is gone, or into the next test's.
+class StoreFolder {
+public:
+    StoreFolder() { EXPECT_TRUE(m_Dir.isValid()) << "no temporary folder for the stores"; }
+    ~StoreFolder() { EXPECT_TRUE(settings::FinishPendingSaves(settings::kFinalSaveWait)); }
+    StoreFolder(const StoreFolder&) = delete;
+    StoreFolder& operator=(const StoreFolder&) = delete;
 
-// The services every test window is built on: the update check fetches
-// from a port on 127.0.0.1 that refuses at once, so it finds nothing, and
-// addresses go to `opener`. A window built on the default services would
-// ask the real update host, which the network guard of the test support
-// refuses as a test failure.
-inline app::AppServices LocalServices(shell::UrlOpener& opener) {
-    app::AppServices services;
+    QString SettingsFile() const { return m_Dir.filePath("Tembrix 2005.conf"); }
+    QString ToolsFile() const { return m_Dir.filePath("Tembrix 2005 Tools.conf"); }
+
+private:
+    QTemporaryDir m_Dir;
+};
+
+// The stores of one run of the program on `folder`: stores made again on
+// the same folder are what the next start finds.
+struct TestStores {
+    explicit TestStores(const StoreFolder& folder) : settings(folder.SettingsFile()), toolChoices(folder.ToolsFile()) {}
+    settings::SettingsStore settings;
+    settings::ToolChoicesStore toolChoices;
+};
+
+// The services every test window is built on: the stores handed in, the
+// update check fetching from a port on 127.0.0.1 that refuses at once, so
+// it finds nothing, and addresses going to `opener`. A window built on the
+// default update source would ask the real update host, which the network
+// guard of the test support refuses as a test failure.
+inline app::AppServices LocalServices(TestStores& stores, shell::UrlOpener& opener) {
+    app::AppServices services(stores.settings, stores.toolChoices);
     services.update = {ClosedUrl("/record"), {}};
     services.urlOpener = &opener;
     return services;
@@ -44,13 +65,13 @@ inline app::AppServices LocalServices(shell::UrlOpener& opener) {
 
 class MainWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        QFile::remove(SettingsFile());  // every test starts on the defaults
-        OpenWindow();
-    }
-    // A new window on the services of the test: no update check leaves the machine.
+    void SetUp() override { OpenWindow(); }  // an empty folder: the defaults
+    // A new start: a window on new stores on the test's folder and on the
+    // services of the test, so no update check leaves the machine.
     void OpenWindow() {
-        app::AppServices services = LocalServices(opener);
+        CloseWindow();
+        stores = std::make_unique<TestStores>(storeFolder);
+        app::AppServices services = LocalServices(*stores, opener);
         services.update = updateSource;
         window = std::make_unique<app::FrmCalculator>(std::move(services));
         QObject::connect(&window->Update(), &update::UpdateCheck::Started, [this] { ++updateChecks; });
@@ -59,13 +80,16 @@ protected:
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
-    // Closes the window and waits, as the program's end does, for the save
-    // it hands on: the next window (the next start) reads what it wrote.
+    // Closes the window and waits, as the program's end does, for the saves
+    // it hands on: the next window (the next start) reads what they wrote.
     void CloseWindow() {
-        if (window) window->close();
+        if (!window) return;
+        window->close();
         window.reset();
         EXPECT_TRUE(settings::FinishPendingSaves(settings::kFinalSaveWait));
     }
+    QString SettingsFile() const { return storeFolder.SettingsFile(); }
+    QString ToolsFile() const { return storeFolder.ToolsFile(); }
     void TearDown() override { CloseWindow(); }
 
     std::string Display() const { return keypad::controls::GetDisplayText(); }
@@ -112,6 +136,8 @@ protected:
     int updateChecks = 0;  // checks started
     int updateChecksEnded = 0;
     RecordingOpener opener;
+    StoreFolder storeFolder;
+    std::unique_ptr<TestStores> stores;  // the running window's
     std::unique_ptr<app::FrmCalculator> window;
 
 private:

@@ -51,7 +51,9 @@ TEST(Styles, EveryCaptionOfTheCalculatorFitsUnderEveryInstalledStyle) {
     for (const QString& name : styles) {
         if (!name.isEmpty()) QApplication::setStyle(name);
         RecordingOpener opener;
-        app::FrmCalculator window(LocalServices(opener));
+        StoreFolder folder;
+        TestStores stores(folder);
+        app::FrmCalculator window(LocalServices(stores, opener));
         app::StartMainWindow(window);
         for (const std::string& caption : ClippedCaptions(window))
             ADD_FAILURE() << "under " << (name.isEmpty() ? kept.toStdString() : name.toStdString()) << ": "

@@ -16,7 +16,7 @@ namespace {
 class UpdateOffer : public MainWindowTest {
 protected:
     void SetUp() override {
-        QFile::remove(SettingsFile());  // first start: the weekly check is due
+        // An empty store folder: a first start, the weekly check is due.
         ASSERT_NE(server.port(), 0) << "the update server did not start";
         updateSource = {server.Url(kUpdatePath),
                         inet::Timeouts{std::chrono::milliseconds(2000), std::chrono::milliseconds(4000)}};

@@ -54,7 +54,7 @@ struct StallCase {
 class UpdateStall : public MainWindowTest, public ::testing::WithParamInterface<StallCase> {
 protected:
     void SetUp() override {
-        QFile::remove(SettingsFile());  // first start: the scheduled check is due
+        // An empty store folder: a first start, the scheduled check is due.
         ASSERT_NE(server.port(), 0) << "the update server did not start";
         const StallCase& c = GetParam();
         if (std::string_view(c.route) == "handshake") queue.emplace();
@@ -111,7 +111,6 @@ TEST_F(StalledNameServer, ManualCheckEndsWithinItsLimitAndTheWindowAnswers) {
         return;
     }
     StageStalledNameServer();
-    QFile::remove(SettingsFile());
     updateSource = {std::string("http://") + kStalledHost + "/record", {}};
     OpenWindow();
     ASSERT_TRUE(WaitForUpdateCheck());  // the scheduled check, stalled the same way

@@ -9,6 +9,7 @@
 #include <QCursor>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -17,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "settings/save_queue.h"
+#include "settings/settings_store.h"
 #include "update/update_check_qt.h"
 #include "tests/support/recording_opener.h"
 #include "tests/support/update_server.h"
@@ -116,7 +119,10 @@ TEST_F(UpdateBoxes, OpenUrlHandsTheAddressOnUnchanged) {
 
 TEST_F(UpdateBoxes, ManualCheckKeepsTheWaitCursorWhileNoUpdateIsOpen) {
     CalculatorState state;
-    update::UpdateCheck check(state, ui, {testing::ClosedUrl("/record"), {}});
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    settings::SettingsStore store(folder.filePath("Tembrix 2005.conf"));
+    update::UpdateCheck check(state, store, ui, {testing::ClosedUrl("/record"), {}});
     std::optional<BoxSeen> seen;
     AnswerNextBox(QMessageBox::Ok, seen);
     bool ended = false;
@@ -127,6 +133,7 @@ TEST_F(UpdateBoxes, ManualCheckKeepsTheWaitCursorWhileNoUpdateIsOpen) {
     EXPECT_EQ(seen->title, "No Update");
     EXPECT_EQ(seen->cursor, Qt::WaitCursor);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(settings::FinishPendingSaves(settings::kFinalSaveWait));  // the stamp, before its folder goes
 }
 
 }  // namespace

@@ -187,7 +187,9 @@ TEST_F(MainWindowTest, F1OpensTheHelpWindow) {
 
 TEST(MainWindowLifecycle, LoadBuildsKeypadAndDisplayAndCloseTearsThemDown) {
     RecordingOpener opener;
-    auto window = std::make_unique<app::FrmCalculator>(LocalServices(opener));
+    StoreFolder folder;
+    TestStores stores(folder);
+    auto window = std::make_unique<app::FrmCalculator>(LocalServices(stores, opener));
     app::StartMainWindow(*window);
     EXPECT_EQ(keypad::controls::State().KeyCount(), 28) << "earlier windows left no keys behind";
     EXPECT_TRUE(w32::IsWindow(keypad::controls::State().m_DisplayHandle));
@@ -208,8 +210,9 @@ TEST(MainWindowLifecycle, LoadBuildsKeypadAndDisplayAndCloseTearsThemDown) {
 // start. The test support's network guard refuses the look-up and fails the
 // test, so no window test can leave the machine by forgetting its services.
 void RunTheFirstStartsCheckOnTheDefaultServices() {
-    QFile::remove(SettingsFile());  // first start: the scheduled check is due
-    app::FrmCalculator window;
+    StoreFolder folder;  // empty: a first start, the scheduled check is due
+    TestStores stores(folder);
+    app::FrmCalculator window(app::AppServices(stores.settings, stores.toolChoices));
     int ended = 0;
     QObject::connect(&window.Update(), &update::UpdateCheck::Ended, [&ended] { ++ended; });
     app::StartMainWindow(window);

@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QLockFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -490,26 +491,10 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"ADevice", "/dev/null", "", false, "not a regular file"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The store of the running program: in the user's config folder, which
-// main.cpp points at a temporary one.
-class UserStore : public ::testing::Test {
-protected:
-    void SetUp() override { QFile::remove(settings::UserSettingsPath()); }
-    void TearDown() override { SetUp(); }
-};
-
-TEST_F(UserStore, FirstStartReadsDefaultsAndSavesAllFourAtUnload) {
-    EXPECT_EQ(settings::UserSettingsPath(), QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + "/Tembrix 2005.conf");
-    CalculatorState state = Scribbled();
-    settings::LoadSettings(state);
-    ExpectFields(state, Defaults());
-    EXPECT_FALSE(QFile::exists(settings::UserSettingsPath())) << "loading creates no file";
-    state.m_LastAutoCheck = settings::FromLocalParts(2026, 12, 24, 12, 0, 0);  // the check stamps its run
-    settings::SaveSettings(state);
-    EXPECT_TRUE(settings::FinishPendingSaves(settings::kFinalSaveWait));
-    QFile file(settings::UserSettingsPath());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll().toStdString(), FileText("0", "3", "2", "2026-12-24T12:00:00"));
+// The user's file is where QSettings kept it, so an upgrade finds its values.
+TEST(UserSettingsPath, IsTheFileQSettingsKeptInTheConfigFolder) {
+    EXPECT_EQ(settings::UserSettingsPath(),
+              QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Tembrix 2005.conf");
 }
 
 }  // namespace

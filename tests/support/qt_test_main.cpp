@@ -7,10 +7,9 @@
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The store of the running program finds the user's config folder once,
-    // at its first use, from XDG_CONFIG_HOME: a temporary folder set before
-    // anything opens the store keeps every test (and every program a test
-    // starts) away from the user's own settings.
+    // Every test hands its windows and checks stores on folders of its own;
+    // a temporary config folder still keeps anything that asks for the
+    // user's (and every program a test starts) away from the user's files.
     QTemporaryDir configHome;
     if (!configHome.isValid()) return 2;
     qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "settings/date_time.h"
+#include "settings/save_queue.h"
 #include "settings/settings_store.h"
 #include "tests/support/posted_events.h"
 #include "tests/support/update_server.h"
@@ -53,10 +54,13 @@ protected:
     static void TearDownTestSuite() { server_.reset(); }
     void SetUp() override {
         if (server_->port() == 0) GTEST_SKIP() << "the test server did not start";
+        ASSERT_TRUE(folder.isValid());
         state.m_LastAutoCheck = settings::g_BaseDate;
     }
+    // The stamps of this test's checks have landed before its folder goes.
+    void TearDown() override { EXPECT_TRUE(settings::FinishPendingSaves(settings::kFinalSaveWait)); }
     std::unique_ptr<update::UpdateCheck> MakeCheck(const std::string& address, inet::Timeouts limits = kShort) {
-        auto check = std::make_unique<update::UpdateCheck>(state, ui, update::UpdateSource{address, limits});
+        auto check = std::make_unique<update::UpdateCheck>(state, store, ui, update::UpdateSource{address, limits});
         QObject::connect(check.get(), &update::UpdateCheck::Started, [this] { ++started; });
         QObject::connect(check.get(), &update::UpdateCheck::Ended, [this] { ++ended; });
         return check;
@@ -65,6 +69,8 @@ protected:
     bool WaitForEnd(int count = 1) { return QTest::qWaitFor([&] { return ended >= count; }, 5000); }
 
     static inline std::unique_ptr<UpdateServer> server_;
+    QTemporaryDir folder;
+    settings::SettingsStore store{folder.filePath("Tembrix 2005.conf")};
     CalculatorState state;
     FakeUpdateUi ui;
     int started = 0, ended = 0;
@@ -139,15 +145,14 @@ TEST_F(Checking, ScheduledCheckRunsOnlyWhenDueAndSaysNothingWhenNothingIsFound) 
 // The time of a check is stored as soon as the check ends, not only when
 // the window closes, so a crash afterwards does not bring the check back.
 TEST_F(Checking, StoresTheTimeOfTheCheckAtOnce) {
-    QFile::remove(settings::UserSettingsPath());
     auto check = MakeCheck(testing::ClosedUrl("/record"));
     check->ScheduledCheck();
     ASSERT_TRUE(WaitForEnd());
     const QString stamp = QString::fromStdString(settings::DateTimeToText(state.m_LastAutoCheck));
     EXPECT_TRUE(QTest::qWaitFor([&] {
-        QSettings stored(settings::UserSettingsPath(), QSettings::IniFormat);
+        QSettings stored(folder.filePath("Tembrix 2005.conf"), QSettings::IniFormat);
         return stored.value("Default/Last Auto Check").toString() == stamp;
-    }, 2000)) << "no " << stamp.toStdString() << " in " << settings::UserSettingsPath().toStdString();
+    }, 2000)) << "no " << stamp.toStdString() << " in the store's file";
 }
 
 TEST_F(Checking, ScheduledOfferIsMadeWhenTheRecordArrives) {

@@ -196,7 +196,7 @@ TEST_P(Scheduled, IsDueOnlyOnceItsIntervalHasPassed) {
     EXPECT_EQ(update::ScheduledCheckDue(state, now), c.due);
 }
 
-INSTANTIATE_TEST_SUITE_P(LoadSettings, Scheduled, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(Intervals, Scheduled, ::testing::Values(
     ScheduleCase{"DailyDue", 1, -1, true},
     ScheduleCase{"WeeklyDue", 2, -7, true},
     ScheduleCase{"MonthlyDue", 3, -32, true},

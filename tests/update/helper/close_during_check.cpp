@@ -11,13 +11,19 @@
 
 #include "app/frm_calculator.h"
 #include "app/startup.h"
+#include "settings/settings_store.h"
+#include "settings/tool_choices.h"
 
 namespace {
 
 int Run(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc < 2) return 2;
-    tembrix::app::AppServices services;
+    // The update test runs this program in a home of its own: its stores are
+    // the user's there, as the program's are.
+    tembrix::settings::SettingsStore settings(tembrix::settings::UserSettingsPath());
+    tembrix::settings::ToolChoicesStore toolChoices(tembrix::settings::UserToolChoicesPath());
+    tembrix::app::AppServices services(settings, toolChoices);
     services.update = {argv[1], {}};
     tembrix::app::FrmCalculator window(std::move(services));
     QTimer::singleShot(0, &window, [&window] {

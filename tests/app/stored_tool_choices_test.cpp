@@ -1,0 +1,63 @@
+// The tools' choices (Pitch's A4, the sample rate of Delay Times and
+// Samples) kept across starts in their own file beside the settings.
+#include <QAction>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QSettings>
+
+#include "app/delay_times_window.h"
+#include "app/pitch_window.h"
+#include "app/samples_window.h"
+#include "main_window_fixture.h"
+
+namespace tembrix::testing {
+namespace {
+
+using StoredToolChoices = MainWindowTest;
+
+QByteArray FileText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(StoredToolChoices, ReferencePitchAndSampleRateAreSavedAtOnceAndHoldAtTheNextStart) {
+    ASSERT_TRUE(WaitForUpdateCheck());  // the first start's check: its stamp writes the settings file
+    window->MnuPitch()->trigger();
+    ASSERT_NE(window->Pitch(), nullptr);
+    QDoubleSpinBox* a4 = window->Pitch()->ReferencePitchBox();
+    // Typed key by key: "432" is a value on the way to "432.5" and is
+    // handed to the save thread too; the last one typed is what is kept.
+    a4->selectAll();
+    QTest::keyClicks(a4, "432.5");
+    ASSERT_EQ(window->ReferencePitchHz(), 432.5);
+    // Each choice is in the file while the window still runs: a crash after
+    // it loses nothing.
+    const auto lands = [this](const QByteArray& text) {
+        return QTest::qWaitFor([&] { return FileText(ToolsFile()) == text; }, 5000);
+    };
+    EXPECT_TRUE(lands("[Tools]\nReference%20Pitch=432.5\nSample%20Rate=48000\n")) << FileText(ToolsFile()).data();
+    window->MnuDelayTimes()->trigger();
+    ASSERT_NE(window->DelayTimes(), nullptr);
+    QComboBox* rate = window->DelayTimes()->RateBox();
+    rate->setCurrentIndex(rate->findText("96 kHz"));
+    ASSERT_EQ(window->SampleRate(), 96000);
+    const QByteArray kept = "[Tools]\nReference%20Pitch=432.5\nSample%20Rate=96000\n";
+    EXPECT_TRUE(lands(kept)) << FileText(ToolsFile()).data();
+
+    CloseWindow();
+    EXPECT_EQ(FileText(ToolsFile()), kept);
+    const QSettings stored(SettingsFile(), QSettings::IniFormat);
+    EXPECT_EQ(stored.allKeys(), (QStringList{"Default/Auto Check", "Default/Equals Function",
+                                             "Default/Last Auto Check", "Default/Round Function"}));
+
+    OpenWindow();
+    EXPECT_EQ(window->ReferencePitchHz(), 432.5);
+    EXPECT_EQ(window->SampleRate(), 96000);
+    window->MnuPitch()->trigger();
+    EXPECT_EQ(window->Pitch()->ReferencePitchBox()->value(), 432.5);
+    window->MnuSamples()->trigger();
+    EXPECT_EQ(window->Samples()->RateBox()->currentText(), "96 kHz");
+}
+
+}  // namespace
+}  // namespace tembrix::testing
