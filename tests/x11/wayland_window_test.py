@@ -5,7 +5,7 @@ Usage: wayland_window_test.py PROGRAM CLOSER
 
 weston runs on its X11 backend in the Xvfb (pixman renderer, no idle
 blanking) and the program on QT_QPA_PLATFORM=wayland, so Qt draws its own
-title bar. Input goes in through the Xvfb with xdotool; weston passes it on.
+title bar. Input goes in through the Xvfb with XTEST; weston passes it on.
 The display is read back as the user would: Ctrl+C in the program and
 wl-paste from the compositor's clipboard. Where the windows are is read from
 the screen itself (weston places them at random): the title bar and frame
@@ -27,7 +27,8 @@ from real_window_test import Failure, die_with_this_script, expect, poll
 
 SKIP = 77
 SOCKET = "tembrix-test"
-SCREEN = (1024, 768)
+SCREEN = (1024, 768)              # weston's output, at the top left of the Xvfb
+PARKING = (SCREEN[0] // 2, SCREEN[1] + 16)   # in the Xvfb, below weston's window
 FRAME_COLOUR = (239, 239, 239)   # the window colour of Qt's title bar and frame
 FRAME = (3, 30, 3, 3)            # Qt's title bar and frame: left, top, right, bottom
 MAIN_WIDTH = real_window_test.CLIENT_WIDTH + FRAME[0] + FRAME[2]
@@ -43,6 +44,59 @@ class _XImage(ctypes.Structure):
                 ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
                 ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
                 ("bits_per_pixel", ctypes.c_int)]
+
+
+class Pointer:
+    """Moves and clicks the Xvfb's pointer through XTEST, each event synced
+    before the next, as real_window_test.Keyboard does for keys.
+
+    weston's X11 backend takes the pointer's place in its window from the
+    X Enter event and from then on only adds up the motions. When its window
+    maps under the pointer, that first Enter at times leaves weston's pointer
+    at (0, 0) while the X pointer is elsewhere, and every click after it
+    lands on the desktop, however often repeated. So the pointer waits below
+    weston's window, and each click leaves the window and comes back in:
+    weston learns the place afresh from an Enter at the target.
+    """
+
+    BUTTON_LEFT = 1
+    CURRENT_SCREEN = -1
+
+    def __init__(self, display_name):
+        c = ctypes
+        self.x11 = x11 = c.CDLL("libX11.so.6")
+        self.xtst = xtst = c.CDLL("libXtst.so.6")
+        x11.XOpenDisplay.restype, x11.XOpenDisplay.argtypes = c.c_void_p, [c.c_char_p]
+        x11.XSync.argtypes = [c.c_void_p, c.c_int]
+        x11.XCloseDisplay.argtypes = [c.c_void_p]
+        xtst.XTestFakeMotionEvent.argtypes = [c.c_void_p, c.c_int, c.c_int, c.c_int, c.c_ulong]
+        xtst.XTestFakeButtonEvent.argtypes = [c.c_void_p, c.c_uint, c.c_int, c.c_ulong]
+        self.display = x11.XOpenDisplay(display_name.encode())
+        if not self.display:
+            raise Failure(f"cannot open display {display_name} to move the pointer")
+
+    def close(self):
+        if self.display:
+            self.x11.XCloseDisplay(self.display)
+            self.display = None
+
+    def move(self, x, y):
+        self.xtst.XTestFakeMotionEvent(self.display, self.CURRENT_SCREEN, x, y, 0)
+        self.x11.XSync(self.display, 0)
+
+    def button(self, down):
+        self.xtst.XTestFakeButtonEvent(self.display, self.BUTTON_LEFT, down, 0)
+        self.x11.XSync(self.display, 0)
+
+    def park(self):
+        self.move(*PARKING)
+
+    def click(self, x, y):
+        self.park()
+        self.move(x, y + 1)           # the Enter
+        self.move(x, y)               # and a motion inside, as a hand makes
+        self.button(True)
+        self.button(False)
 
 
 class Screen:
@@ -94,14 +148,20 @@ def frame_of_width(rows, width):
 
 
 class WaylandSession(real_window_test.Session):
+    # Room below weston's window for the pointer to wait in.
+    XVFB_SCREEN = f"{SCREEN[0]}x{SCREEN[1] + 32}x24"
+
     def __init__(self, program, closer):
         super().__init__(program, closer)
         self.weston = None
+        self.pointer = None
 
     def start(self):
         self.display = self._start_xvfb()
         self.tool_env = dict(os.environ, DISPLAY=self.display)
         self.keyboard = real_window_test.Keyboard(self.display)
+        self.pointer = Pointer(self.display)
+        self.pointer.park()           # weston's window maps away from the pointer
         self.runtime = os.path.join(self.home, "run")
         os.mkdir(self.runtime, 0o700)
         self.screen = Screen(self.display)
@@ -152,6 +212,8 @@ class WaylandSession(real_window_test.Session):
         return env
 
     def close(self):
+        if self.pointer:
+            self.pointer.close()
         if self.weston and self.weston.poll() is None:
             self.weston.send_signal(signal.SIGTERM)
             try:
@@ -174,9 +236,7 @@ class WaylandSession(real_window_test.Session):
         return poll(f"{what} ({width} px wide) on the screen", found, real_window_test.WINDOW_TIMEOUT, 0.1)
 
     def click_at(self, x, y):
-        # weston follows the pointer's motion: move there, then click.
-        self.xdotool("mousemove", str(x), str(y + 1))
-        self.xdotool("mousemove", str(x), str(y), "mousedown", "1", "mouseup", "1")
+        self.pointer.click(x, y)
 
     def client_point(self, x, y):
         return self.main[0] + FRAME[0] + x, self.main[1] + FRAME[1] + MENU_BAR_HEIGHT + y
@@ -191,17 +251,10 @@ class WaylandSession(real_window_test.Session):
 
     def click_bpm(self):
         """Clicks the Bpm option, which takes the keyboard focus from the
-        panel's text box, so typed keys go to the keypad. A click that comes
-        while weston is still settling the new window's pointer focus does
-        nothing, so it is repeated until the box has lost the focus."""
-        for _ in range(10):
-            self.click_at(*self.client_point(*real_window_test.centre(real_window_test.OPTIONS["Bpm"])))
-            deadline = time.monotonic() + 1.0
-            while time.monotonic() < deadline:
-                if not self.bars_box_has_focus():
-                    return
-                time.sleep(0.05)
-        raise Failure("clicks on Bpm never took the keyboard focus from the Number of bars box")
+        panel's text box, so typed keys go to the keypad."""
+        self.click_at(*self.client_point(*real_window_test.centre(real_window_test.OPTIONS["Bpm"])))
+        poll("a click on Bpm to take the keyboard focus from the Number of bars box",
+             lambda: not self.bars_box_has_focus(), real_window_test.WINDOW_TIMEOUT, 0.05)
 
     def click_title(self, frame):
         self.click_at(frame[0] + 60, frame[1] + BUTTON_Y)
