@@ -32,6 +32,9 @@ PARKING = (SCREEN[0] // 2, SCREEN[1] + 16)   # in the Xvfb, below weston's windo
 FRAME_COLOUR = (239, 239, 239)   # the window colour of Qt's title bar and frame
 FRAME = (3, 30, 3, 3)            # Qt's title bar and frame: left, top, right, bottom
 MAIN_WIDTH = real_window_test.CLIENT_WIDTH + FRAME[0] + FRAME[2]
+TAP_TEMPO_WIDTH = 300 + FRAME[0] + FRAME[2]
+TAP_AREA = (8, 8, 284, 150)       # in Tap Tempo's client area, a 1-pixel border round it
+TAP_AREA_COLOURS = {(0xE8, 0xF0, 0xFF), (0xF4, 0xF4, 0xF4)}   # with and without the focus
 MAXIMIZE_FROM_RIGHT = 40         # the maximize button's centre, from the frame's right edge
 BUTTON_Y = 15
 MENU_BAR_HEIGHT = 19             # above the client area, inside Qt's frame
@@ -147,6 +150,25 @@ def frame_of_width(rows, width):
     return None
 
 
+def tap_tempo_frame(rows):
+    """The top-left corner of Tap Tempo's frame, found by its tap area: the
+    frame's own top row runs on into any window of the same colour beside
+    it, and weston places Tap Tempo over the main window as often as not."""
+    inside = TAP_AREA[2] - 2
+    for y, row in enumerate(rows):
+        x = 0
+        while x < len(row):
+            if row[x] not in TAP_AREA_COLOURS:
+                x += 1
+                continue
+            start = x
+            while x < len(row) and row[x] == row[start]:
+                x += 1
+            if x - start == inside:
+                return start - 1 - TAP_AREA[0] - FRAME[0], y - 1 - TAP_AREA[1] - FRAME[1]
+    return None
+
+
 class WaylandSession(real_window_test.Session):
     # Room below weston's window for the pointer to wait in.
     XVFB_SCREEN = f"{SCREEN[0]}x{SCREEN[1] + 32}x24"
@@ -225,15 +247,21 @@ class WaylandSession(real_window_test.Session):
 
     # The screen ----------------------------------------------------------------
 
-    def wait_for_frame(self, width, what, gone_width=None):
-        """The frame `width` wide, once no frame `gone_width` wide is left."""
+    def wait_for_window(self, locate, what, gone_width=None):
+        """What locate(rows) finds on the screen, once no frame `gone_width`
+        wide is left."""
         def found():
             self.check_alive()
             rows = self.screen.rows()
             if gone_width and frame_of_width(rows, gone_width):
                 return None
-            return frame_of_width(rows, width)
-        return poll(f"{what} ({width} px wide) on the screen", found, real_window_test.WINDOW_TIMEOUT, 0.1)
+            return locate(rows)
+        return poll(f"{what} on the screen", found, real_window_test.WINDOW_TIMEOUT, 0.1)
+
+    def wait_for_frame(self, width, what, gone_width=None):
+        """The frame `width` wide, once no frame `gone_width` wide is left."""
+        return self.wait_for_window(lambda rows: frame_of_width(rows, width), f"{what} ({width} px wide)",
+                                    gone_width)
 
     def click_at(self, x, y):
         self.pointer.click(x, y)
@@ -291,13 +319,16 @@ class Skipped(Exception):
     pass
 
 
-def maximize_and_back(s, frame, width, what):
-    """Maximize from the title bar, then back: the program lives through both."""
+def maximize_and_back(s, frame, width, what, locate=None):
+    """Maximize from the title bar, then back: the program lives through
+    both. locate finds the window's frame on the screen, by default as the
+    one `width` wide."""
+    locate = locate or (lambda rows: frame_of_width(rows, width))
     s.click_maximize(frame, width)
     maximized = s.wait_for_frame(SCREEN[0], f"{what} maximized")
     s.check_alive()
     s.click_maximize(maximized, SCREEN[0])
-    return s.wait_for_frame(width, f"{what} back at its own size", gone_width=SCREEN[0])
+    return s.wait_for_window(locate, f"{what} back at its own size", gone_width=SCREEN[0])
 
 
 # Steps -----------------------------------------------------------------------
@@ -313,9 +344,23 @@ def main_window_survives_maximize(s):
     s.typed_then_copied("+1=", "16")
 
 
+def tap_tempo_survives_maximize(s):
+    # Alt+M opens Mode on Musical Measurement: Sound Measurement, Tap Tempo.
+    s.chord("alt", "m")
+    s.press("Down", "Down", "Return")
+    tap_tempo = s.wait_for_window(tap_tempo_frame, "Tap Tempo")
+    maximize_and_back(s, tap_tempo, TAP_TEMPO_WIDTH, "Tap Tempo", tap_tempo_frame)
+    s.press("Escape")                 # Tap Tempo has the keyboard after the clicks
+    poll("Tap Tempo to close on Escape", lambda: not tap_tempo_frame(s.screen.rows()),
+         real_window_test.WINDOW_TIMEOUT, 0.1)
+    s.click_bpm()
+    s.typed_then_copied("+1=", "17")
+
+
 STEPS = [
     typed_keys_reach_the_display,
     main_window_survives_maximize,
+    tap_tempo_survives_maximize,
 ]
 
 
