@@ -9,7 +9,8 @@ title bar. Input goes in through the Xvfb with XTEST; weston passes it on.
 The display is read back as the user would: Ctrl+C in the program and
 wl-paste from the compositor's clipboard. Where the windows are is read from
 the screen itself (weston places them at random): the title bar and frame
-are one run of the window colour as wide as the window.
+are one run of the window colour as wide as the window; Tap Tempo, often
+over the main window, is found by its tap area.
 
 Exits 77 (skipped) when weston is missing or cannot start here.
 """
@@ -132,41 +133,37 @@ class Screen:
         return result
 
 
+def first_run(rows, colours, length):
+    """(x, y) of the topmost, then leftmost, run of exactly `length` pixels
+    of one colour of `colours`."""
+    for y, row in enumerate(rows):
+        x = 0
+        while x < len(row):
+            if row[x] not in colours:
+                x += 1
+                continue
+            start = x
+            while x < len(row) and row[x] == row[start]:
+                x += 1
+            if x - start == length:
+                return start, y
+    return None
+
+
 def frame_of_width(rows, width):
     """The top-left corner of the topmost window frame `width` wide: its top
     row is one run of the frame colour, short of the three-pixel rounded
     corners at each end."""
-    for y, row in enumerate(rows):
-        x = 0
-        while x < len(row):
-            if row[x] != FRAME_COLOUR:
-                x += 1
-                continue
-            start = x
-            while x < len(row) and row[x] == FRAME_COLOUR:
-                x += 1
-            if x - start == width - 6:
-                return start - 3, y
-    return None
+    found = first_run(rows, {FRAME_COLOUR}, width - 6)
+    return found and (found[0] - 3, found[1])
 
 
 def tap_tempo_frame(rows):
     """The top-left corner of Tap Tempo's frame, found by its tap area: the
     frame's own top row runs on into any window of the same colour beside
     it, and weston places Tap Tempo over the main window as often as not."""
-    inside = TAP_AREA[2] - 2
-    for y, row in enumerate(rows):
-        x = 0
-        while x < len(row):
-            if row[x] not in TAP_AREA_COLOURS:
-                x += 1
-                continue
-            start = x
-            while x < len(row) and row[x] == row[start]:
-                x += 1
-            if x - start == inside:
-                return start - 1 - TAP_AREA[0] - FRAME[0], y - 1 - TAP_AREA[1] - FRAME[1]
-    return None
+    found = first_run(rows, TAP_AREA_COLOURS, TAP_AREA[2] - 2)
+    return found and (found[0] - 1 - TAP_AREA[0] - FRAME[0], found[1] - 1 - TAP_AREA[1] - FRAME[1])
 
 
 class WaylandSession(real_window_test.Session):
