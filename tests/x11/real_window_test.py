@@ -172,6 +172,8 @@ class Keyboard:
 class Session:
     """One Xvfb with one running program and the tools that drive it."""
 
+    XVFB_SCREEN = "1024x768x24"
+
     def __init__(self, program, closer):
         self.program = program
         self.closer = closer
@@ -217,7 +219,7 @@ class Session:
         read_end, write_end = os.pipe()
         try:
             self.xvfb = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.XVFB_SCREEN,
                  "-dpi", "96", "-nolisten", "tcp", "-noreset"],
                 pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                 preexec_fn=die_with_this_script)
