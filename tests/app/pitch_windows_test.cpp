@@ -18,14 +18,14 @@ namespace {
 class PitchWindows : public MainWindowTest {
 protected:
     app::PitchWindow& OpenPitch() {
-        window->MnuPitch()->trigger();
-        EXPECT_NE(window->Pitch(), nullptr);
-        return *window->Pitch();
+        Probe().MnuPitch()->trigger();
+        EXPECT_NE(Probe().Pitch(), nullptr);
+        return *Probe().Pitch();
     }
     app::VarispeedWindow& OpenVarispeed() {
-        window->MnuVarispeed()->trigger();
-        EXPECT_NE(window->Varispeed(), nullptr);
-        return *window->Varispeed();
+        Probe().MnuVarispeed()->trigger();
+        EXPECT_NE(Probe().Varispeed(), nullptr);
+        return *Probe().Varispeed();
     }
     // Types into a box as a user does, one key event a character.
     static void Type(QLineEdit* box, const QString& text) {
@@ -47,8 +47,8 @@ TEST_F(PitchWindows, PitchFollowsTheDisplayAsHzWhateverItsUnit) {
     EXPECT_EQ(shown.reason, "");
 
     // The display in Bpm is still read as Hz: 120 Hz is B2 (123.4708 Hz), -49.36 cents.
-    window->OptConvGroup().SelectQuietly(0);
-    window->OnKeyExecute(keys::kClear);
+    Probe().OptConvGroup().SelectQuietly(0);
+    Probe().OnKeyExecute(keys::kClear);
     Keys("120");
     QTest::qWait(0);
     shown = pitch.Figures();
@@ -73,13 +73,13 @@ TEST_F(PitchWindows, ReferencePitchMovesEveryFigureAndIsReported) {
     EXPECT_EQ(a4->maximum(), 480.0);
     EXPECT_EQ(a4->singleStep(), 0.1);
     a4->setValue(432);
-    EXPECT_EQ(window->ReferencePitchHz(), 432.0);
+    EXPECT_EQ(Probe().ReferencePitchHz(), 432.0);
     EXPECT_EQ(pitch.Figures().noteFrequency, "256.869 Hz");  // 432 x 2^(-9/12)
     EXPECT_EQ(pitch.Figures().cents, "+31.8 cents");        // 1200 log2(440 / 432) = 31.77
     EXPECT_EQ(pitch.Figures().noteHz, "432.000 Hz");
     // Below 400 is not offered.
     a4->setValue(390);
-    EXPECT_EQ(window->ReferencePitchHz(), 400.0);
+    EXPECT_EQ(Probe().ReferencePitchHz(), 400.0);
 }
 
 // The reference pitch is written with a point under any language, as every
@@ -94,9 +94,9 @@ TEST_F(PitchWindows, ReferencePitchIgnoresTheDesktopLanguage) {
 }
 
 TEST_F(PitchWindows, UseEntersTheNoteInHzOnTheMusicalPanel) {
-    window->OptConvGroup().Select(0);
+    Probe().OptConvGroup().Select(0);
     Keys("2+");
-    window->MnuViewSound()->trigger();
+    Probe().MnuViewSound()->trigger();
     app::PitchWindow& pitch = OpenPitch();
     EXPECT_FALSE(pitch.UseButton()->isEnabled());
     Type(pitch.NoteBox(), "C#3");
@@ -104,8 +104,8 @@ TEST_F(PitchWindows, UseEntersTheNoteInHzOnTheMusicalPanel) {
     ASSERT_TRUE(pitch.UseButton()->isEnabled());
     QTest::mouseClick(pitch.UseButton(), Qt::LeftButton);
     EXPECT_EQ(Display(), "138.591");
-    EXPECT_TRUE(window->MnuViewMusical()->isChecked());
-    EXPECT_EQ(window->OptConvGroup().Selected(), 2);
+    EXPECT_TRUE(Probe().MnuViewMusical()->isChecked());
+    EXPECT_EQ(Probe().OptConvGroup().Selected(), 2);
     EXPECT_EQ(State().g_SumConversion, 2);
     QTest::qWait(0);
     EXPECT_EQ(pitch.Figures().note, "C#3");  // the window follows its own entry
@@ -131,7 +131,7 @@ TEST_F(PitchWindows, UnreadableNoteSaysWhyAndCannotBeUsed) {
     QTest::keyClick(pitch.NoteBox(), Qt::Key_Return);
     EXPECT_EQ(Display(), failure);
     EXPECT_EQ(pitch.Figures().noteMessage, "The calculator shows a failure: press Clear (Del) there first.");
-    window->OnKeyExecute(keys::kClear);
+    Probe().OnKeyExecute(keys::kClear);
     QTest::keyClick(pitch.NoteBox(), Qt::Key_Return);
     EXPECT_EQ(Display(), "440");
 }
@@ -146,7 +146,7 @@ TEST_F(PitchWindows, IntervalFromTheDisplayToASecondFrequency) {
     EXPECT_EQ(shown.ratio, "1.500000");
     EXPECT_EQ(shown.intervalCents, "+702.0 cents");  // 1200 log2(1.5) = 701.955
     EXPECT_EQ(shown.intervalSemitones, "+7.020 semitones");
-    window->OnKeyExecute(keys::kClear);
+    Probe().OnKeyExecute(keys::kClear);
     Keys("880");
     QTest::qWait(0);
     EXPECT_EQ(pitch.Figures().ratio, "0.750000");
@@ -170,14 +170,14 @@ TEST_F(PitchWindows, VarispeedFromTheDisplayTempo) {
     QTest::qWait(0);
     EXPECT_EQ(vari.Figures().percent, "-89.500 %");
 
-    window->OnKeyExecute(keys::kClear);
+    Probe().OnKeyExecute(keys::kClear);
     QTest::qWait(0);
     EXPECT_EQ(vari.Figures().tempo, "A tempo must be greater than 0 Bpm.");
     EXPECT_EQ(vari.Figures().ratio, "\u2013");
 }
 
 TEST_F(PitchWindows, VarispeedUseEntersTheShiftedTempoInBpm) {
-    window->OptConvGroup().Select(2);
+    Probe().OptConvGroup().Select(2);
     Keys("120");
     app::VarispeedWindow& vari = OpenVarispeed();
     EXPECT_FALSE(vari.UseButton()->isEnabled());
@@ -186,7 +186,7 @@ TEST_F(PitchWindows, VarispeedUseEntersTheShiftedTempoInBpm) {
     QTest::keyClick(vari.SemitonesBox(), Qt::Key_Return);
     EXPECT_EQ(Display(), "127.14");
     EXPECT_EQ(State().g_SumConversion, 0);
-    EXPECT_EQ(window->OptConvGroup().Selected(), 0);
+    EXPECT_EQ(Probe().OptConvGroup().Selected(), 0);
     Type(vari.SemitonesBox(), "up");
     EXPECT_EQ(vari.Figures().shiftMessage, "The pitch change is not a number of semitones.");
     EXPECT_FALSE(vari.UseButton()->isEnabled());
@@ -195,10 +195,10 @@ TEST_F(PitchWindows, VarispeedUseEntersTheShiftedTempoInBpm) {
 // Keyboard users reach every input by Tab or its mnemonic, screen readers
 // hear a name for every control, and Escape closes each window.
 TEST_F(PitchWindows, KeyboardAndScreenReaders) {
-    for (QAction* item : {window->MnuPitch(), window->MnuVarispeed()}) {
+    for (QAction* item : {Probe().MnuPitch(), Probe().MnuVarispeed()}) {
         item->trigger();
-        QWidget* tool = item == window->MnuPitch() ? static_cast<QWidget*>(window->Pitch())
-                                                   : static_cast<QWidget*>(window->Varispeed());
+        QWidget* tool = item == Probe().MnuPitch() ? static_cast<QWidget*>(Probe().Pitch())
+                                                   : static_cast<QWidget*>(Probe().Varispeed());
         ASSERT_TRUE(HasKeys(*tool));
         for (QWidget* control : tool->findChildren<QWidget*>()) {
             // A spin box's own text box is a part of the spin box, which is named.

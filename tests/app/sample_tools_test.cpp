@@ -29,18 +29,18 @@ QString AccessibleName(QWidget* widget) {
 class SampleTools : public MainWindowTest {
 protected:
     app::SamplesWindow& OpenSamples() {
-        window->MnuSamples()->trigger();
-        EXPECT_NE(window->Samples(), nullptr);
-        return *window->Samples();
+        Probe().MnuSamples()->trigger();
+        EXPECT_NE(Probe().Samples(), nullptr);
+        return *Probe().Samples();
     }
     app::LevelSumWindow& OpenLevelSum() {
-        window->MnuLevelSum()->trigger();
-        EXPECT_NE(window->LevelSum(), nullptr);
-        return *window->LevelSum();
+        Probe().MnuLevelSum()->trigger();
+        EXPECT_NE(Probe().LevelSum(), nullptr);
+        return *Probe().LevelSum();
     }
     app::DelayTimesWindow& OpenDelayTimes() {
-        window->MnuDelayTimes()->trigger();
-        return *window->DelayTimes();
+        Probe().MnuDelayTimes()->trigger();
+        return *Probe().DelayTimes();
     }
     static void Retype(QLineEdit* box, const QString& text) {
         box->selectAll();
@@ -114,13 +114,13 @@ TEST_F(SampleTools, SampleRateIsSharedByDelayTimesAndSamples) {
     app::SamplesWindow& samples = OpenSamples();
     EXPECT_EQ(samples.SampleRate(), 48000);
     samples.RateBox()->setCurrentIndex(samples.RateBox()->findText("44.1 kHz"));
-    EXPECT_EQ(window->SampleRate(), 44100);
+    EXPECT_EQ(Probe().SampleRate(), 44100);
     EXPECT_EQ(delays.RateBox()->currentText(), "44.1 kHz");
     EXPECT_EQ(Cell(delays, 2, 7), "22050.00");
     EXPECT_EQ(samples.SamplesBox()->text(), "44100.00");  // the 1000 ms the window starts with
 
     delays.RateBox()->setCurrentIndex(delays.RateBox()->findText("192 kHz"));
-    EXPECT_EQ(window->SampleRate(), 192000);
+    EXPECT_EQ(Probe().SampleRate(), 192000);
     EXPECT_EQ(samples.RateBox()->currentText(), "192 kHz");
     EXPECT_EQ(samples.SamplesBox()->text(), "192000.00");
     EXPECT_EQ(Cell(delays, 2, 7), "96000.00");
@@ -162,7 +162,7 @@ TEST_F(SampleTools, BufferLatencyFromAPresetOrATypedSize) {
 }
 
 TEST_F(SampleTools, LoopTempoUseEntersItAsTapTempoDoes) {
-    window->MnuViewSound()->trigger();
+    Probe().MnuViewSound()->trigger();
     app::SamplesWindow& samples = OpenSamples();
     ASSERT_TRUE(Activate(samples));
     EXPECT_EQ(samples.TempoShown(), "120.00 Bpm");  // 96000 samples of 4 beats at 48 kHz
@@ -172,7 +172,7 @@ TEST_F(SampleTools, LoopTempoUseEntersItAsTapTempoDoes) {
     QTest::keyClick(samples.BeatsBox(), Qt::Key_U, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([this] { return Display() == "93.31"; })) << Display();
     EXPECT_EQ(State().g_SumConversion, 0);
-    EXPECT_TRUE(window->MnuViewMusical()->isChecked());
+    EXPECT_TRUE(Probe().MnuViewMusical()->isChecked());
     EXPECT_TRUE(FocusIsBackOnTheCalculator());
 
     Retype(samples.BeatsBox(), "0");
@@ -181,8 +181,8 @@ TEST_F(SampleTools, LoopTempoUseEntersItAsTapTempoDoes) {
 }
 
 TEST_F(SampleTools, TapTempoDoublesAndHalvesWhatItShowsAndUses) {
-    window->MnuTapTempo()->trigger();
-    app::TapTempoWindow& tap = *window->TapTempo();
+    Probe().MnuTapTempo()->trigger();
+    app::TapTempoWindow& tap = *Probe().TapTempo();
     ASSERT_TRUE(Activate(tap));
     for (uint64_t ms : {0, 450, 900}) Tap(tap.TapArea(), ms);  // 133.33 Bpm
     QTest::mouseClick(tap.DoubleButton(), Qt::LeftButton);
