@@ -22,6 +22,7 @@
 #include "settings/settings_store.h"
 #include "settings/tool_choices.h"
 #include "tests/app/frm_calculator_probe.h"
+#include "tests/support/named_control.h"
 #include "tests/support/recording_opener.h"
 #include "tests/support/update_server.h"
 

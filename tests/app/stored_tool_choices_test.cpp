@@ -24,7 +24,7 @@ TEST_F(StoredToolChoices, ReferencePitchAndSampleRateAreSavedAtOnceAndHoldAtTheN
     ASSERT_TRUE(WaitForUpdateCheck());  // the first start's check: its stamp writes the settings file
     Probe().MnuPitch()->trigger();
     ASSERT_NE(Probe().Pitch(), nullptr);
-    QDoubleSpinBox* a4 = Probe().Pitch()->ReferencePitchBox();
+    QDoubleSpinBox* a4 = Named<QDoubleSpinBox>(*Probe().Pitch(), "Reference pitch A4 in Hz");
     // Typed key by key: "432" is a value on the way to "432.5" and is
     // handed to the save thread too; the last one typed is what is kept.
     a4->selectAll();
@@ -38,7 +38,7 @@ TEST_F(StoredToolChoices, ReferencePitchAndSampleRateAreSavedAtOnceAndHoldAtTheN
     EXPECT_TRUE(lands("[Tools]\nReference%20Pitch=432.5\nSample%20Rate=48000\n")) << FileText(ToolsFile()).data();
     Probe().MnuDelayTimes()->trigger();
     ASSERT_NE(Probe().DelayTimes(), nullptr);
-    QComboBox* rate = Probe().DelayTimes()->RateBox();
+    QComboBox* rate = Named<QComboBox>(*Probe().DelayTimes(), "Sample rate");
     rate->setCurrentIndex(rate->findText("96 kHz"));
     ASSERT_EQ(Probe().SampleRate(), 96000);
     const QByteArray kept = "[Tools]\nReference%20Pitch=432.5\nSample%20Rate=96000\n";
@@ -54,9 +54,9 @@ TEST_F(StoredToolChoices, ReferencePitchAndSampleRateAreSavedAtOnceAndHoldAtTheN
     EXPECT_EQ(Probe().ReferencePitchHz(), 432.5);
     EXPECT_EQ(Probe().SampleRate(), 96000);
     Probe().MnuPitch()->trigger();
-    EXPECT_EQ(Probe().Pitch()->ReferencePitchBox()->value(), 432.5);
+    EXPECT_EQ(Named<QDoubleSpinBox>(*Probe().Pitch(), "Reference pitch A4 in Hz")->value(), 432.5);
     Probe().MnuSamples()->trigger();
-    EXPECT_EQ(Probe().Samples()->RateBox()->currentText(), "96 kHz");
+    EXPECT_EQ(Named<QComboBox>(*Probe().Samples(), "Sample rate")->currentText(), "96 kHz");
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ protected:
         QApplication::sendEvent(area, &press);
     }
     static QString Cell(app::DelayTimesWindow& delays, int row, int column) {
-        const QTableWidgetItem* item = delays.Table()->item(row, column);
+        const QTableWidgetItem* item = Named<QTableWidget>(delays, "Delay times")->item(row, column);
         return item ? item->text() : QString();
     }
     QClipboard* Clipboard() { return QGuiApplication::clipboard(); }
@@ -58,7 +58,7 @@ TEST_F(ToolWindows, TapsByMouseAndKeysCountByTheirTimestamps) {
     app::TapTempoWindow& tap = OpenTapTempo();
     EXPECT_TRUE(tap.isVisible());
     EXPECT_EQ(tap.windowTitle(), "Tap Tempo");
-    EXPECT_FALSE(tap.UseButton()->isEnabled());
+    EXPECT_FALSE(Named<QPushButton>(tap, "Use")->isEnabled());
     Press(tap.TapArea(), 1000);
     EXPECT_EQ(tap.TapsShown(), "1 tap: tap again");
     Press(tap.TapArea(), 1500);
@@ -73,7 +73,7 @@ TEST_F(ToolWindows, TapsByMouseAndKeysCountByTheirTimestamps) {
     Key(tap.TapArea(), Qt::Key_X, 3700);        // not a tap key
     EXPECT_EQ(tap.TapsShown(), "6 taps");
     EXPECT_EQ(tap.TempoShown(), "120.0 Bpm");
-    EXPECT_TRUE(tap.UseButton()->isEnabled());
+    EXPECT_TRUE(Named<QPushButton>(tap, "Use")->isEnabled());
 }
 
 // Choosing a tool again brings back its window, also from the task bar.
@@ -126,7 +126,7 @@ TEST_F(ToolWindows, UseTypesTheTempoInBpmOnTheMusicalPanel) {
     Probe().MnuViewSound()->trigger();
     app::TapTempoWindow& tap = OpenTapTempo();
     for (uint64_t ms : {0, 450, 900}) Press(tap.TapArea(), ms);  // 133.333 Bpm
-    QTest::mouseClick(tap.UseButton(), Qt::LeftButton);
+    QTest::mouseClick(Named<QPushButton>(tap, "Use"), Qt::LeftButton);
     EXPECT_EQ(Display(), "133.33");
     EXPECT_TRUE(Probe().MnuViewMusical()->isChecked());
     EXPECT_TRUE(Probe().OptConv(0)->isVisible());
@@ -178,7 +178,7 @@ TEST_F(ToolWindows, DelayTableFollowsTheDisplayUnitAndPanelInputs) {
 
     Probe().MnuViewSound()->trigger();
     QTest::qWait(0);
-    EXPECT_EQ(delays.Table()->rowCount(), 0);
+    EXPECT_EQ(Named<QTableWidget>(delays, "Delay times")->rowCount(), 0);
     EXPECT_EQ(delays.Caption(), "The display shows a value in dBspl, not a tempo.");
 }
 
@@ -205,20 +205,20 @@ TEST_F(ToolWindows, ClosedDelayTableWaitsForItsReopening) {
 TEST_F(ToolWindows, CopyGivesTheSelectedCellsOrTheWholeTable) {
     Keys("120");
     app::DelayTimesWindow& delays = OpenDelayTimes();
-    delays.Table()->setRangeSelected(QTableWidgetSelectionRange(2, 1, 2, 1), true);
+    Named<QTableWidget>(delays, "Delay times")->setRangeSelected(QTableWidgetSelectionRange(2, 1, 2, 1), true);
     delays.CopySelection();
     EXPECT_EQ(Clipboard()->text(), "500.000");
-    delays.Table()->setRangeSelected(QTableWidgetSelectionRange(2, 1, 3, 2), true);
+    Named<QTableWidget>(delays, "Delay times")->setRangeSelected(QTableWidgetSelectionRange(2, 1, 3, 2), true);
     delays.CopySelection();
     EXPECT_EQ(Clipboard()->text(), "500.000\t750.000\n250.000\t375.000");
 
     // Ctrl+C in the table copies the whole selection, not only the current cell.
     delays.activateWindow();
     ASSERT_TRUE(HasKeys(delays));
-    delays.Table()->setFocus();
-    delays.Table()->setRangeSelected(QTableWidgetSelectionRange(0, 4, 1, 4), true);
+    Named<QTableWidget>(delays, "Delay times")->setFocus();
+    Named<QTableWidget>(delays, "Delay times")->setRangeSelected(QTableWidgetSelectionRange(0, 4, 1, 4), true);
     Clipboard()->setText("sentinel");
-    QTest::keyClick(delays.Table(), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(Named<QTableWidget>(delays, "Delay times"), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(Clipboard()->text(), "0.500\n1.000\n500.000\t750.000\n250.000\t375.000");
 
     delays.CopyTable();
