@@ -41,8 +41,6 @@ public:
     void CopySelection();
     void CopyTable();
 
-    QTableWidget* Table() const { return m_Table; }
-    QComboBox* RateBox() const { return m_Rate; }
     QString Caption() const;
 
 protected:

@@ -30,6 +30,10 @@
 class QAction;
 class QMenu;
 
+namespace tembrix::testing {
+class FrmCalculatorProbe;  // the tests' way in
+}
+
 namespace tembrix::app {
 
 class DelayTimesWindow;
@@ -50,79 +54,7 @@ public:
 
     // Loads the window (the load sequence, once), centres it and shows it.
     void Show();
-
-    void OnKeyExecute(int16_t key) override;
     void OnSetDisplayText(std::string_view text) { m_Display.SetDisplayText(text); }
-    void OnShowMusicView(bool show);
-    void OnShowSoundView(bool show);
-
-    engine::Calculator& Calc() { return m_Calc; }
-    update::UpdateCheck& Update() { return m_UpdateCheck; }
-    keypad::KeypadHost& Host() { return *this; }
-    w32::HWND FormHandle() const { return m_Form; }
-
-    // The controls, for the handlers that live elsewhere and for tests.
-    QWidget* ClientArea() const { return m_Client; }
-    forms::OptionButton* OptConv(int16_t index) const { return m_OptConv.Button(index); }
-    forms::OptionGroup& OptConvGroup() { return m_OptConv; }
-    forms::TextBox* TxtValue(int16_t index) const { return m_TxtValue.at(static_cast<size_t>(index)); }
-    forms::DropDownList* CmbConv() const { return m_CmbConv; }
-    forms::Label* Lbl(int16_t index) const { return m_Lbl.at(static_cast<size_t>(index)); }
-    forms::Shape* shpMusical() const { return m_shpMusical; }
-    forms::Shape* shpSnd() const { return m_shpSnd; }
-
-    // The menu-item arrays the Defaults, constants and signature builders fill.
-    forms::QtMenuArray& MnuDefEqu() { return *m_MnuDefEqu; }
-    forms::QtMenuArray& MnuDefRound() { return *m_MnuDefRound; }
-    forms::QtMenuArray& MnuDefAutoChk() { return *m_MnuDefAutoChk; }
-    forms::QtMenuArray& MnuBarSig() { return *m_MnuBarSig; }
-    forms::QtMenuArray& MnuNoteHz() { return *m_MnuNoteHz; }
-    forms::QtMenuArray& MnudBDist() { return *m_MnudBDist; }
-    forms::QtMenuArray& MnuWatt() { return *m_MnuWatt; }
-    // The plain items; their triggered() signal is their Click.
-    QAction* MnuCopy() const { return m_MnuCopy; }
-    QAction* MnuPaste() const { return m_MnuPaste; }
-    QAction* MnuClear() const { return m_MnuClear; }
-    QAction* MnuHotkey(int16_t keyCode) const;
-    QAction* MnuViewMusical() const { return m_MnuViewMusical; }
-    QAction* MnuViewSound() const { return m_MnuViewSound; }
-    QMenu* MnuConstSign() const { return m_MnuConstSign; }
-    QAction* MnuCheckUpdate() const { return m_MnuCheckUpdate; }
-    QAction* MnuSupportEmail() const { return m_MnuSupportEmail; }
-    QAction* MnuWebsite() const { return m_MnuWebsite; }
-    QAction* MnuAbout() const { return m_MnuAbout; }
-    QAction* MnuTapTempo() const { return m_MnuTapTempo; }
-    QAction* MnuDelayTimes() const { return m_MnuDelayTimes; }
-    QAction* MnuPitch() const { return m_MnuPitch; }
-    QAction* MnuVarispeed() const { return m_MnuVarispeed; }
-    QAction* MnuSamples() const { return m_MnuSamples; }
-    QAction* MnuLevelSum() const { return m_MnuLevelSum; }
-
-    // The tool windows of the Mode menu (frm_calculator_tools.cpp); null
-    // until first opened.
-    TapTempoWindow* TapTempo() const { return m_TapTempoWindow.get(); }
-    DelayTimesWindow* DelayTimes() const { return m_DelayTimesWindow.get(); }
-    PitchWindow* Pitch() const { return m_PitchWindow.get(); }
-    VarispeedWindow* Varispeed() const { return m_VarispeedWindow.get(); }
-    SamplesWindow* Samples() const { return m_SamplesWindow.get(); }
-    LevelSumWindow* LevelSum() const { return m_LevelSumWindow.get(); }
-    // A tapped tempo as a new typed entry in Bpm, on the Musical panel;
-    // the keyboard focus comes back here, so the next key is the calculator's.
-    bool OnUseTempo(const engine::Decimal& bpm);
-    // A level sum as a new typed entry in the current unit; the focus comes back here.
-    bool OnUseLevel(double db);
-    // The sample rate of the Delay Times and Samples windows: a choice in
-    // either is told here, saved at once, and the other follows it.
-    int32_t SampleRate() const { return m_ToolChoices.sampleRateHz; }
-    void OnSampleRateChanged(int32_t sampleRateHz);
-    // A note's frequency as a new typed entry in Hz, on the Musical panel.
-    bool OnUseFrequency(const engine::Decimal& hz);
-    // The Pitch window's A4, loaded with the window and saved at once on a
-    // change.
-    double ReferencePitchHz() const { return m_ToolChoices.referencePitchHz; }
-    void OnReferencePitchChanged(double hz);
-
-    void LoadSignatureMenu();
 
 signals:
     // The unload sequence has run: the program ends here, whatever other
@@ -134,10 +66,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class testing::FrmCalculatorProbe;
+
     // KeypadHost
+    void OnKeyExecute(int16_t key) override;
     void SetTextSig(int16_t index) override;
     void PopupSignatureMenu(int x, int y) override;
     void FocusCurrentUnit() override;
+    keypad::KeypadHost& Host() { return *this; }
 
     void BuildControls();     // frm_calculator_layout.cpp
     void BuildMusicalPanel();
@@ -155,6 +91,7 @@ private:
     void ScheduleUpdateCheckWhenShown();
     void LoadDefaultsMenus();
     void LoadConstantMenus();
+    void LoadSignatureMenu();
     void ConnectTools();
     void MnuTapTempoClick();
     void MnuDelayTimesClick();
@@ -164,6 +101,21 @@ private:
     void MnuLevelSumClick();
     void ToolInputsChanged();
     void TakeFocusBackFromTool();
+    // A tapped tempo as a new typed entry in Bpm, on the Musical panel;
+    // the keyboard focus comes back here, so the next key is the calculator's.
+    bool OnUseTempo(const engine::Decimal& bpm);
+    // A level sum as a new typed entry in the current unit; the focus comes back here.
+    bool OnUseLevel(double db);
+    // The sample rate of the Delay Times and Samples windows: a choice in
+    // either is told here, saved at once, and the other follows it.
+    int32_t SampleRate() const { return m_ToolChoices.sampleRateHz; }
+    void OnSampleRateChanged(int32_t sampleRateHz);
+    // A note's frequency as a new typed entry in Hz, on the Musical panel.
+    bool OnUseFrequency(const engine::Decimal& hz);
+    // The Pitch window's A4, loaded with the window and saved at once on a
+    // change.
+    double ReferencePitchHz() const { return m_ToolChoices.referencePitchHz; }
+    void OnReferencePitchChanged(double hz);
 
     void FormLoad();
     void FormUnload();
@@ -171,9 +123,17 @@ private:
     void OpenFirstMenu();
     void MnuViewMusicalClick();  // view_switch.cpp
     void MnuViewSoundClick();
+    void OnShowMusicView(bool show);
+    void OnShowSoundView(bool show);
     void MnuBarSigClick(int index);
     void MnuCopyClick();
     void MnuPasteClick();
+
+    // The controls by their index, as the handlers name them.
+    forms::OptionButton* OptConv(int16_t index) const { return m_OptConv.Button(index); }
+    forms::TextBox* TxtValue(int16_t index) const { return m_TxtValue.at(static_cast<size_t>(index)); }
+    forms::Label* Lbl(int16_t index) const { return m_Lbl.at(static_cast<size_t>(index)); }
+    QAction* MnuHotkey(int16_t keyCode) const;
 
     // Runs a box handler on the box's Text and Tag and writes both back.
     template <typename Handler>

@@ -35,11 +35,6 @@ public:
     void Use();
 
     std::vector<double> Levels() const;
-    QLineEdit* LevelBox() const { return m_Level; }
-    QListWidget* List() const { return m_List; }
-    QLineEdit* EachBox() const { return m_Each; }
-    QLineEdit* CountBox() const { return m_Count; }
-    QPushButton* UseButton() const { return m_Use; }
     QString UncorrelatedShown() const;
     QString InPhaseShown() const;
     QString EqualSourcesShown() const;

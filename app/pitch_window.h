@@ -38,10 +38,6 @@ public:
     void Use();
 
     double ReferencePitchHz() const;
-    QDoubleSpinBox* ReferencePitchBox() const { return m_Reference; }
-    QLineEdit* NoteBox() const { return m_Note; }
-    QLineEdit* SecondFrequencyBox() const { return m_Second; }
-    QPushButton* UseButton() const { return m_Use; }
 
     // What the window shows, as texts.
     struct Shown {

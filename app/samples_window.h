@@ -33,13 +33,6 @@ public:
     int32_t SampleRate() const { return m_SampleRateHz; }
     void Use();
 
-    QComboBox* RateBox() const { return m_Rate; }
-    QLineEdit* MsBox() const { return m_Ms; }
-    QLineEdit* SamplesBox() const { return m_Samples; }
-    QComboBox* BufferBox() const { return m_Buffer; }
-    QLineEdit* LoopBox() const { return m_Loop; }
-    QLineEdit* BeatsBox() const { return m_Beats; }
-    QPushButton* UseButton() const { return m_Use; }
     QString LengthMessage() const;
     QString LatencyShown() const;
     QString TempoShown() const;

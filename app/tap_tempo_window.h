@@ -29,9 +29,6 @@ public:
     void Halve();
 
     QWidget* TapArea() const { return m_TapArea; }
-    QPushButton* UseButton() const { return m_Use; }
-    QPushButton* DoubleButton() const { return m_Double; }
-    QPushButton* HalveButton() const { return m_Halve; }
     QString TempoShown() const;
     QString TapsShown() const;
     QString MessageShown() const;

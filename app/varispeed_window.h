@@ -33,9 +33,6 @@ public:
     void Refresh();
     void Use();
 
-    QLineEdit* TargetBox() const { return m_Target; }
-    QLineEdit* SemitonesBox() const { return m_Semitones; }
-    QPushButton* UseButton() const { return m_Use; }
 
     struct Shown {
         QString tempo;                                          // the display's, or why there is none

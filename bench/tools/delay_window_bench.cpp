@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/delay_times_window.h"
+#include "tests/support/named_control.h"
 
 namespace {
 
@@ -19,10 +20,11 @@ void BM_DelayWindowRefresh(benchmark::State& state) {
         [&odd] { return convert::DelaySource{odd ? "0.4666666666666666666666666667" : "0.5", 1, "1", "4", 2}; }, 44100,
         nullptr);
     window.show();
+    QTableWidget* const table = tembrix::testing::Named<QTableWidget>(window, "Delay times");
     for (auto _ : state) {
         odd = !odd;
         window.Refresh();
-        benchmark::DoNotOptimize(window.Table()->item(6, 6));
+        benchmark::DoNotOptimize(table->item(6, 6));
     }
 }
 BENCHMARK(BM_DelayWindowRefresh)->Unit(benchmark::kMicrosecond);

@@ -10,6 +10,7 @@
 
 #include "app/pitch_window.h"
 #include "app/varispeed_window.h"
+#include "tests/support/named_control.h"
 
 namespace {
 
@@ -19,8 +20,8 @@ void BM_PitchWindowRefresh(benchmark::State& state) {
     bool odd = false;
     app::PitchWindow window([&odd] { return std::string(odd ? "452.893" : "261.6255653005986"); }, 440.0,
                             [](double) {}, [](const engine::Decimal&) { return true; });
-    window.NoteBox()->setText("C#3 -12.5");
-    window.SecondFrequencyBox()->setText("660");
+    tembrix::testing::Named<QLineEdit>(window, "Note")->setText("C#3 -12.5");
+    tembrix::testing::Named<QLineEdit>(window, "Second frequency in Hz")->setText("660");
     window.show();
     for (auto _ : state) {
         odd = !odd;
@@ -35,8 +36,8 @@ void BM_VarispeedWindowRefresh(benchmark::State& state) {
     bool odd = false;
     app::VarispeedWindow window([&odd] { return std::string(odd ? "133.33" : "120"); },
                                 [](const engine::Decimal&) { return true; });
-    window.TargetBox()->setText("126");
-    window.SemitonesBox()->setText("-1.5");
+    tembrix::testing::Named<QLineEdit>(window, "Target tempo in Bpm")->setText("126");
+    tembrix::testing::Named<QLineEdit>(window, "Pitch change in semitones to apply")->setText("-1.5");
     window.show();
     for (auto _ : state) {
         odd = !odd;

@@ -8,6 +8,7 @@
 
 #include "app/level_sum_window.h"
 #include "app/samples_window.h"
+#include "tests/support/named_control.h"
 
 namespace {
 
@@ -16,11 +17,12 @@ using namespace tembrix;
 void BM_SamplesWindowRateChange(benchmark::State& state) {
     app::SamplesWindow window(48000, nullptr, nullptr);
     window.show();
+    QLineEdit* const samples = tembrix::testing::Named<QLineEdit>(window, "Length in samples");
     bool odd = false;
     for (auto _ : state) {
         odd = !odd;
         window.SetSampleRate(odd ? 44100 : 48000);
-        benchmark::DoNotOptimize(window.SamplesBox()->text());
+        benchmark::DoNotOptimize(samples->text());
     }
 }
 BENCHMARK(BM_SamplesWindowRateChange)->Unit(benchmark::kMicrosecond);
@@ -31,10 +33,11 @@ void BM_LevelSumWindowRowEdit(benchmark::State& state) {
     for (int i = 0; i < 32; ++i) column += QString::number(60 + i) + "\n";
     window.PasteLevels(column);
     window.show();
+    QListWidget* const list = tembrix::testing::Named<QListWidget>(window, "Levels");
     bool odd = false;
     for (auto _ : state) {
         odd = !odd;
-        window.List()->item(5)->setText(odd ? "85.5" : "65");
+        list->item(5)->setText(odd ? "85.5" : "65");
         benchmark::DoNotOptimize(window.UncorrelatedShown());
     }
 }

@@ -60,7 +60,7 @@ TEST_F(Captions, EveryFontTheWindowNamesIsTheOneItGets) {
     };
     QFont bold("DejaVu Sans");
     bold.setBold(true);
-    for (const Wanted& w : {Wanted{window->ClientArea()->font(), "DejaVu Sans Condensed", false},
+    for (const Wanted& w : {Wanted{Probe().ClientArea()->font(), "DejaVu Sans Condensed", false},
                             Wanted{QFont("DejaVu Sans"), "DejaVu Sans", false}, Wanted{bold, "DejaVu Sans", true}}) {
         const QFontInfo info(w.font);
         EXPECT_EQ(info.family(), w.family);

@@ -175,14 +175,14 @@ protected:
         ExpectReadable(*window, TextAreas(*window), "main window, Musical view");
         ExpectMenuReadable(*window->menuBar()->actions().at(0)->menu());
 
-        window->MnuTapTempo()->trigger();
-        app::TapTempoWindow& tap = *window->TapTempo();
+        Probe().MnuTapTempo()->trigger();
+        app::TapTempoWindow& tap = *Probe().TapTempo();
         std::vector<TextArea> tapAreas = TextAreas(tap);
         tapAreas.push_back({"tap area", InWindow(tap.focusProxy(), tap.focusProxy()->rect().adjusted(2, 2, -2, -2))});
         ExpectReadable(tap, tapAreas, "Tap Tempo");
 
-        window->MnuDelayTimes()->trigger();
-        ExpectReadable(*window->DelayTimes(), TextAreas(*window->DelayTimes()), "Delay Times");
+        Probe().MnuDelayTimes()->trigger();
+        ExpectReadable(*Probe().DelayTimes(), TextAreas(*Probe().DelayTimes()), "Delay Times");
 
         app::FrmAbout about(window.get());
         about.show();
@@ -198,7 +198,7 @@ protected:
         for (const QPalette::ColorRole role : {QPalette::Link, QPalette::LinkVisited})
             EXPECT_GE(Contrast(page.color(role).rgb(), page.color(QPalette::Base).rgb()), 4.5) << "help links, role " << role;
 
-        window->MnuViewSound()->trigger();
+        Probe().MnuViewSound()->trigger();
         ExpectReadable(*window, TextAreas(*window), "main window, Sound view");
     }
 

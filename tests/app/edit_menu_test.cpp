@@ -16,7 +16,7 @@ protected:
 TEST_F(EditMenu, CopyPutsTheNormalizedNumberOnTheSystemClipboard) {
     Clipboard()->setText("sentinel");
     Keys("12.50");
-    window->MnuCopy()->trigger();
+    Probe().MnuCopy()->trigger();
     EXPECT_EQ(Clipboard()->text(), "12.5");
 }
 
@@ -24,14 +24,14 @@ TEST_F(EditMenu, CopyPutsTheNormalizedNumberOnTheSystemClipboard) {
 // Paste cannot bring back the older result as if it were this one.
 TEST_F(EditMenu, CopyWithoutANumberLeavesTheClipboardEmpty) {
     Keys("12.5");
-    window->MnuCopy()->trigger();
+    Probe().MnuCopy()->trigger();
     ASSERT_EQ(Clipboard()->text(), "12.5");
-    window->MnuClear()->trigger();
+    Probe().MnuClear()->trigger();
     Keys("1/0=");
     QTest::keyClick(window.get(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(Display(), "Not a number");
     EXPECT_EQ(Clipboard()->text(), "");
-    window->MnuPaste()->trigger();
+    Probe().MnuPaste()->trigger();
     EXPECT_EQ(Display(), "Not a number") << "nothing is pasted back";
 }
 
@@ -41,7 +41,7 @@ TEST_F(EditMenu, PasteFillsTheCurrentOperand) {
     QTest::keyClick(window.get(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Display(), "3");
     Clipboard()->setText("abc");
-    window->MnuPaste()->trigger();
+    Probe().MnuPaste()->trigger();
     EXPECT_EQ(Display(), "3");
     Keys("=");
     EXPECT_EQ(Display(), "5");
@@ -54,7 +54,7 @@ TEST_F(EditMenu, ClearGoesThroughTheKeypad) {
     Keys("2=");
     EXPECT_EQ(Display(), "2") << "Clear starts a new calculation";
     Keys("5");
-    window->MnuClear()->trigger();
+    Probe().MnuClear()->trigger();
     EXPECT_EQ(Display(), "0");
 }
 
@@ -74,14 +74,14 @@ class EditMenuHotKey : public MainWindowTest, public ::testing::WithParamInterfa
 
 TEST_P(EditMenuHotKey, SendsItsKeyFromTheShortcutAndTheItem) {
     const HotKeyCase& c = GetParam();
-    QAction* item = window->MnuHotkey(c.code);
+    QAction* item = Probe().MnuHotkey(c.code);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->shortcut(), QKeySequence(Qt::CTRL | c.key));
     Keys(c.before);
     QTest::keyClick(window.get(), c.key, Qt::ControlModifier);
     Keys(c.after);
     EXPECT_EQ(Display(), c.shown) << "by the shortcut";
-    window->MnuClear()->trigger();
+    Probe().MnuClear()->trigger();
     Keys(c.before);
     item->trigger();
     Keys(c.after);

@@ -13,14 +13,14 @@ class HelpExamples : public MainWindowTest {
 protected:
     static constexpr QPoint kEmptyPart{150, 190};   // inside the Musical frame, below the list
     void Type(const char* keys) { QTest::keyClicks(QApplication::focusWidget(), keys); }
-    void ClickUnit(int16_t index) { QTest::mouseClick(window->OptConv(index), Qt::LeftButton); }
+    void ClickUnit(int16_t index) { QTest::mouseClick(Probe().OptConv(index), Qt::LeftButton); }
 };
 
 // index.html, "A first conversion"; musical.html's worked example begins the same way.
 TEST_F(HelpExamples, FirstConversionGivesHalfASecond) {
-    QTest::mouseDClick(window->TxtValue(1), Qt::LeftButton);
+    QTest::mouseDClick(Probe().TxtValue(1), Qt::LeftButton);
     Type("4");
-    EXPECT_EQ(window->TxtValue(1)->Text(), "4");
+    EXPECT_EQ(Probe().TxtValue(1)->Text(), "4");
     ClickClient(kEmptyPart);
     Type("120");
     EXPECT_EQ(Display(), "120");
@@ -30,7 +30,7 @@ TEST_F(HelpExamples, FirstConversionGivesHalfASecond) {
     EXPECT_EQ(Display(), "2");
     ClickUnit(0);
     EXPECT_EQ(Display(), "120");
-    window->CmbConv()->SetListIndex(2);   // Triplet note
+    Probe().CmbConv()->SetListIndex(2);   // Triplet note
     ClickUnit(1);
     EXPECT_EQ(Display(), "0.3333333333333333333333333333");
 }
@@ -47,11 +47,11 @@ TEST_F(HelpExamples, TypedCharactersArriveAsTypedOnAClickedKey) {
 
 // keys.html: the arrow keys move among the unit buttons and choose the unit.
 TEST_F(HelpExamples, ArrowKeyChoosesTheNextUnit) {
-    window->TxtValue(1)->SetText("4");
+    Probe().TxtValue(1)->SetText("4");
     ClickClient(kEmptyPart);
     Type("120");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
-    EXPECT_EQ(QApplication::focusWidget(), window->OptConv(1));
+    EXPECT_EQ(QApplication::focusWidget(), Probe().OptConv(1));
     EXPECT_EQ(Display(), "0.5");
 }
 

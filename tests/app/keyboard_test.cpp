@@ -61,7 +61,7 @@ TEST_P(MenuKeys, OpenTheirMenuFromAKeypadKeyAndFromAUnitButton) {
     QAction* active = nullptr;
     EXPECT_EQ(OpenedBy(c.key, c.modifiers, &active), Menu(c.menu));
     EXPECT_EQ(active, FirstVisibleItem(*Menu(c.menu))) << "opened on its first item, ready for the arrows";
-    window->OptConv(0)->setFocus();
+    Probe().OptConv(0)->setFocus();
     EXPECT_EQ(OpenedBy(c.key, c.modifiers), Menu(c.menu));
     EXPECT_EQ(Display(), "0") << "no key reached the calculator";
 }
@@ -76,16 +76,16 @@ INSTANTIATE_TEST_SUITE_P(Menus, MenuKeys, ::testing::Values(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Keyboard, PanelSwitchLeavesTheFocusOnTheCurrentUnitAndTypedDigitsReachTheCalculator) {
-    window->TxtValue(0)->setFocus();
-    window->OptConv(1)->setFocus();   // leaves the box as a user would
-    window->MnuViewSound()->trigger();
-    EXPECT_EQ(QApplication::focusWidget(), window->OptConv(3));
-    window->MnuViewMusical()->trigger();
-    EXPECT_EQ(QApplication::focusWidget(), window->OptConv(0));
+    Probe().TxtValue(0)->setFocus();
+    Probe().OptConv(1)->setFocus();   // leaves the box as a user would
+    Probe().MnuViewSound()->trigger();
+    EXPECT_EQ(QApplication::focusWidget(), Probe().OptConv(3));
+    Probe().MnuViewMusical()->trigger();
+    EXPECT_EQ(QApplication::focusWidget(), Probe().OptConv(0));
     QTest::keyClicks(QApplication::focusWidget(), "7");
     EXPECT_EQ(Display(), "7");
-    EXPECT_EQ(window->TxtValue(0)->Text(), "1") << "the number of bars is untouched";
-    EXPECT_EQ(window->OptConvGroup().Selected(), 0) << "focusing selects nothing";
+    EXPECT_EQ(Probe().TxtValue(0)->Text(), "1") << "the number of bars is untouched";
+    EXPECT_EQ(Probe().OptConvGroup().Selected(), 0) << "focusing selects nothing";
 }
 
 TEST_F(Keyboard, TabWalksTheWindowInReadingOrder) {
@@ -93,7 +93,7 @@ TEST_F(Keyboard, TabWalksTheWindowInReadingOrder) {
         "Number of bars", "Choose number of bars", "Beats per bar", "Choose beats per bar",
         "Bpm", "Normal note", "Backspace", "Clear", "7", "8", "9", "Divide"};
     // Within the unit buttons Tab stops on the selected one only; the arrows move among them.
-    window->TxtValue(0)->setFocus(Qt::TabFocusReason);
+    Probe().TxtValue(0)->setFocus(Qt::TabFocusReason);
     std::vector<std::string> walked{AccessibleName(QApplication::focusWidget())};
     while (walked.size() < expected.size()) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -103,17 +103,17 @@ TEST_F(Keyboard, TabWalksTheWindowInReadingOrder) {
 }
 
 TEST_F(Keyboard, ControlsHaveTheNamesAScreenReaderSays) {
-    EXPECT_EQ(AccessibleName(window->TxtValue(0)), "Number of bars");
-    EXPECT_EQ(AccessibleName(window->TxtValue(1)), "Beats per bar");
+    EXPECT_EQ(AccessibleName(Probe().TxtValue(0)), "Number of bars");
+    EXPECT_EQ(AccessibleName(Probe().TxtValue(1)), "Beats per bar");
     // On this desktop a list's name is its value; the name comes with the label it is tied to.
-    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(window->CmbConv());
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(Probe().CmbConv());
     const auto labels = list->relations(QAccessible::Label);
     ASSERT_EQ(labels.size(), 1);
     EXPECT_EQ(labels[0].first->text(QAccessible::Name), "Note type");
     EXPECT_EQ(AccessibleName(w32::WidgetOf(keypad::controls::State().m_DisplayHandle)), "Calculation");
     EXPECT_EQ(AccessibleName(KeyWidget(3)), "Plus");
     for (auto [unit, group] : {std::pair{0, "Musical units"}, std::pair{10, "Sound units"}}) {
-        QAccessibleInterface* parent = QAccessible::queryAccessibleInterface(window->OptConv(unit))->parent();
+        QAccessibleInterface* parent = QAccessible::queryAccessibleInterface(Probe().OptConv(unit))->parent();
         EXPECT_EQ(parent->role(), QAccessible::Grouping) << unit;
         EXPECT_EQ(parent->text(QAccessible::Name).toStdString(), group);
     }
@@ -131,9 +131,9 @@ TEST_F(Keyboard, PressActionsCalculateAndTheDisplayReadsTheResult) {
 }
 
 TEST_F(Keyboard, ClickBetweenUnitButtonsIsAClickOnTheWindow) {
-    window->CmbConv()->setFocus();
+    Probe().CmbConv()->setFocus();
     ClickClient({76, 128});   // between Bpm and Seconds, inside their frame
-    EXPECT_EQ(QApplication::focusWidget(), window->OptConv(0));
+    EXPECT_EQ(QApplication::focusWidget(), Probe().OptConv(0));
 }
 
 }  // namespace

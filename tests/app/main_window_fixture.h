@@ -21,6 +21,8 @@
 #include "settings/save_queue.h"
 #include "settings/settings_store.h"
 #include "settings/tool_choices.h"
+#include "tests/app/frm_calculator_probe.h"
+#include "tests/support/named_control.h"
 #include "tests/support/recording_opener.h"
 #include "tests/support/update_server.h"
 
@@ -74,8 +76,8 @@ protected:
         app::AppServices services = LocalServices(*stores, opener);
         services.update = updateSource;
         window = std::make_unique<app::FrmCalculator>(std::move(services));
-        QObject::connect(&window->Update(), &update::UpdateCheck::Started, [this] { ++updateChecks; });
-        QObject::connect(&window->Update(), &update::UpdateCheck::Ended, [this] { ++updateChecksEnded; });
+        QObject::connect(&Probe().Update(), &update::UpdateCheck::Started, [this] { ++updateChecks; });
+        QObject::connect(&Probe().Update(), &update::UpdateCheck::Ended, [this] { ++updateChecksEnded; });
         app::StartMainWindow(*window);
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -92,16 +94,18 @@ protected:
     QString ToolsFile() const { return storeFolder.ToolsFile(); }
     void TearDown() override { CloseWindow(); }
 
+    // The inside of the open window.
+    FrmCalculatorProbe Probe() { return FrmCalculatorProbe(*window); }
     std::string Display() const { return keypad::controls::GetDisplayText(); }
     void Keys(std::string_view keys) {
-        for (char k : keys) window->OnKeyExecute(static_cast<int16_t>(k));
+        for (char k : keys) Probe().OnKeyExecute(static_cast<int16_t>(k));
     }
-    void ClickClient(QPoint point) { QTest::mouseClick(window->ClientArea(), Qt::LeftButton, {}, point); }
+    void ClickClient(QPoint point) { QTest::mouseClick(Probe().ClientArea(), Qt::LeftButton, {}, point); }
     // The key of `row` (0-based, creation order) of this window's keypad.
     static QWidget* KeyWidget(int row) {
         return w32::WidgetOf(keypad::controls::State().m_KeyHandles.at(static_cast<size_t>(row)));
     }
-    engine::CalculatorState& State() { return window->Calc().state(); }
+    engine::CalculatorState& State() { return Probe().State(); }
     // A tool window has the keys. Qt counts a transient window active while
     // its parent has the focus, so qWaitForWindowActive would return before.
     static bool HasKeys(QWidget& tool) {

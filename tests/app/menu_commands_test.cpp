@@ -31,11 +31,11 @@ protected:
 };
 
 TEST_F(MenuCommands, FirstStartRunsOnTheDefaultsAndChecksForUpdates) {
-    EXPECT_EQ(CheckedElements(window->MnuDefEqu()), std::vector<int>{0});
-    EXPECT_EQ(CheckedElements(window->MnuDefRound()), std::vector<int>{3});
-    EXPECT_EQ(CheckedElements(window->MnuDefAutoChk()), std::vector<int>{2});
-    EXPECT_EQ(window->MnuDefRound().Count(), 7);
-    EXPECT_EQ(window->MnuDefAutoChk().Caption(3), "Monthly");
+    EXPECT_EQ(CheckedElements(Probe().MnuDefEqu()), std::vector<int>{0});
+    EXPECT_EQ(CheckedElements(Probe().MnuDefRound()), std::vector<int>{3});
+    EXPECT_EQ(CheckedElements(Probe().MnuDefAutoChk()), std::vector<int>{2});
+    EXPECT_EQ(Probe().MnuDefRound().Count(), 7);
+    EXPECT_EQ(Probe().MnuDefAutoChk().Caption(3), "Monthly");
     // Nothing stored: the last check is the release date, so the weekly check
     // is due, and runs once the window is shown.
     ASSERT_TRUE(WaitForUpdateCheck());
@@ -44,10 +44,10 @@ TEST_F(MenuCommands, FirstStartRunsOnTheDefaultsAndChecksForUpdates) {
 }
 
 TEST_F(MenuCommands, DefaultsChosenInTheMenuHoldFromTheNextKeyAndAcrossRestarts) {
-    window->MnuDefRound().Action(0)->trigger();  // Manual: "rnd" becomes a binary operator
-    window->MnuDefEqu().Action(1)->trigger();    // Auto Round
-    window->MnuDefAutoChk().Action(0)->trigger();
-    EXPECT_EQ(CheckedElements(window->MnuDefRound()), std::vector<int>{0});
+    Probe().MnuDefRound().Action(0)->trigger();  // Manual: "rnd" becomes a binary operator
+    Probe().MnuDefEqu().Action(1)->trigger();    // Auto Round
+    Probe().MnuDefAutoChk().Action(0)->trigger();
+    EXPECT_EQ(CheckedElements(Probe().MnuDefRound()), std::vector<int>{0});
     Keys("2.555r2=");
     EXPECT_EQ(Display(), "3");  // 2.56, then "=" rounds to 0 places under manual rounding
     CloseWindow();
@@ -60,9 +60,9 @@ TEST_F(MenuCommands, DefaultsChosenInTheMenuHoldFromTheNextKeyAndAcrossRestarts)
 
     updateChecks = 0;
     OpenWindow();
-    EXPECT_EQ(CheckedElements(window->MnuDefRound()), std::vector<int>{0});
-    EXPECT_EQ(CheckedElements(window->MnuDefEqu()), std::vector<int>{1});
-    EXPECT_EQ(CheckedElements(window->MnuDefAutoChk()), std::vector<int>{0});
+    EXPECT_EQ(CheckedElements(Probe().MnuDefRound()), std::vector<int>{0});
+    EXPECT_EQ(CheckedElements(Probe().MnuDefEqu()), std::vector<int>{1});
+    EXPECT_EQ(CheckedElements(Probe().MnuDefAutoChk()), std::vector<int>{0});
     // The scheduled check is decided from the event loop once the window is
     // exposed: after that, and what it posted, none may have started.
     ASSERT_TRUE(QTest::qWaitFor([this] { return window->windowHandle()->isExposed(); }, 5000));
@@ -77,30 +77,30 @@ TEST_F(MenuCommands, GarbageSettingsFileStartsOnTheDefaults) {
     file.write("\x01\x02[Default\nRound Function=9\n\xff\xfe garbage = = =\n");
     file.close();
     OpenWindow();
-    EXPECT_EQ(CheckedElements(window->MnuDefRound()), std::vector<int>{3});
+    EXPECT_EQ(CheckedElements(Probe().MnuDefRound()), std::vector<int>{3});
     Keys("1.23456r");
     EXPECT_EQ(Display(), "1.235");
 }
 
 TEST_F(MenuCommands, ConstantMenusLoadTheirValuesIntoTheCurrentOperand) {
-    ASSERT_EQ(window->MnuNoteHz().Count(), 8);
-    EXPECT_EQ(window->MnudBDist().Count(), 15);
-    EXPECT_EQ(window->MnuWatt().Caption(1), "One watt");
-    window->MnuNoteHz().Action(4)->trigger();  // A4
+    ASSERT_EQ(Probe().MnuNoteHz().Count(), 8);
+    EXPECT_EQ(Probe().MnudBDist().Count(), 15);
+    EXPECT_EQ(Probe().MnuWatt().Caption(1), "One watt");
+    Probe().MnuNoteHz().Action(4)->trigger();  // A4
     EXPECT_EQ(Display(), "440");
-    window->MnuWatt().Action(0)->trigger();
+    Probe().MnuWatt().Action(0)->trigger();
     EXPECT_EQ(Display(), "0.001");
-    window->MnuClear()->trigger();
+    Probe().MnuClear()->trigger();
     Keys("2+");
-    window->MnudBDist().Action(4)->trigger();  // Loud lorry
+    Probe().MnudBDist().Action(4)->trigger();  // Loud lorry
     EXPECT_EQ(Display(), "100");
     Keys("=");
     EXPECT_EQ(Display(), "102");
 }
 
 TEST_F(MenuCommands, LinksOpenTheirAddressesThroughTheDesktop) {
-    window->MnuWebsite()->trigger();
-    window->MnuSupportEmail()->trigger();
+    Probe().MnuWebsite()->trigger();
+    Probe().MnuSupportEmail()->trigger();
     ASSERT_EQ(opener.opened.size(), 2u);
     EXPECT_EQ(opener.opened[0], std::string("http://") + TEMBRIX_WEB_HOST + "/software/tembrix04");
     EXPECT_EQ(opener.opened[1], std::string("mailto:") + TEMBRIX_SUPPORT_EMAIL);
@@ -109,9 +109,9 @@ TEST_F(MenuCommands, LinksOpenTheirAddressesThroughTheDesktop) {
 TEST_F(MenuCommands, AboutIsModalOverTheWindow) {
     QString title;
     CloseNextModal(title);
-    window->MnuAbout()->trigger();  // returns when the box has closed
+    Probe().MnuAbout()->trigger();  // returns when the box has closed
     EXPECT_EQ(title, "About");
-    EXPECT_EQ(window->MnuAbout()->text(), "About Tembrix 2005");
+    EXPECT_EQ(Probe().MnuAbout()->text(), "About Tembrix 2005");
 }
 
 TEST_F(MenuCommands, ManualCheckWithoutAnUpdateSaysSoAndStampsTheTime) {
@@ -119,7 +119,7 @@ TEST_F(MenuCommands, ManualCheckWithoutAnUpdateSaysSoAndStampsTheTime) {
     State().m_LastAutoCheck = 0;
     QString title;
     CloseNextModal(title);
-    window->MnuCheckUpdate()->trigger();
+    Probe().MnuCheckUpdate()->trigger();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !title.isEmpty(); }, 5000));
     EXPECT_EQ(title, "No Update");
     EXPECT_EQ(updateChecks, 2);  // the scheduled one at load, then this one

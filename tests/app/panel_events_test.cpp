@@ -17,32 +17,32 @@ class PanelEvents : public MainWindowTest {};
 
 // Bpm 120 with one bar of four beats lasts 0.5 seconds.
 TEST_F(PanelEvents, UnitClickConvertsOnlyWhenTheButtonBecomesSelected) {
-    window->TxtValue(1)->SetText("4");
+    Probe().TxtValue(1)->SetText("4");
     Keys("120");
-    QTest::mouseClick(window->OptConv(1), Qt::LeftButton);
+    QTest::mouseClick(Probe().OptConv(1), Qt::LeftButton);
     EXPECT_EQ(Display(), "0.5");
     EXPECT_EQ(State().g_SumConversion, 1);
     Keys("5");  // the result is the entry: the next digit extends it
     EXPECT_EQ(Display(), "0.55");
-    QTest::mouseClick(window->OptConv(1), Qt::LeftButton);  // already selected
+    QTest::mouseClick(Probe().OptConv(1), Qt::LeftButton);  // already selected
     EXPECT_EQ(Display(), "0.55");
-    EXPECT_FALSE(window->OptConv(0)->isChecked());
+    EXPECT_FALSE(Probe().OptConv(0)->isChecked());
 }
 
 TEST_F(PanelEvents, OneGroupAcrossBothPanels) {
-    window->MnuViewSound()->trigger();
-    QTest::mouseClick(window->OptConv(4), Qt::LeftButton);
-    EXPECT_EQ(window->OptConvGroup().Selected(), 4);
-    EXPECT_FALSE(window->OptConv(0)->isChecked());
+    Probe().MnuViewSound()->trigger();
+    QTest::mouseClick(Probe().OptConv(4), Qt::LeftButton);
+    EXPECT_EQ(Probe().OptConvGroup().Selected(), 4);
+    EXPECT_FALSE(Probe().OptConv(0)->isChecked());
     EXPECT_EQ(State().g_SumConversion, 4);
 }
 
 TEST_F(PanelEvents, RejectedBoxContentIsRestoredAndValidateKeepsTheFocus) {
-    forms::TextBox* box = window->TxtValue(0);
+    forms::TextBox* box = Probe().TxtValue(0);
     box->setFocus();
     box->selectAll();
     QTest::keyClicks(box, "1025");
-    window->TxtValue(1)->setFocus();  // another control of the form: Validate
+    Probe().TxtValue(1)->setFocus();  // another control of the form: Validate
     EXPECT_TRUE(box->hasFocus());
     EXPECT_EQ(box->Text(), "1");
 
@@ -61,7 +61,7 @@ TEST_F(PanelEvents, RejectedBoxContentIsRestoredAndValidateKeepsTheFocus) {
 // Where the focus goes between the two boxes: help (F1) or a Mode tool.
 struct FocusTrip {
     const char* name;
-    std::function<void(app::FrmCalculator&, QWidget* box)> open;
+    std::function<void(FrmCalculatorProbe window, QWidget* box)> open;
 };
 
 class BoxFocusTrip : public MainWindowTest, public ::testing::WithParamInterface<FocusTrip> {
@@ -91,14 +91,14 @@ protected:
 // text is no number falls back to its last accepted text, so the two boxes
 // cannot take the focus from each other without end.
 TEST_P(BoxFocusTrip, TwoBoxesLeftWithALonePointDoNotFightForTheFocus) {
-    forms::TextBox* bars = window->TxtValue(0);
-    forms::TextBox* beats = window->TxtValue(1);
+    forms::TextBox* bars = Probe().TxtValue(0);
+    forms::TextBox* beats = Probe().TxtValue(1);
     beats->SetText("4");
     QTest::mouseClick(beats, Qt::LeftButton);
     ASSERT_TRUE(beats->hasFocus());
     TypeLonePointAndRejectedKey(beats);
 
-    GetParam().open(*window, beats);
+    GetParam().open(Probe(), beats);
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() != window.get(); }, 5000));
     EXPECT_EQ(beats->Text(), "4") << "the trip away restores the last accepted text";
 
@@ -115,38 +115,38 @@ TEST_P(BoxFocusTrip, TwoBoxesLeftWithALonePointDoNotFightForTheFocus) {
 
 INSTANTIATE_TEST_SUITE_P(
     Trips, BoxFocusTrip,
-    ::testing::Values(FocusTrip{"Help", [](app::FrmCalculator&, QWidget* box) { QTest::keyClick(box, Qt::Key_F1); }},
-                      FocusTrip{"TapTempo", [](app::FrmCalculator& w, QWidget*) { w.MnuTapTempo()->trigger(); }},
-                      FocusTrip{"DelayTimes", [](app::FrmCalculator& w, QWidget*) { w.MnuDelayTimes()->trigger(); }}),
+    ::testing::Values(FocusTrip{"Help", [](FrmCalculatorProbe, QWidget* box) { QTest::keyClick(box, Qt::Key_F1); }},
+                      FocusTrip{"TapTempo", [](FrmCalculatorProbe w, QWidget*) { w.MnuTapTempo()->trigger(); }},
+                      FocusTrip{"DelayTimes", [](FrmCalculatorProbe w, QWidget*) { w.MnuDelayTimes()->trigger(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PanelEvents, KeysTypedOnAUnitButtonOrTheNoteListReachTheCalculator) {
-    window->OptConv(0)->setFocus();
-    QTest::keyClicks(window->OptConv(0), "7+");
-    window->CmbConv()->setFocus();
-    QTest::keyClicks(window->CmbConv(), "5");
-    QTest::keyClick(window->CmbConv(), Qt::Key_Return);
+    Probe().OptConv(0)->setFocus();
+    QTest::keyClicks(Probe().OptConv(0), "7+");
+    Probe().CmbConv()->setFocus();
+    QTest::keyClicks(Probe().CmbConv(), "5");
+    QTest::keyClick(Probe().CmbConv(), Qt::Key_Return);
     EXPECT_EQ(Display(), "12");
-    EXPECT_EQ(window->CmbConv()->ListIndex(), 0);
+    EXPECT_EQ(Probe().CmbConv()->ListIndex(), 0);
 }
 
 TEST_F(PanelEvents, ChoosingANoteTypeSetsItAtOnce) {
-    window->CmbConv()->SetListIndex(2);
+    Probe().CmbConv()->SetListIndex(2);
     EXPECT_EQ(State().m_NoteType, 2);
 }
 
 TEST_F(PanelEvents, BackgroundAndFrameClicksFocusTheCurrentUnit) {
-    window->OptConvGroup().Select(2);
+    Probe().OptConvGroup().Select(2);
     ASSERT_EQ(State().g_SumConversion, 2);
-    window->TxtValue(1)->setFocus();
+    Probe().TxtValue(1)->setFocus();
     ClickClient({100, 190});  // inside the Musical frame, on no control
-    EXPECT_TRUE(window->OptConv(2)->hasFocus());
-    window->TxtValue(1)->setFocus();
+    EXPECT_TRUE(Probe().OptConv(2)->hasFocus());
+    Probe().TxtValue(1)->setFocus();
     ClickClient({214, 240});  // bare background
-    EXPECT_TRUE(window->OptConv(2)->hasFocus());
-    window->TxtValue(1)->setFocus();
-    QTest::mouseClick(window->Lbl(0), Qt::LeftButton);  // a label takes its click
-    EXPECT_TRUE(window->TxtValue(1)->hasFocus());
+    EXPECT_TRUE(Probe().OptConv(2)->hasFocus());
+    Probe().TxtValue(1)->setFocus();
+    QTest::mouseClick(Probe().Lbl(0), Qt::LeftButton);  // a label takes its click
+    EXPECT_TRUE(Probe().TxtValue(1)->hasFocus());
 }
 
 TEST_F(PanelEvents, SignaturePopupFillsTheBoxBesideItsButton) {
@@ -160,13 +160,13 @@ TEST_F(PanelEvents, SignaturePopupFillsTheBoxBesideItsButton) {
         QPoint at;
         ChooseInPopup("16", &at);
         QTest::mouseClick(button, Qt::LeftButton);
-        EXPECT_EQ(window->TxtValue(row.box)->Text(), "16");
-        EXPECT_EQ(window->TxtValue(row.box)->Tag(), "1");  // set from code: no handler ran
+        EXPECT_EQ(Probe().TxtValue(row.box)->Text(), "16");
+        EXPECT_EQ(Probe().TxtValue(row.box)->Tag(), "1");  // set from code: no handler ran
         EXPECT_EQ(State().g_TextSig, row.box);
         EXPECT_EQ(at, button->mapToGlobal(QPoint(0, button->height())));
         // The offscreen platform leaves no window active after a pop-up; the
         // window's focus child is what gets the keys once it is active again.
-        EXPECT_EQ(window->focusWidget(), window->OptConv(0));
+        EXPECT_EQ(window->focusWidget(), Probe().OptConv(0));
     }
 }
 

@@ -18,14 +18,14 @@ namespace {
 class PitchWindows : public MainWindowTest {
 protected:
     app::PitchWindow& OpenPitch() {
-        window->MnuPitch()->trigger();
-        EXPECT_NE(window->Pitch(), nullptr);
-        return *window->Pitch();
+        Probe().MnuPitch()->trigger();
+        EXPECT_NE(Probe().Pitch(), nullptr);
+        return *Probe().Pitch();
     }
     app::VarispeedWindow& OpenVarispeed() {
-        window->MnuVarispeed()->trigger();
-        EXPECT_NE(window->Varispeed(), nullptr);
-        return *window->Varispeed();
+        Probe().MnuVarispeed()->trigger();
+        EXPECT_NE(Probe().Varispeed(), nullptr);
+        return *Probe().Varispeed();
     }
     // Types into a box as a user does, one key event a character.
     static void Type(QLineEdit* box, const QString& text) {
@@ -47,8 +47,8 @@ TEST_F(PitchWindows, PitchFollowsTheDisplayAsHzWhateverItsUnit) {
     EXPECT_EQ(shown.reason, "");
 
     // The display in Bpm is still read as Hz: 120 Hz is B2 (123.4708 Hz), -49.36 cents.
-    window->OptConvGroup().SelectQuietly(0);
-    window->OnKeyExecute(keys::kClear);
+    Probe().OptConvGroup().SelectQuietly(0);
+    Probe().OnKeyExecute(keys::kClear);
     Keys("120");
     QTest::qWait(0);
     shown = pitch.Figures();
@@ -66,20 +66,20 @@ TEST_F(PitchWindows, PitchFollowsTheDisplayAsHzWhateverItsUnit) {
 TEST_F(PitchWindows, ReferencePitchMovesEveryFigureAndIsReported) {
     Keys("440");
     app::PitchWindow& pitch = OpenPitch();
-    pitch.NoteBox()->setText("C4");
+    Named<QLineEdit>(pitch, "Note")->setText("C4");
     EXPECT_EQ(pitch.Figures().noteFrequency, "261.626 Hz");
-    QDoubleSpinBox* a4 = pitch.ReferencePitchBox();
+    QDoubleSpinBox* a4 = Named<QDoubleSpinBox>(pitch, "Reference pitch A4 in Hz");
     EXPECT_EQ(a4->minimum(), 400.0);
     EXPECT_EQ(a4->maximum(), 480.0);
     EXPECT_EQ(a4->singleStep(), 0.1);
     a4->setValue(432);
-    EXPECT_EQ(window->ReferencePitchHz(), 432.0);
+    EXPECT_EQ(Probe().ReferencePitchHz(), 432.0);
     EXPECT_EQ(pitch.Figures().noteFrequency, "256.869 Hz");  // 432 x 2^(-9/12)
     EXPECT_EQ(pitch.Figures().cents, "+31.8 cents");        // 1200 log2(440 / 432) = 31.77
     EXPECT_EQ(pitch.Figures().noteHz, "432.000 Hz");
     // Below 400 is not offered.
     a4->setValue(390);
-    EXPECT_EQ(window->ReferencePitchHz(), 400.0);
+    EXPECT_EQ(Probe().ReferencePitchHz(), 400.0);
 }
 
 // The reference pitch is written with a point under any language, as every
@@ -89,23 +89,23 @@ TEST_F(PitchWindows, ReferencePitchIgnoresTheDesktopLanguage) {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     app::PitchWindow& pitch = OpenPitch();
     QLocale::setDefault(before);
-    pitch.ReferencePitchBox()->setValue(442.5);
-    EXPECT_EQ(pitch.ReferencePitchBox()->text(), "442.5 Hz");
+    Named<QDoubleSpinBox>(pitch, "Reference pitch A4 in Hz")->setValue(442.5);
+    EXPECT_EQ(Named<QDoubleSpinBox>(pitch, "Reference pitch A4 in Hz")->text(), "442.5 Hz");
 }
 
 TEST_F(PitchWindows, UseEntersTheNoteInHzOnTheMusicalPanel) {
-    window->OptConvGroup().Select(0);
+    Probe().OptConvGroup().Select(0);
     Keys("2+");
-    window->MnuViewSound()->trigger();
+    Probe().MnuViewSound()->trigger();
     app::PitchWindow& pitch = OpenPitch();
-    EXPECT_FALSE(pitch.UseButton()->isEnabled());
-    Type(pitch.NoteBox(), "C#3");
+    EXPECT_FALSE(Named<QPushButton>(pitch, "Use the frequency on the calculator")->isEnabled());
+    Type(Named<QLineEdit>(pitch, "Note"), "C#3");
     EXPECT_EQ(pitch.Figures().noteFrequency, "138.591 Hz");
-    ASSERT_TRUE(pitch.UseButton()->isEnabled());
-    QTest::mouseClick(pitch.UseButton(), Qt::LeftButton);
+    ASSERT_TRUE(Named<QPushButton>(pitch, "Use the frequency on the calculator")->isEnabled());
+    QTest::mouseClick(Named<QPushButton>(pitch, "Use the frequency on the calculator"), Qt::LeftButton);
     EXPECT_EQ(Display(), "138.591");
-    EXPECT_TRUE(window->MnuViewMusical()->isChecked());
-    EXPECT_EQ(window->OptConvGroup().Selected(), 2);
+    EXPECT_TRUE(Probe().MnuViewMusical()->isChecked());
+    EXPECT_EQ(Probe().OptConvGroup().Selected(), 2);
     EXPECT_EQ(State().g_SumConversion, 2);
     QTest::qWait(0);
     EXPECT_EQ(pitch.Figures().note, "C#3");  // the window follows its own entry
@@ -116,23 +116,23 @@ TEST_F(PitchWindows, UseEntersTheNoteInHzOnTheMusicalPanel) {
 TEST_F(PitchWindows, UnreadableNoteSaysWhyAndCannotBeUsed) {
     Keys("5");
     app::PitchWindow& pitch = OpenPitch();
-    Type(pitch.NoteBox(), "H4");
+    Type(Named<QLineEdit>(pitch, "Note"), "H4");
     EXPECT_EQ(pitch.Figures().noteMessage.toStdString(),
               "A note starts with a letter from A to G, or is a MIDI number from 0 to 127.");
     EXPECT_EQ(pitch.Figures().noteFrequency, "\u2013");
-    EXPECT_FALSE(pitch.UseButton()->isEnabled());
-    QTest::keyClick(pitch.NoteBox(), Qt::Key_Return);
+    EXPECT_FALSE(Named<QPushButton>(pitch, "Use the frequency on the calculator")->isEnabled());
+    QTest::keyClick(Named<QLineEdit>(pitch, "Note"), Qt::Key_Return);
     EXPECT_EQ(Display(), "5");
 
     // Enter in the box uses a readable note; a failure on the calculator blocks it.
     Keys("/0=");
     const std::string failure = Display();
-    Type(pitch.NoteBox(), "A4");
-    QTest::keyClick(pitch.NoteBox(), Qt::Key_Return);
+    Type(Named<QLineEdit>(pitch, "Note"), "A4");
+    QTest::keyClick(Named<QLineEdit>(pitch, "Note"), Qt::Key_Return);
     EXPECT_EQ(Display(), failure);
     EXPECT_EQ(pitch.Figures().noteMessage, "The calculator shows a failure: press Clear (Del) there first.");
-    window->OnKeyExecute(keys::kClear);
-    QTest::keyClick(pitch.NoteBox(), Qt::Key_Return);
+    Probe().OnKeyExecute(keys::kClear);
+    QTest::keyClick(Named<QLineEdit>(pitch, "Note"), Qt::Key_Return);
     EXPECT_EQ(Display(), "440");
 }
 
@@ -140,17 +140,17 @@ TEST_F(PitchWindows, IntervalFromTheDisplayToASecondFrequency) {
     Keys("440");
     app::PitchWindow& pitch = OpenPitch();
     EXPECT_EQ(pitch.Figures().intervalReason, "Type a second frequency in Hz.");
-    Type(pitch.SecondFrequencyBox(), "660");
+    Type(Named<QLineEdit>(pitch, "Second frequency in Hz"), "660");
     app::PitchWindow::Shown shown = pitch.Figures();
     EXPECT_EQ(shown.intervalReason, "");
     EXPECT_EQ(shown.ratio, "1.500000");
     EXPECT_EQ(shown.intervalCents, "+702.0 cents");  // 1200 log2(1.5) = 701.955
     EXPECT_EQ(shown.intervalSemitones, "+7.020 semitones");
-    window->OnKeyExecute(keys::kClear);
+    Probe().OnKeyExecute(keys::kClear);
     Keys("880");
     QTest::qWait(0);
     EXPECT_EQ(pitch.Figures().ratio, "0.750000");
-    Type(pitch.SecondFrequencyBox(), "-1");
+    Type(Named<QLineEdit>(pitch, "Second frequency in Hz"), "-1");
     EXPECT_EQ(pitch.Figures().intervalReason, "The second frequency must be greater than 0 Hz.");
     EXPECT_EQ(pitch.Figures().ratio, "\u2013");
 }
@@ -160,7 +160,7 @@ TEST_F(PitchWindows, VarispeedFromTheDisplayTempo) {
     app::VarispeedWindow& vari = OpenVarispeed();
     EXPECT_EQ(vari.windowTitle(), "Varispeed");
     EXPECT_EQ(vari.Figures().tempo, "120 Bpm");
-    Type(vari.TargetBox(), "126");
+    Type(Named<QLineEdit>(vari, "Target tempo in Bpm"), "126");
     app::VarispeedWindow::Shown shown = vari.Figures();
     EXPECT_EQ(shown.ratio, "1.050000");
     EXPECT_EQ(shown.percent, "+5.000 %");
@@ -170,35 +170,35 @@ TEST_F(PitchWindows, VarispeedFromTheDisplayTempo) {
     QTest::qWait(0);
     EXPECT_EQ(vari.Figures().percent, "-89.500 %");
 
-    window->OnKeyExecute(keys::kClear);
+    Probe().OnKeyExecute(keys::kClear);
     QTest::qWait(0);
     EXPECT_EQ(vari.Figures().tempo, "A tempo must be greater than 0 Bpm.");
     EXPECT_EQ(vari.Figures().ratio, "\u2013");
 }
 
 TEST_F(PitchWindows, VarispeedUseEntersTheShiftedTempoInBpm) {
-    window->OptConvGroup().Select(2);
+    Probe().OptConvGroup().Select(2);
     Keys("120");
     app::VarispeedWindow& vari = OpenVarispeed();
-    EXPECT_FALSE(vari.UseButton()->isEnabled());
-    Type(vari.SemitonesBox(), "1");
+    EXPECT_FALSE(Named<QPushButton>(vari, "Use the new tempo on the calculator")->isEnabled());
+    Type(Named<QLineEdit>(vari, "Pitch change in semitones to apply"), "1");
     EXPECT_EQ(vari.Figures().newTempo, "127.14 Bpm");  // 120 x 2^(1/12) = 127.1356
-    QTest::keyClick(vari.SemitonesBox(), Qt::Key_Return);
+    QTest::keyClick(Named<QLineEdit>(vari, "Pitch change in semitones to apply"), Qt::Key_Return);
     EXPECT_EQ(Display(), "127.14");
     EXPECT_EQ(State().g_SumConversion, 0);
-    EXPECT_EQ(window->OptConvGroup().Selected(), 0);
-    Type(vari.SemitonesBox(), "up");
+    EXPECT_EQ(Probe().OptConvGroup().Selected(), 0);
+    Type(Named<QLineEdit>(vari, "Pitch change in semitones to apply"), "up");
     EXPECT_EQ(vari.Figures().shiftMessage, "The pitch change is not a number of semitones.");
-    EXPECT_FALSE(vari.UseButton()->isEnabled());
+    EXPECT_FALSE(Named<QPushButton>(vari, "Use the new tempo on the calculator")->isEnabled());
 }
 
 // Keyboard users reach every input by Tab or its mnemonic, screen readers
 // hear a name for every control, and Escape closes each window.
 TEST_F(PitchWindows, KeyboardAndScreenReaders) {
-    for (QAction* item : {window->MnuPitch(), window->MnuVarispeed()}) {
+    for (QAction* item : {Probe().MnuPitch(), Probe().MnuVarispeed()}) {
         item->trigger();
-        QWidget* tool = item == window->MnuPitch() ? static_cast<QWidget*>(window->Pitch())
-                                                   : static_cast<QWidget*>(window->Varispeed());
+        QWidget* tool = item == Probe().MnuPitch() ? static_cast<QWidget*>(Probe().Pitch())
+                                                   : static_cast<QWidget*>(Probe().Varispeed());
         ASSERT_TRUE(HasKeys(*tool));
         for (QWidget* control : tool->findChildren<QWidget*>()) {
             // A spin box's own text box is a part of the spin box, which is named.
@@ -224,14 +224,14 @@ TEST_F(PitchWindows, KeyboardAndScreenReaders) {
     app::PitchWindow& pitch = OpenPitch();
     ASSERT_TRUE(HasKeys(pitch));
     QTest::keyClick(&pitch, Qt::Key_N, Qt::AltModifier);
-    EXPECT_TRUE(pitch.NoteBox()->hasFocus());
-    QTest::keyClicks(pitch.NoteBox(), "A4");  // Use takes the focus only when enabled
-    QTest::keyClick(pitch.NoteBox(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), pitch.UseButton());
+    EXPECT_TRUE(Named<QLineEdit>(pitch, "Note")->hasFocus());
+    QTest::keyClicks(Named<QLineEdit>(pitch, "Note"), "A4");  // Use takes the focus only when enabled
+    QTest::keyClick(Named<QLineEdit>(pitch, "Note"), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Named<QPushButton>(pitch, "Use the frequency on the calculator"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), pitch.SecondFrequencyBox());
+    EXPECT_EQ(QApplication::focusWidget(), Named<QLineEdit>(pitch, "Second frequency in Hz"));
     QTest::keyClick(&pitch, Qt::Key_R, Qt::AltModifier);
-    EXPECT_TRUE(pitch.ReferencePitchBox()->hasFocus());
+    EXPECT_TRUE(Named<QDoubleSpinBox>(pitch, "Reference pitch A4 in Hz")->hasFocus());
 }
 
 }  // namespace

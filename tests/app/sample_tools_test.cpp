@@ -29,18 +29,18 @@ QString AccessibleName(QWidget* widget) {
 class SampleTools : public MainWindowTest {
 protected:
     app::SamplesWindow& OpenSamples() {
-        window->MnuSamples()->trigger();
-        EXPECT_NE(window->Samples(), nullptr);
-        return *window->Samples();
+        Probe().MnuSamples()->trigger();
+        EXPECT_NE(Probe().Samples(), nullptr);
+        return *Probe().Samples();
     }
     app::LevelSumWindow& OpenLevelSum() {
-        window->MnuLevelSum()->trigger();
-        EXPECT_NE(window->LevelSum(), nullptr);
-        return *window->LevelSum();
+        Probe().MnuLevelSum()->trigger();
+        EXPECT_NE(Probe().LevelSum(), nullptr);
+        return *Probe().LevelSum();
     }
     app::DelayTimesWindow& OpenDelayTimes() {
-        window->MnuDelayTimes()->trigger();
-        return *window->DelayTimes();
+        Probe().MnuDelayTimes()->trigger();
+        return *Probe().DelayTimes();
     }
     static void Retype(QLineEdit* box, const QString& text) {
         box->selectAll();
@@ -48,7 +48,7 @@ protected:
         QTest::keyClicks(box, text);
     }
     static QString Cell(app::DelayTimesWindow& delays, int row, int column) {
-        const QTableWidgetItem* item = delays.Table()->item(row, column);
+        const QTableWidgetItem* item = Named<QTableWidget>(delays, "Delay times")->item(row, column);
         return item ? item->text() : QString();
     }
     static void Tap(QWidget* area, uint64_t ms) {
@@ -106,48 +106,51 @@ protected:
 TEST_F(SampleTools, SampleRateIsSharedByDelayTimesAndSamples) {
     Keys("120");
     app::DelayTimesWindow& delays = OpenDelayTimes();
-    EXPECT_EQ(delays.RateBox()->currentText(), "48 kHz");
-    EXPECT_EQ(delays.Table()->horizontalHeaderItem(7)->text(), "Straight samples");
+    EXPECT_EQ(Named<QComboBox>(delays, "Sample rate")->currentText(), "48 kHz");
+    EXPECT_EQ(Named<QTableWidget>(delays, "Delay times")->horizontalHeaderItem(7)->text(), "Straight samples");
     EXPECT_EQ(Cell(delays, 2, 7), "24000.00");
     EXPECT_EQ(Cell(delays, 2, 9), "16000.00");  // the triplet from its exact length
 
     app::SamplesWindow& samples = OpenSamples();
     EXPECT_EQ(samples.SampleRate(), 48000);
-    samples.RateBox()->setCurrentIndex(samples.RateBox()->findText("44.1 kHz"));
-    EXPECT_EQ(window->SampleRate(), 44100);
-    EXPECT_EQ(delays.RateBox()->currentText(), "44.1 kHz");
+    QComboBox* const samplesRate = Named<QComboBox>(samples, "Sample rate");
+    QComboBox* const delaysRate = Named<QComboBox>(delays, "Sample rate");
+    samplesRate->setCurrentIndex(samplesRate->findText("44.1 kHz"));
+    EXPECT_EQ(Probe().SampleRate(), 44100);
+    EXPECT_EQ(delaysRate->currentText(), "44.1 kHz");
     EXPECT_EQ(Cell(delays, 2, 7), "22050.00");
-    EXPECT_EQ(samples.SamplesBox()->text(), "44100.00");  // the 1000 ms the window starts with
+    EXPECT_EQ(Named<QLineEdit>(samples, "Length in samples")->text(), "44100.00");  // the 1000 ms the window starts with
 
-    delays.RateBox()->setCurrentIndex(delays.RateBox()->findText("192 kHz"));
-    EXPECT_EQ(window->SampleRate(), 192000);
-    EXPECT_EQ(samples.RateBox()->currentText(), "192 kHz");
-    EXPECT_EQ(samples.SamplesBox()->text(), "192000.00");
+    delaysRate->setCurrentIndex(delaysRate->findText("192 kHz"));
+    EXPECT_EQ(Probe().SampleRate(), 192000);
+    EXPECT_EQ(samplesRate->currentText(), "192 kHz");
+    EXPECT_EQ(Named<QLineEdit>(samples, "Length in samples")->text(), "192000.00");
     EXPECT_EQ(Cell(delays, 2, 7), "96000.00");
 }
 
 TEST_F(SampleTools, LengthsFollowWhicheverBoxWasTyped) {
     app::SamplesWindow& samples = OpenSamples();
-    Retype(samples.MsBox(), "500");
-    EXPECT_EQ(samples.SamplesBox()->text(), "24000.00");
-    Retype(samples.SamplesBox(), "441");
-    EXPECT_EQ(samples.MsBox()->text(), "9.188");  // 441000 / 48000 = 9.1875
-    samples.RateBox()->setCurrentIndex(samples.RateBox()->findText("44.1 kHz"));
-    EXPECT_EQ(samples.MsBox()->text(), "10.000");  // the samples stay as typed
-    EXPECT_EQ(samples.SamplesBox()->text(), "441");
+    Retype(Named<QLineEdit>(samples, "Length in ms"), "500");
+    EXPECT_EQ(Named<QLineEdit>(samples, "Length in samples")->text(), "24000.00");
+    Retype(Named<QLineEdit>(samples, "Length in samples"), "441");
+    EXPECT_EQ(Named<QLineEdit>(samples, "Length in ms")->text(), "9.188");  // 441000 / 48000 = 9.1875
+    QComboBox* const rate = Named<QComboBox>(samples, "Sample rate");
+    rate->setCurrentIndex(rate->findText("44.1 kHz"));
+    EXPECT_EQ(Named<QLineEdit>(samples, "Length in ms")->text(), "10.000");  // the samples stay as typed
+    EXPECT_EQ(Named<QLineEdit>(samples, "Length in samples")->text(), "441");
 
-    Retype(samples.MsBox(), "ten");
-    EXPECT_EQ(samples.SamplesBox()->text(), "");
+    Retype(Named<QLineEdit>(samples, "Length in ms"), "ten");
+    EXPECT_EQ(Named<QLineEdit>(samples, "Length in samples")->text(), "");
     EXPECT_EQ(samples.LengthMessage(), "The length in ms is not a number.");
-    Retype(samples.MsBox(), "10");
-    EXPECT_EQ(samples.SamplesBox()->text(), "441.00");
+    Retype(Named<QLineEdit>(samples, "Length in ms"), "10");
+    EXPECT_EQ(Named<QLineEdit>(samples, "Length in samples")->text(), "441.00");
     EXPECT_EQ(samples.LengthMessage(), "");
 }
 
 TEST_F(SampleTools, BufferLatencyFromAPresetOrATypedSize) {
     app::SamplesWindow& samples = OpenSamples();
     EXPECT_EQ(samples.LatencyShown(), "5.333 ms one way, 10.667 ms round trip");  // 256 at 48 kHz
-    QComboBox* buffer = samples.BufferBox();
+    QComboBox* buffer = Named<QComboBox>(samples, "Buffer size in samples");
     ASSERT_EQ(buffer->count(), 8);
     EXPECT_EQ(buffer->itemText(0), "32");
     EXPECT_EQ(buffer->itemText(7), "4096");
@@ -162,30 +165,30 @@ TEST_F(SampleTools, BufferLatencyFromAPresetOrATypedSize) {
 }
 
 TEST_F(SampleTools, LoopTempoUseEntersItAsTapTempoDoes) {
-    window->MnuViewSound()->trigger();
+    Probe().MnuViewSound()->trigger();
     app::SamplesWindow& samples = OpenSamples();
     ASSERT_TRUE(Activate(samples));
     EXPECT_EQ(samples.TempoShown(), "120.00 Bpm");  // 96000 samples of 4 beats at 48 kHz
-    Retype(samples.LoopBox(), "123457");
+    Retype(Named<QLineEdit>(samples, "Loop length in samples"), "123457");
     EXPECT_EQ(samples.TempoShown(), "93.31 Bpm");  // 11520000 / 123457
     // A mnemonic clicks its button once the click's animation is over.
-    QTest::keyClick(samples.BeatsBox(), Qt::Key_U, Qt::AltModifier);
+    QTest::keyClick(Named<QLineEdit>(samples, "Beats in the loop"), Qt::Key_U, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([this] { return Display() == "93.31"; })) << Display();
     EXPECT_EQ(State().g_SumConversion, 0);
-    EXPECT_TRUE(window->MnuViewMusical()->isChecked());
+    EXPECT_TRUE(Probe().MnuViewMusical()->isChecked());
     EXPECT_TRUE(FocusIsBackOnTheCalculator());
 
-    Retype(samples.BeatsBox(), "0");
+    Retype(Named<QLineEdit>(samples, "Beats in the loop"), "0");
     EXPECT_EQ(samples.TempoShown(), "The number of beats must be greater than 0.");
-    EXPECT_FALSE(samples.UseButton()->isEnabled());
+    EXPECT_FALSE(Named<QPushButton>(samples, "Use the loop tempo")->isEnabled());
 }
 
 TEST_F(SampleTools, TapTempoDoublesAndHalvesWhatItShowsAndUses) {
-    window->MnuTapTempo()->trigger();
-    app::TapTempoWindow& tap = *window->TapTempo();
+    Probe().MnuTapTempo()->trigger();
+    app::TapTempoWindow& tap = *Probe().TapTempo();
     ASSERT_TRUE(Activate(tap));
     for (uint64_t ms : {0, 450, 900}) Tap(tap.TapArea(), ms);  // 133.33 Bpm
-    QTest::mouseClick(tap.DoubleButton(), Qt::LeftButton);
+    QTest::mouseClick(Named<QPushButton>(tap, "Double the tempo"), Qt::LeftButton);
     EXPECT_EQ(tap.TempoShown(), "266.7 Bpm");
     EXPECT_EQ(tap.TapsShown(), "3 taps (\u00D72)");
     QTest::keyClick(tap.TapArea(), Qt::Key_Slash);
@@ -217,21 +220,22 @@ TEST_F(SampleTools, LevelListSumsLiveAndUseTypesTheUncorrelatedSum) {
     EXPECT_EQ(levels.windowTitle(), "Level Sum");
     EXPECT_EQ(levels.UncorrelatedShown(), "- dB");
     EXPECT_EQ(levels.InPhaseShown(), "- dB");
-    EXPECT_FALSE(levels.UseButton()->isEnabled());
+    EXPECT_FALSE(Named<QPushButton>(levels, "Use the uncorrelated sum")->isEnabled());
 
-    QTest::keyClicks(levels.LevelBox(), "90");
-    QTest::keyClick(levels.LevelBox(), Qt::Key_Return);
+    QTest::keyClicks(Named<QLineEdit>(levels, "Level to add in dB"), "90");
+    QTest::keyClick(Named<QLineEdit>(levels, "Level to add in dB"), Qt::Key_Return);
     EXPECT_EQ(levels.UncorrelatedShown(), "90.00 dB");
-    QTest::keyClicks(levels.LevelBox(), "90 dB");
-    QTest::keyClick(levels.LevelBox(), Qt::Key_A, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&levels] { return levels.LevelBox()->text().isEmpty(); }));
+    QTest::keyClicks(Named<QLineEdit>(levels, "Level to add in dB"), "90 dB");
+    QTest::keyClick(Named<QLineEdit>(levels, "Level to add in dB"), Qt::Key_A, Qt::AltModifier);
+    QLineEdit* const level = Named<QLineEdit>(levels, "Level to add in dB");
+    EXPECT_TRUE(QTest::qWaitFor([level] { return level->text().isEmpty(); }));
     EXPECT_EQ(levels.UncorrelatedShown(), "93.01 dB");
     EXPECT_EQ(levels.InPhaseShown(), "96.02 dB");
-    QTest::keyClicks(levels.LevelBox(), "loud");
+    QTest::keyClicks(Named<QLineEdit>(levels, "Level to add in dB"), "loud");
     levels.AddTyped();
-    EXPECT_EQ(levels.LevelBox()->text(), "loud");
+    EXPECT_EQ(Named<QLineEdit>(levels, "Level to add in dB")->text(), "loud");
     EXPECT_EQ(levels.MessageShown(), "\"loud\" is not a level in dB.");
-    EXPECT_EQ(levels.List()->count(), 2);
+    EXPECT_EQ(Named<QListWidget>(levels, "Levels")->count(), 2);
 
     Keys("2+");
     levels.Use();
@@ -246,25 +250,25 @@ TEST_F(SampleTools, LevelRowsPasteEditAndRemove) {
     app::LevelSumWindow& levels = OpenLevelSum();
     levels.PasteLevels("90\n90\nabc\n\n80\t1\n");
     EXPECT_EQ(levels.MessageShown(), "Pasted 3 levels. 1 line was not a level and was left out.");
-    ASSERT_EQ(levels.List()->count(), 3);
-    EXPECT_EQ(levels.List()->item(2)->text(), "80 dB");
+    ASSERT_EQ(Named<QListWidget>(levels, "Levels")->count(), 3);
+    EXPECT_EQ(Named<QListWidget>(levels, "Levels")->item(2)->text(), "80 dB");
     EXPECT_EQ(levels.UncorrelatedShown(), "93.22 dB");  // 10 log10(2e9 + 1e8) = 93.2222
 
     // An edit that is no level gives the row its last level back.
-    levels.List()->item(2)->setText("quiet");
-    EXPECT_EQ(levels.List()->item(2)->text(), "80 dB");
+    Named<QListWidget>(levels, "Levels")->item(2)->setText("quiet");
+    EXPECT_EQ(Named<QListWidget>(levels, "Levels")->item(2)->text(), "80 dB");
     EXPECT_EQ(levels.MessageShown(), "\"quiet\" is not a level in dB.");
-    levels.List()->item(2)->setText("-3.5db");
-    EXPECT_EQ(levels.List()->item(2)->text(), "-3.5 dB");
+    Named<QListWidget>(levels, "Levels")->item(2)->setText("-3.5db");
+    EXPECT_EQ(Named<QListWidget>(levels, "Levels")->item(2)->text(), "-3.5 dB");
     EXPECT_EQ(levels.UncorrelatedShown(), "93.01 dB");  // -3.5 dB adds 0.0000000019
 
     ASSERT_TRUE(Activate(levels));
-    levels.List()->setFocus();
-    levels.List()->setCurrentRow(0);
-    QTest::keyClick(levels.List(), Qt::Key_Delete);
+    Named<QListWidget>(levels, "Levels")->setFocus();
+    Named<QListWidget>(levels, "Levels")->setCurrentRow(0);
+    QTest::keyClick(Named<QListWidget>(levels, "Levels"), Qt::Key_Delete);
     EXPECT_EQ(levels.Levels(), (std::vector<double>{90, -3.5}));
     QGuiApplication::clipboard()->setText("70\n");
-    QTest::keyClick(levels.List(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(Named<QListWidget>(levels, "Levels"), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(levels.Levels(), (std::vector<double>{90, -3.5, 70}));
     levels.ClearLevels();
     EXPECT_EQ(levels.UncorrelatedShown(), "- dB");
@@ -275,24 +279,29 @@ TEST_F(SampleTools, LevelRowsPasteEditAndRemove) {
 TEST_F(SampleTools, EqualSourcesAddTenLogOfTheCount) {
     app::LevelSumWindow& levels = OpenLevelSum();
     EXPECT_EQ(levels.EqualSourcesShown(), "93.01 dB");  // 90 dB twice
-    Retype(levels.CountBox(), "10");
+    Retype(Named<QLineEdit>(levels, "Number of sources"), "10");
     EXPECT_EQ(levels.EqualSourcesShown(), "100.00 dB");
-    Retype(levels.CountBox(), "0");
+    Retype(Named<QLineEdit>(levels, "Number of sources"), "0");
     EXPECT_EQ(levels.EqualSourcesShown(), "The number of sources must be a whole number from 1 to 1000000000.");
 }
 
 TEST_F(SampleTools, WindowsAreNamedReachableByTabAndCloseWithEscape) {
     app::DelayTimesWindow& delays = OpenDelayTimes();
     ASSERT_TRUE(Activate(delays));
-    std::vector<QWidget*> delayControls{delays.RateBox(), delays.Table()};
+    std::vector<QWidget*> delayControls{Named<QComboBox>(delays, "Sample rate"),
+                                        Named<QTableWidget>(delays, "Delay times")};
     for (QPushButton* button : delays.findChildren<QPushButton*>()) delayControls.push_back(button);
     ExpectKeyboardReachable(delays, delayControls);
 
     app::SamplesWindow& samples = OpenSamples();
     ASSERT_TRUE(Activate(samples));
-    ExpectKeyboardReachable(samples, {samples.RateBox(), samples.MsBox(), samples.SamplesBox(), samples.BufferBox(),
-                                      samples.LoopBox(), samples.BeatsBox(), samples.UseButton()});
-    QTest::keyClick(samples.BufferBox(), Qt::Key_Escape);
+    ExpectKeyboardReachable(samples, {Named<QComboBox>(samples, "Sample rate"), Named<QLineEdit>(samples, "Length in ms"),
+                                      Named<QLineEdit>(samples, "Length in samples"),
+                                      Named<QComboBox>(samples, "Buffer size in samples"),
+                                      Named<QLineEdit>(samples, "Loop length in samples"),
+                                      Named<QLineEdit>(samples, "Beats in the loop"),
+                                      Named<QPushButton>(samples, "Use the loop tempo")});
+    QTest::keyClick(Named<QComboBox>(samples, "Buffer size in samples"), Qt::Key_Escape);
     EXPECT_FALSE(samples.isVisible());
 
     app::LevelSumWindow& levels = OpenLevelSum();
@@ -304,17 +313,19 @@ TEST_F(SampleTools, WindowsAreNamedReachableByTabAndCloseWithEscape) {
             if (b->text() == text) return static_cast<QWidget*>(b);
         return static_cast<QWidget*>(nullptr);
     };
-    ExpectKeyboardReachable(levels, {levels.LevelBox(), button("&Add"), levels.List(), button("&Remove"),
-                                     button("&Paste"), button("&Clear"), levels.UseButton(), levels.EachBox(),
-                                     levels.CountBox()});
+    ExpectKeyboardReachable(levels, {Named<QLineEdit>(levels, "Level to add in dB"), button("&Add"),
+                                     Named<QListWidget>(levels, "Levels"), button("&Remove"), button("&Paste"),
+                                     button("&Clear"), Named<QPushButton>(levels, "Use the uncorrelated sum"),
+                                     Named<QLineEdit>(levels, "Level of each source in dB"),
+                                     Named<QLineEdit>(levels, "Number of sources")});
     // Escape in a row's editor ends the edit, not the window.
-    levels.List()->editItem(levels.List()->item(0));
+    Named<QListWidget>(levels, "Levels")->editItem(Named<QListWidget>(levels, "Levels")->item(0));
     QWidget* editor = QApplication::focusWidget();
-    ASSERT_NE(editor, levels.List());
+    ASSERT_NE(editor, Named<QListWidget>(levels, "Levels"));
     QTest::keyClick(editor, Qt::Key_Escape);
     EXPECT_TRUE(levels.isVisible());
-    EXPECT_EQ(levels.List()->item(0)->text(), "90 dB");
-    QTest::keyClick(levels.LevelBox(), Qt::Key_Escape);
+    EXPECT_EQ(Named<QListWidget>(levels, "Levels")->item(0)->text(), "90 dB");
+    QTest::keyClick(Named<QLineEdit>(levels, "Level to add in dB"), Qt::Key_Escape);
     EXPECT_FALSE(levels.isVisible());
 }
 

@@ -80,7 +80,7 @@ protected:
 };
 
 TEST_F(Scale, EveryFrameOfTheMusicalViewHasFourEdgesOfOneThickness) {
-    std::vector<Frame> frames{{"Musical frame", window->shpMusical(), qRgb(0x80, 0x80, 0x80)},
+    std::vector<Frame> frames{{"Musical frame", Probe().shpMusical(), qRgb(0x80, 0x80, 0x80)},
                               {"display", w32::WidgetOf(keypad::controls::State().m_DisplayHandle), qRgb(0, 0, 0)}};
     for (const w32::HWND key : keypad::controls::State().m_KeyHandles) {
         if (w32::IsWindowVisible(key)) frames.push_back({"key", w32::WidgetOf(key), qRgb(0x40, 0x40, 0x40)});
@@ -89,9 +89,9 @@ TEST_F(Scale, EveryFrameOfTheMusicalViewHasFourEdgesOfOneThickness) {
 }
 
 TEST_F(Scale, TheSoundFrameHasFourEdgesOfOneThickness) {
-    window->MnuViewSound()->trigger();
-    ASSERT_TRUE(window->shpSnd()->isVisible());
-    ExpectWholeFrames({{"Sound frame", window->shpSnd(), qRgb(0x80, 0x80, 0x80)}});
+    Probe().MnuViewSound()->trigger();
+    ASSERT_TRUE(Probe().shpSnd()->isVisible());
+    ExpectWholeFrames({{"Sound frame", Probe().shpSnd(), qRgb(0x80, 0x80, 0x80)}});
 }
 
 // The runs of changed pixels along a line of the mask, alternating

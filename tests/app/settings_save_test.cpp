@@ -23,7 +23,7 @@ TEST_F(SettingsSave, StaleEmptyLockHoldsNeitherTheChoiceNorTheClose) {
     ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addSecs(-5), QFileDevice::FileModificationTime));
     lock.close();
 
-    window->MnuDefRound().Action(5)->trigger();
+    Probe().MnuDefRound().Action(5)->trigger();
     QElapsedTimer closing;
     closing.start();
     window->close();
@@ -42,7 +42,7 @@ TEST_F(SettingsSave, ALockAnotherInstanceHoldsKeepsNeitherTheWindowNorTheChoice)
     QDir().mkpath(QFileInfo(SettingsFile()).absolutePath());
     QLockFile other(SettingsFile() + ".lock");
     ASSERT_TRUE(other.tryLock(0));
-    window->MnuDefRound().Action(5)->trigger();
+    Probe().MnuDefRound().Action(5)->trigger();
     QElapsedTimer closing;
     closing.start();
     window->close();

@@ -22,25 +22,25 @@ QByteArray FileText(const QString& path) {
 
 TEST_F(StoredToolChoices, ReferencePitchAndSampleRateAreSavedAtOnceAndHoldAtTheNextStart) {
     ASSERT_TRUE(WaitForUpdateCheck());  // the first start's check: its stamp writes the settings file
-    window->MnuPitch()->trigger();
-    ASSERT_NE(window->Pitch(), nullptr);
-    QDoubleSpinBox* a4 = window->Pitch()->ReferencePitchBox();
+    Probe().MnuPitch()->trigger();
+    ASSERT_NE(Probe().Pitch(), nullptr);
+    QDoubleSpinBox* a4 = Named<QDoubleSpinBox>(*Probe().Pitch(), "Reference pitch A4 in Hz");
     // Typed key by key: "432" is a value on the way to "432.5" and is
     // handed to the save thread too; the last one typed is what is kept.
     a4->selectAll();
     QTest::keyClicks(a4, "432.5");
-    ASSERT_EQ(window->ReferencePitchHz(), 432.5);
+    ASSERT_EQ(Probe().ReferencePitchHz(), 432.5);
     // Each choice is in the file while the window still runs: a crash after
     // it loses nothing.
     const auto lands = [this](const QByteArray& text) {
         return QTest::qWaitFor([&] { return FileText(ToolsFile()) == text; }, 5000);
     };
     EXPECT_TRUE(lands("[Tools]\nReference%20Pitch=432.5\nSample%20Rate=48000\n")) << FileText(ToolsFile()).data();
-    window->MnuDelayTimes()->trigger();
-    ASSERT_NE(window->DelayTimes(), nullptr);
-    QComboBox* rate = window->DelayTimes()->RateBox();
+    Probe().MnuDelayTimes()->trigger();
+    ASSERT_NE(Probe().DelayTimes(), nullptr);
+    QComboBox* rate = Named<QComboBox>(*Probe().DelayTimes(), "Sample rate");
     rate->setCurrentIndex(rate->findText("96 kHz"));
-    ASSERT_EQ(window->SampleRate(), 96000);
+    ASSERT_EQ(Probe().SampleRate(), 96000);
     const QByteArray kept = "[Tools]\nReference%20Pitch=432.5\nSample%20Rate=96000\n";
     EXPECT_TRUE(lands(kept)) << FileText(ToolsFile()).data();
 
@@ -51,12 +51,12 @@ TEST_F(StoredToolChoices, ReferencePitchAndSampleRateAreSavedAtOnceAndHoldAtTheN
                                              "Default/Last Auto Check", "Default/Round Function"}));
 
     OpenWindow();
-    EXPECT_EQ(window->ReferencePitchHz(), 432.5);
-    EXPECT_EQ(window->SampleRate(), 96000);
-    window->MnuPitch()->trigger();
-    EXPECT_EQ(window->Pitch()->ReferencePitchBox()->value(), 432.5);
-    window->MnuSamples()->trigger();
-    EXPECT_EQ(window->Samples()->RateBox()->currentText(), "96 kHz");
+    EXPECT_EQ(Probe().ReferencePitchHz(), 432.5);
+    EXPECT_EQ(Probe().SampleRate(), 96000);
+    Probe().MnuPitch()->trigger();
+    EXPECT_EQ(Named<QDoubleSpinBox>(*Probe().Pitch(), "Reference pitch A4 in Hz")->value(), 432.5);
+    Probe().MnuSamples()->trigger();
+    EXPECT_EQ(Named<QComboBox>(*Probe().Samples(), "Sample rate")->currentText(), "96 kHz");
 }
 
 }  // namespace

@@ -19,24 +19,25 @@ namespace {
 // Every caption of `window` whose text does not fit, with the width it
 // needs and the width it has.
 std::vector<std::string> ClippedCaptions(app::FrmCalculator& window) {
+    const FrmCalculatorProbe inside(window);
     std::vector<std::string> clipped;
     const auto check = [&clipped](const QWidget* w, const QString& text, int room) {
         const int needed = w->fontMetrics().horizontalAdvance(text);
         if (needed > room)
             clipped.push_back(text.toStdString() + " needs " + std::to_string(needed) + " px, has " + std::to_string(room));
     };
-    for (QRadioButton* button : window.ClientArea()->findChildren<QRadioButton*>()) {
+    for (QRadioButton* button : inside.ClientArea()->findChildren<QRadioButton*>()) {
         QStyleOptionButton option;
         option.initFrom(button);
         check(button, button->text(),
               button->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, button).width());
     }
     for (int16_t i = 0; i < 6; ++i) {
-        const QLabel* label = window.Lbl(i);
+        const QLabel* label = inside.Lbl(i);
         const int room = std::min(label->contentsRect().width(), app::FrmCalculator::kClientWidth - label->x());
         check(label, label->text(), room);
     }
-    QComboBox* list = window.CmbConv();
+    QComboBox* list = inside.CmbConv();
     QStyleOptionComboBox option;
     option.initFrom(list);
     const int field = list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list).width();

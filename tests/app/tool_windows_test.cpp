@@ -21,14 +21,14 @@ namespace {
 class ToolWindows : public MainWindowTest {
 protected:
     app::TapTempoWindow& OpenTapTempo() {
-        window->MnuTapTempo()->trigger();
-        EXPECT_NE(window->TapTempo(), nullptr);
-        return *window->TapTempo();
+        Probe().MnuTapTempo()->trigger();
+        EXPECT_NE(Probe().TapTempo(), nullptr);
+        return *Probe().TapTempo();
     }
     app::DelayTimesWindow& OpenDelayTimes() {
-        window->MnuDelayTimes()->trigger();
-        EXPECT_NE(window->DelayTimes(), nullptr);
-        return *window->DelayTimes();
+        Probe().MnuDelayTimes()->trigger();
+        EXPECT_NE(Probe().DelayTimes(), nullptr);
+        return *Probe().DelayTimes();
     }
     // Input events sent at once, each with its own timestamp: the tempo
     // must come from the timestamps.
@@ -48,7 +48,7 @@ protected:
         QApplication::sendEvent(area, &press);
     }
     static QString Cell(app::DelayTimesWindow& delays, int row, int column) {
-        const QTableWidgetItem* item = delays.Table()->item(row, column);
+        const QTableWidgetItem* item = Named<QTableWidget>(delays, "Delay times")->item(row, column);
         return item ? item->text() : QString();
     }
     QClipboard* Clipboard() { return QGuiApplication::clipboard(); }
@@ -58,7 +58,7 @@ TEST_F(ToolWindows, TapsByMouseAndKeysCountByTheirTimestamps) {
     app::TapTempoWindow& tap = OpenTapTempo();
     EXPECT_TRUE(tap.isVisible());
     EXPECT_EQ(tap.windowTitle(), "Tap Tempo");
-    EXPECT_FALSE(tap.UseButton()->isEnabled());
+    EXPECT_FALSE(Named<QPushButton>(tap, "Use")->isEnabled());
     Press(tap.TapArea(), 1000);
     EXPECT_EQ(tap.TapsShown(), "1 tap: tap again");
     Press(tap.TapArea(), 1500);
@@ -73,15 +73,15 @@ TEST_F(ToolWindows, TapsByMouseAndKeysCountByTheirTimestamps) {
     Key(tap.TapArea(), Qt::Key_X, 3700);        // not a tap key
     EXPECT_EQ(tap.TapsShown(), "6 taps");
     EXPECT_EQ(tap.TempoShown(), "120.0 Bpm");
-    EXPECT_TRUE(tap.UseButton()->isEnabled());
+    EXPECT_TRUE(Named<QPushButton>(tap, "Use")->isEnabled());
 }
 
 // Choosing a tool again brings back its window, also from the task bar.
 TEST_F(ToolWindows, ChoosingAToolAgainRestoresItsMinimizedWindow) {
-    for (QAction* item : {window->MnuTapTempo(), window->MnuDelayTimes()}) {
+    for (QAction* item : {Probe().MnuTapTempo(), Probe().MnuDelayTimes()}) {
         item->trigger();
-        QWidget* tool = item == window->MnuTapTempo() ? static_cast<QWidget*>(window->TapTempo())
-                                                      : static_cast<QWidget*>(window->DelayTimes());
+        QWidget* tool = item == Probe().MnuTapTempo() ? static_cast<QWidget*>(Probe().TapTempo())
+                                                      : static_cast<QWidget*>(Probe().DelayTimes());
         tool->showMinimized();
         ASSERT_TRUE(tool->isMinimized());
         item->trigger();
@@ -94,8 +94,8 @@ TEST_F(ToolWindows, ChoosingAToolAgainRestoresItsMinimizedWindow) {
 // places them there, each with the program's icon; still windows of their
 // own, which the main window's shortcuts do not reach (below).
 TEST_F(ToolWindows, BelongToTheMainWindowWithTheProgramIcon) {
-    for (QAction* tool : {window->MnuTapTempo(), window->MnuDelayTimes(), window->MnuPitch(), window->MnuVarispeed(),
-                          window->MnuSamples(), window->MnuLevelSum()})
+    for (QAction* tool : {Probe().MnuTapTempo(), Probe().MnuDelayTimes(), Probe().MnuPitch(), Probe().MnuVarispeed(),
+                          Probe().MnuSamples(), Probe().MnuLevelSum()})
         tool->trigger();
     app::ShowHelp(window.get());
     int tools = 0;
@@ -121,16 +121,16 @@ TEST_F(ToolWindows, MainWindowShortcutsStayOutOfTheTapWindow) {
 }
 
 TEST_F(ToolWindows, UseTypesTheTempoInBpmOnTheMusicalPanel) {
-    window->OptConvGroup().Select(2);  // Hz selected, then the Sound panel
+    Probe().OptConvGroup().Select(2);  // Hz selected, then the Sound panel
     Keys("2+");
-    window->MnuViewSound()->trigger();
+    Probe().MnuViewSound()->trigger();
     app::TapTempoWindow& tap = OpenTapTempo();
     for (uint64_t ms : {0, 450, 900}) Press(tap.TapArea(), ms);  // 133.333 Bpm
-    QTest::mouseClick(tap.UseButton(), Qt::LeftButton);
+    QTest::mouseClick(Named<QPushButton>(tap, "Use"), Qt::LeftButton);
     EXPECT_EQ(Display(), "133.33");
-    EXPECT_TRUE(window->MnuViewMusical()->isChecked());
-    EXPECT_TRUE(window->OptConv(0)->isVisible());
-    EXPECT_EQ(window->OptConvGroup().Selected(), 0);
+    EXPECT_TRUE(Probe().MnuViewMusical()->isChecked());
+    EXPECT_TRUE(Probe().OptConv(0)->isVisible());
+    EXPECT_EQ(Probe().OptConvGroup().Selected(), 0);
     EXPECT_EQ(State().g_SumConversion, 0);
     Keys("=");  // the entry is the second operand, as if typed
     EXPECT_EQ(Display(), "135.33");
@@ -163,22 +163,22 @@ TEST_F(ToolWindows, DelayTableFollowsTheDisplayUnitAndPanelInputs) {
 
     // The conversion writes the display before it changes the unit: the
     // table must see both, and so stay at 1200 Bpm.
-    window->TxtValue(1)->SetText("4");
-    window->CmbConv()->SetListIndex(2);
-    window->OptConvGroup().Select(1);
+    Probe().TxtValue(1)->SetText("4");
+    Probe().CmbConv()->SetListIndex(2);
+    Probe().OptConvGroup().Select(1);
     ASSERT_NE(Display(), "1200");
     QTest::qWait(0);
     EXPECT_EQ(Cell(delays, 2, 1), "50.000");
     EXPECT_EQ(delays.Caption(), "Delay times at 1200.000 Bpm");
 
     // The beats per bar change the tempo the seconds stand for.
-    window->TxtValue(1)->SetText("8");
+    Probe().TxtValue(1)->SetText("8");
     QTest::qWait(0);
     EXPECT_EQ(Cell(delays, 2, 1), "100.000");
 
-    window->MnuViewSound()->trigger();
+    Probe().MnuViewSound()->trigger();
     QTest::qWait(0);
-    EXPECT_EQ(delays.Table()->rowCount(), 0);
+    EXPECT_EQ(Named<QTableWidget>(delays, "Delay times")->rowCount(), 0);
     EXPECT_EQ(delays.Caption(), "The display shows a value in dBspl, not a tempo.");
 }
 
@@ -191,7 +191,7 @@ TEST_F(ToolWindows, ClosedDelayTableWaitsForItsReopening) {
     EXPECT_EQ(Cell(delays, 2, 1), "500.000");
     delays.close();
     Keys("0");
-    window->TxtValue(1)->SetText("4");
+    Probe().TxtValue(1)->SetText("4");
     QTest::qWait(0);
     EXPECT_EQ(Cell(delays, 2, 1), "500.000");
     EXPECT_EQ(&OpenDelayTimes(), &delays);
@@ -205,20 +205,20 @@ TEST_F(ToolWindows, ClosedDelayTableWaitsForItsReopening) {
 TEST_F(ToolWindows, CopyGivesTheSelectedCellsOrTheWholeTable) {
     Keys("120");
     app::DelayTimesWindow& delays = OpenDelayTimes();
-    delays.Table()->setRangeSelected(QTableWidgetSelectionRange(2, 1, 2, 1), true);
+    Named<QTableWidget>(delays, "Delay times")->setRangeSelected(QTableWidgetSelectionRange(2, 1, 2, 1), true);
     delays.CopySelection();
     EXPECT_EQ(Clipboard()->text(), "500.000");
-    delays.Table()->setRangeSelected(QTableWidgetSelectionRange(2, 1, 3, 2), true);
+    Named<QTableWidget>(delays, "Delay times")->setRangeSelected(QTableWidgetSelectionRange(2, 1, 3, 2), true);
     delays.CopySelection();
     EXPECT_EQ(Clipboard()->text(), "500.000\t750.000\n250.000\t375.000");
 
     // Ctrl+C in the table copies the whole selection, not only the current cell.
     delays.activateWindow();
     ASSERT_TRUE(HasKeys(delays));
-    delays.Table()->setFocus();
-    delays.Table()->setRangeSelected(QTableWidgetSelectionRange(0, 4, 1, 4), true);
+    Named<QTableWidget>(delays, "Delay times")->setFocus();
+    Named<QTableWidget>(delays, "Delay times")->setRangeSelected(QTableWidgetSelectionRange(0, 4, 1, 4), true);
     Clipboard()->setText("sentinel");
-    QTest::keyClick(delays.Table(), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(Named<QTableWidget>(delays, "Delay times"), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(Clipboard()->text(), "0.500\n1.000\n500.000\t750.000\n250.000\t375.000");
 
     delays.CopyTable();
@@ -230,7 +230,7 @@ TEST_F(ToolWindows, CopyGivesTheSelectedCellsOrTheWholeTable) {
 
     // An empty table copies nothing.
     Clipboard()->setText("sentinel");
-    window->OnKeyExecute(keys::kClear);
+    Probe().OnKeyExecute(keys::kClear);
     Keys("1/0=");
     QTest::qWait(0);
     delays.CopyTable();

@@ -71,14 +71,14 @@ TEST_P(UpdateStall, KeysAnswerAndTheCheckEndsWithinItsLimitOfferingNothing) {
     OpenWindow();
     EXPECT_TRUE(window->windowHandle()->isExposed());
     ASSERT_TRUE(QTest::qWaitFor([&] { return updateChecks == 1; }, 1000)) << "no check after the window showed";
-    EXPECT_TRUE(window->Update().Running()) << "the window was shown before the check ended";
+    EXPECT_TRUE(Probe().Update().Running()) << "the window was shown before the check ended";
     Heartbeat heartbeat;
 
     QTest::qWait(int(1000 - std::min<qint64>(clock.elapsed(), 1000)));
-    window->OptConv(0)->setFocus();
-    QTest::keyClicks(window->OptConv(0), "7");
+    Probe().OptConv(0)->setFocus();
+    QTest::keyClicks(Probe().OptConv(0), "7");
     EXPECT_EQ(Display(), "7");
-    EXPECT_TRUE(window->Update().Running()) << "the key must land while the check still waits";
+    EXPECT_TRUE(Probe().Update().Running()) << "the key must land while the check still waits";
 
     ASSERT_TRUE(WaitForUpdateCheck());
     EXPECT_LT(clock.elapsed(), (c.limit + 1000ms).count()) << "took " << clock.elapsed() << " ms";
@@ -121,13 +121,13 @@ TEST_F(StalledNameServer, ManualCheckEndsWithinItsLimitAndTheWindowAnswers) {
     });
     QElapsedTimer clock;
     clock.start();
-    window->MnuCheckUpdate()->trigger();
+    Probe().MnuCheckUpdate()->trigger();
     Heartbeat heartbeat;
     QTest::qWait(1000);
-    window->OptConv(0)->setFocus();
-    QTest::keyClicks(window->OptConv(0), "7");
+    Probe().OptConv(0)->setFocus();
+    QTest::keyClicks(Probe().OptConv(0), "7");
     EXPECT_EQ(Display(), "7");
-    EXPECT_TRUE(window->Update().Running());
+    EXPECT_TRUE(Probe().Update().Running());
     ASSERT_TRUE(WaitForUpdateCheck());
     EXPECT_LT(clock.elapsed(), (inet::Timeouts{}.transfer + 1000ms).count()) << "took " << clock.elapsed() << " ms";
     EXPECT_EQ(title, "No Update");

@@ -9,11 +9,11 @@ namespace {
 
 class ViewSwitch : public MainWindowTest {
 protected:
-    void ChooseSound() { window->MnuViewSound()->trigger(); }
-    void ChooseMusical() { window->MnuViewMusical()->trigger(); }
+    void ChooseSound() { Probe().MnuViewSound()->trigger(); }
+    void ChooseMusical() { Probe().MnuViewMusical()->trigger(); }
     // Where a control lies in the client area, whatever frame holds it.
     QRect ClientGeometry(QWidget* control) {
-        return QRect(control->mapTo(window->ClientArea(), QPoint(0, 0)), control->size());
+        return QRect(control->mapTo(Probe().ClientArea(), QPoint(0, 0)), control->size());
     }
     bool SigButtonsVisible() {
         return w32::IsWindowVisible(keypad::controls::State().g_SigButton0) && w32::IsWindowVisible(keypad::controls::State().g_SigButton1);
@@ -23,42 +23,42 @@ protected:
 TEST_F(ViewSwitch, SoundTwiceMovesThePanelOnceAndMusicalBringsItBack) {
     ChooseSound();
     ChooseSound();
-    EXPECT_EQ(window->shpSnd()->y(), 40);
-    EXPECT_EQ(window->Lbl(2)->y(), 56);
-    EXPECT_EQ(ClientGeometry(window->OptConv(10)), QRect(128, 176, 49, 17));
-    EXPECT_TRUE(window->OptConv(10)->isVisible());
-    EXPECT_TRUE(window->MnuViewSound()->isChecked());
-    EXPECT_FALSE(window->MnuViewMusical()->isChecked());
-    EXPECT_FALSE(window->TxtValue(0)->isVisible());
-    EXPECT_FALSE(window->CmbConv()->isVisible());
+    EXPECT_EQ(Probe().shpSnd()->y(), 40);
+    EXPECT_EQ(Probe().Lbl(2)->y(), 56);
+    EXPECT_EQ(ClientGeometry(Probe().OptConv(10)), QRect(128, 176, 49, 17));
+    EXPECT_TRUE(Probe().OptConv(10)->isVisible());
+    EXPECT_TRUE(Probe().MnuViewSound()->isChecked());
+    EXPECT_FALSE(Probe().MnuViewMusical()->isChecked());
+    EXPECT_FALSE(Probe().TxtValue(0)->isVisible());
+    EXPECT_FALSE(Probe().CmbConv()->isVisible());
     EXPECT_FALSE(SigButtonsVisible());
     EXPECT_EQ(State().g_SumConversion, 3);
 
     ChooseMusical();
     ChooseMusical();
-    EXPECT_EQ(window->shpSnd()->y(), 200);
-    EXPECT_EQ(ClientGeometry(window->OptConv(10)).y(), 336);
-    EXPECT_FALSE(window->OptConv(3)->isVisible());
-    EXPECT_TRUE(window->shpMusical()->isVisible());
-    EXPECT_TRUE(window->OptConv(2)->isVisible());
+    EXPECT_EQ(Probe().shpSnd()->y(), 200);
+    EXPECT_EQ(ClientGeometry(Probe().OptConv(10)).y(), 336);
+    EXPECT_FALSE(Probe().OptConv(3)->isVisible());
+    EXPECT_TRUE(Probe().shpMusical()->isVisible());
+    EXPECT_TRUE(Probe().OptConv(2)->isVisible());
     EXPECT_TRUE(SigButtonsVisible());
-    EXPECT_TRUE(window->MnuViewMusical()->isChecked());
+    EXPECT_TRUE(Probe().MnuViewMusical()->isChecked());
     EXPECT_EQ(State().g_SumConversion, 0);
 }
 
 TEST_F(ViewSwitch, ChangesOnlyTheCurrentUnitNotSelectionOrDisplay) {
     Keys("12");
     ChooseSound();
-    EXPECT_EQ(window->OptConvGroup().Selected(), 0);  // Bpm, now hidden
+    EXPECT_EQ(Probe().OptConvGroup().Selected(), 0);  // Bpm, now hidden
     EXPECT_EQ(Display(), "12");
-    EXPECT_EQ(window->TxtValue(0)->Text(), "1");
+    EXPECT_EQ(Probe().TxtValue(0)->Text(), "1");
     // The current unit of the checked view survives a click on that view.
     State().g_SumConversion = 4;
     ChooseSound();
     EXPECT_EQ(State().g_SumConversion, 4);
     ChooseMusical();
     EXPECT_EQ(State().g_SumConversion, 0);
-    EXPECT_EQ(window->OptConvGroup().Selected(), 0);
+    EXPECT_EQ(Probe().OptConvGroup().Selected(), 0);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ namespace {
 
 struct ControlCase {
     const char* name;
-    std::function<QWidget*(const app::FrmCalculator&)> control;
+    std::function<QWidget*(const FrmCalculatorProbe&)> control;
     QRect geometry;
     const char* text;  // nullptr: none to check
     bool visible;
@@ -46,11 +46,11 @@ class Layout : public MainWindowTest, public ::testing::WithParamInterface<Contr
 
 TEST_P(Layout, ControlSitsAtItsPlaceWithItsText) {
     const ControlCase& c = GetParam();
-    QWidget* w = c.control(*window);
+    QWidget* w = c.control(Probe());
     ASSERT_NE(w, nullptr);
     // On the client area, or in a frame on it (the unit buttons): in client coordinates.
-    EXPECT_TRUE(window->ClientArea()->isAncestorOf(w));
-    const QRect geometry(w->mapTo(window->ClientArea(), QPoint(0, 0)), w->size());
+    EXPECT_TRUE(Probe().ClientArea()->isAncestorOf(w));
+    const QRect geometry(w->mapTo(Probe().ClientArea(), QPoint(0, 0)), w->size());
     if (c.sizedToText) {
         EXPECT_EQ(geometry.topLeft(), c.geometry.topLeft());
         EXPECT_GE(w->width(), w->fontMetrics().horizontalAdvance(TextOf(w)));
@@ -73,33 +73,33 @@ TEST_P(Layout, ControlSitsAtItsPlaceWithItsText) {
 INSTANTIATE_TEST_SUITE_P(
     Controls, Layout,
     ::testing::Values(
-        ControlCase{"shpMusical", [](const app::FrmCalculator& f) -> QWidget* { return f.shpMusical(); }, {8, 40, 201, 177}, nullptr, true, false},
-        ControlCase{"Lbl0", [](const app::FrmCalculator& f) -> QWidget* { return f.Lbl(0); }, {24, 64, 72, 13}, "Number of bars", true, true},
-        ControlCase{"Lbl1", [](const app::FrmCalculator& f) -> QWidget* { return f.Lbl(1); }, {112, 64, 63, 13}, "Beats per bar", true, true},
-        ControlCase{"TxtValue0", [](const app::FrmCalculator& f) -> QWidget* { return f.TxtValue(0); }, {24, 80, 61, 24}, "1", true, false},
-        ControlCase{"TxtValue1", [](const app::FrmCalculator& f) -> QWidget* { return f.TxtValue(1); }, {112, 80, 61, 24}, "1", true, false},
-        ControlCase{"OptConv0", [](const app::FrmCalculator& f) -> QWidget* { return f.OptConv(0); }, {24, 120, 57, 17}, "Bpm", true, false},
-        ControlCase{"OptConv1", [](const app::FrmCalculator& f) -> QWidget* { return f.OptConv(1); }, {80, 120, 73, 17}, "Seconds", true, false},
-        ControlCase{"OptConv2", [](const app::FrmCalculator& f) -> QWidget* { return f.OptConv(2); }, {152, 120, 41, 17}, "Hz", true, false},
-        ControlCase{"CmbConv", [](const app::FrmCalculator& f) -> QWidget* { return f.CmbConv(); }, {24, 144, 169, 21},
+        ControlCase{"shpMusical", [](const FrmCalculatorProbe& f) -> QWidget* { return f.shpMusical(); }, {8, 40, 201, 177}, nullptr, true, false},
+        ControlCase{"Lbl0", [](const FrmCalculatorProbe& f) -> QWidget* { return f.Lbl(0); }, {24, 64, 72, 13}, "Number of bars", true, true},
+        ControlCase{"Lbl1", [](const FrmCalculatorProbe& f) -> QWidget* { return f.Lbl(1); }, {112, 64, 63, 13}, "Beats per bar", true, true},
+        ControlCase{"TxtValue0", [](const FrmCalculatorProbe& f) -> QWidget* { return f.TxtValue(0); }, {24, 80, 61, 24}, "1", true, false},
+        ControlCase{"TxtValue1", [](const FrmCalculatorProbe& f) -> QWidget* { return f.TxtValue(1); }, {112, 80, 61, 24}, "1", true, false},
+        ControlCase{"OptConv0", [](const FrmCalculatorProbe& f) -> QWidget* { return f.OptConv(0); }, {24, 120, 57, 17}, "Bpm", true, false},
+        ControlCase{"OptConv1", [](const FrmCalculatorProbe& f) -> QWidget* { return f.OptConv(1); }, {80, 120, 73, 17}, "Seconds", true, false},
+        ControlCase{"OptConv2", [](const FrmCalculatorProbe& f) -> QWidget* { return f.OptConv(2); }, {152, 120, 41, 17}, "Hz", true, false},
+        ControlCase{"CmbConv", [](const FrmCalculatorProbe& f) -> QWidget* { return f.CmbConv(); }, {24, 144, 169, 21},
                     "Normal note|Double note|Triplet note", true, false},
-        ControlCase{"shpSnd", [](const app::FrmCalculator& f) -> QWidget* { return f.shpSnd(); }, {8, 200, 201, 177}, nullptr, false, false},
-        ControlCase{"Lbl2", [](const app::FrmCalculator& f) -> QWidget* { return f.Lbl(2); }, {24, 216, 129, 13}, "Sound pressure conversion", false, true},
-        ControlCase{"OptConv3", [](const app::FrmCalculator& f) -> QWidget* { return f.OptConv(3); }, {56, 232, 49, 17}, "dBspl", false, false},
-        ControlCase{"OptConv4", [](const app::FrmCalculator& f) -> QWidget* { return f.OptConv(4); }, {128, 232, 49, 17}, "Pa", false, false},
-        ControlCase{"Lbl3", [](const app::FrmCalculator& f) -> QWidget* { return f.Lbl(3); }, {24, 256, 92, 13}, "Milliwatt conversion", false, true},
-        ControlCase{"OptConv5", [](const app::FrmCalculator& f) -> QWidget* { return f.OptConv(5); }, {56, 272, 49, 17}, "dBm", false, false},
-        ControlCase{"OptConv6", [](const app::FrmCalculator& f) -> QWidget* { return f.OptConv(6); }, {128, 272, 49, 17}, "Watts", false, false},
-        ControlCase{"Lbl4", [](const app::FrmCalculator& f) -> QWidget* { return f.Lbl(4); }, {24, 296, 91, 13}, "Voltage conversion", false, true},
-        ControlCase{"OptConv7", [](const app::FrmCalculator& f) -> QWidget* { return f.OptConv(7); }, {56, 312, 49, 17}, "dBu", false, false},
-        ControlCase{"OptConv8", [](const app::FrmCalculator& f) -> QWidget* { return f.OptConv(8); }, {128, 312, 49, 17}, "Vu", false, false},
-        ControlCase{"OptConv9", [](const app::FrmCalculator& f) -> QWidget* { return f.OptConv(9); }, {56, 336, 49, 17}, "dBV", false, false},
-        ControlCase{"OptConv10", [](const app::FrmCalculator& f) -> QWidget* { return f.OptConv(10); }, {128, 336, 49, 17}, "V", false, false},
-        ControlCase{"Lbl5", [](const app::FrmCalculator& f) -> QWidget* { return f.Lbl(5); }, {320, 224, 112, 13}, "For help topics press F1", true, true}),
+        ControlCase{"shpSnd", [](const FrmCalculatorProbe& f) -> QWidget* { return f.shpSnd(); }, {8, 200, 201, 177}, nullptr, false, false},
+        ControlCase{"Lbl2", [](const FrmCalculatorProbe& f) -> QWidget* { return f.Lbl(2); }, {24, 216, 129, 13}, "Sound pressure conversion", false, true},
+        ControlCase{"OptConv3", [](const FrmCalculatorProbe& f) -> QWidget* { return f.OptConv(3); }, {56, 232, 49, 17}, "dBspl", false, false},
+        ControlCase{"OptConv4", [](const FrmCalculatorProbe& f) -> QWidget* { return f.OptConv(4); }, {128, 232, 49, 17}, "Pa", false, false},
+        ControlCase{"Lbl3", [](const FrmCalculatorProbe& f) -> QWidget* { return f.Lbl(3); }, {24, 256, 92, 13}, "Milliwatt conversion", false, true},
+        ControlCase{"OptConv5", [](const FrmCalculatorProbe& f) -> QWidget* { return f.OptConv(5); }, {56, 272, 49, 17}, "dBm", false, false},
+        ControlCase{"OptConv6", [](const FrmCalculatorProbe& f) -> QWidget* { return f.OptConv(6); }, {128, 272, 49, 17}, "Watts", false, false},
+        ControlCase{"Lbl4", [](const FrmCalculatorProbe& f) -> QWidget* { return f.Lbl(4); }, {24, 296, 91, 13}, "Voltage conversion", false, true},
+        ControlCase{"OptConv7", [](const FrmCalculatorProbe& f) -> QWidget* { return f.OptConv(7); }, {56, 312, 49, 17}, "dBu", false, false},
+        ControlCase{"OptConv8", [](const FrmCalculatorProbe& f) -> QWidget* { return f.OptConv(8); }, {128, 312, 49, 17}, "Vu", false, false},
+        ControlCase{"OptConv9", [](const FrmCalculatorProbe& f) -> QWidget* { return f.OptConv(9); }, {56, 336, 49, 17}, "dBV", false, false},
+        ControlCase{"OptConv10", [](const FrmCalculatorProbe& f) -> QWidget* { return f.OptConv(10); }, {128, 336, 49, 17}, "V", false, false},
+        ControlCase{"Lbl5", [](const FrmCalculatorProbe& f) -> QWidget* { return f.Lbl(5); }, {320, 224, 112, 13}, "For help topics press F1", true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowTest, StartsFixedSizedWithItsCaptionAndMusicalState) {
-    EXPECT_EQ(window->ClientArea()->size(), QSize(441, 248));
+    EXPECT_EQ(Probe().ClientArea()->size(), QSize(441, 248));
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
     EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -116,14 +116,14 @@ TEST_F(MainWindowTest, StartsFixedSizedWithItsCaptionAndMusicalState) {
     for (const QSize& size : sizes) EXPECT_EQ(icon.pixmap(size, 1.0).size(), size);
     EXPECT_EQ(icon.pixmap(QSize(16, 16), 2.0).size(), QSize(32, 32)) << "a 32-pixel picture at scale 2";
     EXPECT_EQ(Display(), "0");
-    EXPECT_TRUE(window->MnuViewMusical()->isChecked());
-    EXPECT_FALSE(window->MnuViewSound()->isChecked());
-    EXPECT_EQ(window->OptConvGroup().Selected(), 0);
-    EXPECT_EQ(window->CmbConv()->ListIndex(), 0);
+    EXPECT_TRUE(Probe().MnuViewMusical()->isChecked());
+    EXPECT_FALSE(Probe().MnuViewSound()->isChecked());
+    EXPECT_EQ(Probe().OptConvGroup().Selected(), 0);
+    EXPECT_EQ(Probe().CmbConv()->ListIndex(), 0);
     EXPECT_EQ(State().m_NoteType, 0);
-    EXPECT_EQ(window->OptConv(3)->toolTip(), "dB units");
-    EXPECT_EQ(window->OptConv(6)->toolTip(), "Milliwatt units");
-    EXPECT_TRUE(window->OptConv(0)->toolTip().isEmpty());
+    EXPECT_EQ(Probe().OptConv(3)->toolTip(), "dB units");
+    EXPECT_EQ(Probe().OptConv(6)->toolTip(), "Milliwatt units");
+    EXPECT_TRUE(Probe().OptConv(0)->toolTip().isEmpty());
 }
 
 QStringList VisibleTexts(const QMenu& menu) {
@@ -152,30 +152,30 @@ TEST_F(MainWindowTest, MenuBarAsDesignedWithHiddenItemsAndLoadedEntries) {
     EXPECT_EQ(mnemonics, (QList<QKeySequence>{QKeySequence("Alt+E"), QKeySequence("Alt+M"), QKeySequence("Alt+D"),
                                               QKeySequence("Alt+C"), QKeySequence("Alt+H")}));
     EXPECT_EQ(VisibleTexts(*menus[0]), (QStringList{"Copy", "Paste", "-", "Clear"}));
-    EXPECT_EQ(window->MnuCopy()->shortcut(), QKeySequence("Ctrl+C"));
-    EXPECT_EQ(window->MnuPaste()->shortcut(), QKeySequence("Ctrl+V"));
-    EXPECT_EQ(window->MnuClear()->shortcut(), QKeySequence(Qt::Key_Delete));
+    EXPECT_EQ(Probe().MnuCopy()->shortcut(), QKeySequence("Ctrl+C"));
+    EXPECT_EQ(Probe().MnuPaste()->shortcut(), QKeySequence("Ctrl+V"));
+    EXPECT_EQ(Probe().MnuClear()->shortcut(), QKeySequence(Qt::Key_Delete));
     EXPECT_EQ(VisibleTexts(*menus[1]),
               (QStringList{"Musical Measurement", "Sound Measurement", "-", "Tap Tempo...", "Delay Times...", "Pitch...",
                            "Varispeed...", "Samples...", "Level Sum..."}));
     EXPECT_EQ(VisibleTexts(*menus[2]), (QStringList{"Functions", "-", "Auto update"}));
     EXPECT_EQ(VisibleTexts(*Submenu(*menus[2], "Functions")), (QStringList{"=", "Rnd"}));
-    EXPECT_EQ(window->MnuDefEqu().Caption(0), "Normal");
-    EXPECT_EQ(window->MnuDefRound().Caption(0), "Manual");
-    EXPECT_EQ(window->MnuDefAutoChk().Caption(0), "Manual");
+    EXPECT_EQ(Probe().MnuDefEqu().Caption(0), "Normal");
+    EXPECT_EQ(Probe().MnuDefRound().Caption(0), "Manual");
+    EXPECT_EQ(Probe().MnuDefAutoChk().Caption(0), "Manual");
     EXPECT_EQ(VisibleTexts(*menus[3]), (QStringList{"Hertz", "Decibel", "Power"}));
-    EXPECT_EQ(window->MnuNoteHz().Caption(0), "A0");
+    EXPECT_EQ(Probe().MnuNoteHz().Caption(0), "A0");
     EXPECT_EQ(VisibleTexts(*menus[4]), (QStringList{"Product Support", "-", "About Tembrix 2005"}));
     EXPECT_EQ(VisibleTexts(*Submenu(*menus[4], "Product Support")),
               (QStringList{"Check for updates", "-", "Email the support team", "-", "Website"}));
     // The signature pop-up, filled at load: 2^i as caption and tag.
-    forms::QtMenuArray& sig = window->MnuBarSig();
+    forms::QtMenuArray& sig = Probe().MnuBarSig();
     ASSERT_EQ(sig.Count(), 8);
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(sig.Caption(i), std::to_string(1 << i));
         EXPECT_EQ(sig.Tag(i), std::to_string(1 << i));
     }
-    EXPECT_FALSE(window->MnuConstSign()->menuAction()->isVisible());
+    EXPECT_FALSE(Probe().MnuConstSign()->menuAction()->isVisible());
 }
 
 TEST_F(MainWindowTest, F1OpensTheHelpWindow) {
@@ -194,7 +194,7 @@ TEST(MainWindowLifecycle, LoadBuildsKeypadAndDisplayAndCloseTearsThemDown) {
     EXPECT_EQ(keypad::controls::State().KeyCount(), 28) << "earlier windows left no keys behind";
     EXPECT_TRUE(w32::IsWindow(keypad::controls::State().m_DisplayHandle));
     EXPECT_TRUE(w32::IsWindowVisible(keypad::controls::State().g_SigButton0));
-    EXPECT_EQ(w32::GetWindowLongA(window->FormHandle(), w32::GWL_WNDPROC),
+    EXPECT_EQ(w32::GetWindowLongA(FrmCalculatorProbe(*window).FormHandle(), w32::GWL_WNDPROC),
               reinterpret_cast<w32::LONG_PTR>(&keypad::controls::FormWindowProc));
     const w32::HWND display = keypad::controls::State().m_DisplayHandle;
     const w32::HWND firstKey = keypad::controls::State().m_KeyHandles.at(0);
@@ -202,7 +202,7 @@ TEST(MainWindowLifecycle, LoadBuildsKeypadAndDisplayAndCloseTearsThemDown) {
     EXPECT_FALSE(w32::IsWindow(display));
     EXPECT_FALSE(w32::IsWindow(firstKey));
     EXPECT_EQ(keypad::controls::State().KeyCount(), 0);
-    EXPECT_NE(w32::GetWindowLongA(window->FormHandle(), w32::GWL_WNDPROC),
+    EXPECT_NE(w32::GetWindowLongA(FrmCalculatorProbe(*window).FormHandle(), w32::GWL_WNDPROC),
               reinterpret_cast<w32::LONG_PTR>(&keypad::controls::FormWindowProc));
 }
 
@@ -214,7 +214,7 @@ void RunTheFirstStartsCheckOnTheDefaultServices() {
     TestStores stores(folder);
     app::FrmCalculator window(app::AppServices(stores.settings, stores.toolChoices));
     int ended = 0;
-    QObject::connect(&window.Update(), &update::UpdateCheck::Ended, [&ended] { ++ended; });
+    QObject::connect(&FrmCalculatorProbe(window).Update(), &update::UpdateCheck::Ended, [&ended] { ++ended; });
     app::StartMainWindow(window);
     if (!QTest::qWaitFor([&ended] { return ended > 0; }, 10000)) ADD_FAILURE() << "the update check did not end";
     window.close();

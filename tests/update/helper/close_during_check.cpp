@@ -13,6 +13,7 @@
 #include "app/startup.h"
 #include "settings/settings_store.h"
 #include "settings/tool_choices.h"
+#include "tests/app/frm_calculator_probe.h"
 
 namespace {
 
@@ -27,9 +28,10 @@ int Run(int argc, char** argv) {
     services.update = {argv[1], {}};
     tembrix::app::FrmCalculator window(std::move(services));
     QTimer::singleShot(0, &window, [&window] {
-        window.MnuCheckUpdate()->trigger();
-        QTimer::singleShot(1000, &window, [&window] {
-            std::puts(window.Update().Running() ? "closing" : "not running");
+        tembrix::testing::FrmCalculatorProbe inside(window);
+        inside.MnuCheckUpdate()->trigger();
+        QTimer::singleShot(1000, &window, [&window, inside]() mutable {
+            std::puts(inside.Update().Running() ? "closing" : "not running");
             std::fflush(stdout);
             window.close();
         });
