@@ -2,9 +2,9 @@
 // captions. Under the desktop's own style and colours it broke both ways: a
 // dark theme put the black captions on a dark background, and a style with a
 // larger radio indicator cut "dBspl" to "dBsp" in its 49-pixel button. So the
-// window keeps one look everywhere, Fusion on a light palette, and the other
-// windows (help, About, the Mode tools), whose layouts follow their
-// contents, keep the desktop's.
+// window keeps one look everywhere, Fusion on a light palette. The other
+// windows keep the desktop's: the About box paints a picture of its own, and
+// the layouts of help and the Mode tools follow their contents.
 #include "app/calculator_look.h"
 
 #include <QApplication>

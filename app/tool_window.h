@@ -21,8 +21,9 @@ bool OnWayland();
 // Makes the top-level window `tool` belong to `owner`'s window: transient
 // for it, so the desktop keeps it over the main window and places it there,
 // with the program's icon, and surviving maximize when it has a fixed size
-// (FollowFillStates). Ownership, flags and shortcuts stay the tool's own.
-// Call it once, before the tool is first shown.
+// (FollowFillStates). Its window type becomes a dialog, with minimize,
+// maximize and close boxes; its Qt parent (none for the Mode tools) and its
+// shortcuts stay its own. Call it once, before the tool is first shown.
 void AdoptToolWindow(QWidget& tool, QWidget& owner);
 
 // For a fixed-size top-level window, nothing on X11. Under Wayland Qt's own
