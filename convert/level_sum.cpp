@@ -32,21 +32,6 @@ double PowerSum(const std::vector<double>& levels, double loudest, double k) {
     return loudest + k * std::log10(sum);
 }
 
-// a to `places` fraction digits, a tie going away from zero.
-engine::Decimal RoundedHalfAway(const engine::Decimal& a, int places) {
-    if (a.scale() <= places) return a;
-    int64_t power = 1;
-    for (int i = 0; i < places; ++i) power *= 10;
-    const engine::Decimal scale = engine::Decimal::FromInt(power);
-    const engine::Decimal half = engine::Decimal::FromParts(false, 5, 1);
-    const engine::Decimal magnitude = a.negative() ? Negate(a) : a;
-    engine::DecimalResult shifted = Multiply(magnitude, scale);
-    if (shifted.ok()) shifted = Add(shifted.value, half);
-    if (!shifted.ok()) return a;
-    engine::DecimalResult rounded = Divide(Floor(shifted.value), scale);
-    return a.negative() ? Negate(rounded.value) : rounded.value;
-}
-
 }  // namespace
 
 LevelRead ReadLevel(std::string_view text) {
@@ -96,8 +81,8 @@ EqualSources EqualSourcesFor(std::string_view levelText, std::string_view countT
 engine::Decimal LevelValue(double db) {
     // Taken at 15 significant digits first, so a sum that is a tie in
     // decimal (x.xx5) is not pushed off it by the last bit of the double.
-    engine::DecimalResult d = engine::FromDouble(db);
-    return RoundedHalfAway(d.value, kLevelPlaces);
+    const engine::DecimalResult d = engine::FromDouble(db);
+    return engine::ParseDecimal(HalfAwayText(d.value, kLevelPlaces)).value;
 }
 
 std::string LevelText(double db) { return FixedPlacesText(LevelValue(db), kLevelPlaces); }
