@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "convert/fixed_places.h"
-#include "engine/key_codes.h"
+#include "convert/typed_entry.h"
 
 namespace tembrix::convert {
 
@@ -87,17 +87,6 @@ engine::Decimal LevelValue(double db) {
 
 std::string LevelText(double db) { return FixedPlacesText(LevelValue(db), kLevelPlaces); }
 
-bool EnterLevel(engine::Calculator& calc, double db) {
-    engine::CalculatorState& state = calc.state();
-    if (state.m_ErrorLock) return false;
-    const engine::Decimal level = LevelValue(db);
-    // As a typed entry after an operator: the next key empties the display.
-    state.m_NewEntry = true;
-    state.m_HasPoint = false;
-    const engine::Decimal magnitude = level.negative() ? Negate(level) : level;
-    for (char key : ToText(magnitude)) calc.OnKeyExecute(static_cast<int16_t>(key));
-    if (level.negative() && !level.IsZero()) calc.OnKeyExecute(engine::keys::kSign);
-    return true;
-}
+bool EnterLevel(engine::Calculator& calc, double db) { return TypeNewEntry(calc, LevelValue(db)); }
 
 }  // namespace tembrix::convert

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "convert/typed_entry.h"
+
 namespace tembrix::convert {
 
 namespace {
@@ -176,16 +178,9 @@ IntervalReadout ReadInterval(std::string_view displayText, std::string_view seco
 }
 
 bool EnterFrequency(engine::Calculator& calc, const engine::Decimal& hz) {
-    engine::CalculatorState& state = calc.state();
-    if (state.m_ErrorLock) return false;
     const engine::DecimalResult rounded = engine::ParseDecimal(HalfAwayText(hz, 3));
-    if (!rounded.ok()) return false;
-    // As an operator leaves it: the next key starts a new entry with no
-    // point typed yet, so the digits go in as typed ones do.
-    state.m_NewEntry = true;
-    state.m_HasPoint = false;
-    for (char key : ToText(rounded.value)) calc.OnKeyExecute(static_cast<int16_t>(key));
-    state.g_SumConversion = 2;
+    if (!rounded.ok() || !TypeNewEntry(calc, rounded.value)) return false;
+    calc.state().g_SumConversion = 2;
     return true;
 }
 
