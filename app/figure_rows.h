@@ -1,5 +1,5 @@
-// Rows of the Pitch and Varispeed windows' forms: a typed input with its
-// mnemonic label, and a read-only figure a screen reader names by its row.
+// Rows of the tool windows' forms: a typed input with its mnemonic label,
+// and a read-only figure a screen reader names by its row.
 #pragma once
 
 #include <QFormLayout>

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/figure_rows.h"
 #include "app/sample_rate_box.h"
 #include "convert/samples.h"
 
@@ -19,26 +20,6 @@ namespace tembrix::app {
 namespace {
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
-
-QLineEdit* NumberBox(QWidget* parent, const char* text, const char* name) {
-    auto* box = new QLineEdit(text, parent);
-    box->setAccessibleName(name);
-    return box;
-}
-
-QLabel* Readout(QWidget* parent, const char* name) {
-    auto* label = new QLabel(parent);
-    label->setAccessibleName(name);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return label;
-}
-
-QFormLayout* Group(QVBoxLayout& into, QWidget* parent, const char* title) {
-    auto* group = new QGroupBox(title, parent);
-    auto* form = new QFormLayout(group);
-    into.addWidget(group);
-    return form;
-}
 
 }  // namespace
 
@@ -66,45 +47,40 @@ SamplesWindow::SamplesWindow(int32_t sampleRateHz, std::function<void(int32_t)> 
 }
 
 void SamplesWindow::BuildLength(QVBoxLayout& into) {
-    QFormLayout* form = Group(into, this, "Length");
-    m_Ms = NumberBox(this, "1000", "Length in ms");
-    m_Samples = NumberBox(this, "", "Length in samples");
-    m_LengthMessage = Readout(this, "Length message");
-    m_LengthMessage->setWordWrap(true);
-    form->addRow("Length in &ms:", m_Ms);
-    form->addRow("Length in &samples:", m_Samples);
-    form->addRow(m_LengthMessage);
+    QFormLayout* form = AddGroup(into, "Length");
+    m_Ms = AddInputRow(*form, "Length in &ms:", "Length in ms");
+    m_Ms->setText("1000");
+    m_Samples = AddInputRow(*form, "Length in &samples:", "Length in samples");
+    m_LengthMessage = AddReasonRow(*form, "Length message");
     // Edits only, not the text the other box's edit writes here.
     connect(m_Ms, &QLineEdit::textEdited, this, [this] { m_MsTyped = true; ShowLength(); });
     connect(m_Samples, &QLineEdit::textEdited, this, [this] { m_MsTyped = false; ShowLength(); });
 }
 
 void SamplesWindow::BuildBuffer(QVBoxLayout& into) {
-    QFormLayout* form = Group(into, this, "Buffer latency");
+    QFormLayout* form = AddGroup(into, "Buffer latency");
     m_Buffer = new QComboBox(this);
     m_Buffer->setEditable(true);
     m_Buffer->setInsertPolicy(QComboBox::NoInsert);
     for (int32_t size : convert::kBufferSizes) m_Buffer->addItem(QString::number(size));
     m_Buffer->setCurrentText("256");
     m_Buffer->setAccessibleName("Buffer size in samples");
-    m_Latency = Readout(this, "Latency");
-    m_Latency->setWordWrap(true);
     form->addRow("&Buffer size (samples):", m_Buffer);
-    form->addRow("Latency:", m_Latency);
+    m_Latency = AddFigureRow(*form, "Latency:", "Latency");
+    m_Latency->setWordWrap(true);
     connect(m_Buffer, &QComboBox::editTextChanged, this, [this] { ShowLatency(); });
 }
 
 void SamplesWindow::BuildLoop(QVBoxLayout& into) {
-    QFormLayout* form = Group(into, this, "Loop tempo");
-    m_Loop = NumberBox(this, "96000", "Loop length in samples");
-    m_Beats = NumberBox(this, "4", "Beats in the loop");
-    m_Tempo = Readout(this, "Loop tempo");
+    QFormLayout* form = AddGroup(into, "Loop tempo");
+    m_Loop = AddInputRow(*form, "&Loop length (samples):", "Loop length in samples");
+    m_Loop->setText("96000");
+    m_Beats = AddInputRow(*form, "Be&ats in the loop:", "Beats in the loop");
+    m_Beats->setText("4");
+    m_Tempo = AddFigureRow(*form, "Tempo:", "Loop tempo");
     m_Tempo->setWordWrap(true);
     m_Use = new QPushButton("&Use", this);
     m_Use->setAccessibleName("Use the loop tempo");
-    form->addRow("&Loop length (samples):", m_Loop);
-    form->addRow("Be&ats in the loop:", m_Beats);
-    form->addRow("Tempo:", m_Tempo);
     form->addRow(m_Use);
     for (QLineEdit* box : {m_Loop, m_Beats}) connect(box, &QLineEdit::textChanged, this, [this] { ShowTempo(); });
     connect(m_Use, &QPushButton::clicked, this, [this] { Use(); });

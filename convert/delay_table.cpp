@@ -98,7 +98,7 @@ std::array<std::string, 7> DelayRowCells(const DelayRow& row) {
 
 std::array<std::string, 3> DelaySampleCells(const DelayRow& row) {
     std::array<std::string, 3> cells;
-    for (size_t i = 0; i < 3; ++i) cells[i] = FixedPlacesText(row.samples[i], kSamplePlaces);
+    for (size_t i = 0; i < 3; ++i) cells[i] = HalfAwayText(row.samples[i], kSamplePlaces);
     return cells;
 }
 

@@ -52,7 +52,8 @@ DelayTable DelayTableFor(const DelaySource& source);
 inline constexpr std::array<std::string_view, 7> kDelayColumns{
     "Note", "Straight ms", "Dotted ms", "Triplet ms", "Straight Hz", "Dotted Hz", "Triplet Hz"};
 std::array<std::string, 7> DelayRowCells(const DelayRow& row);
-// The sample columns, after those: cells to two decimal places.
+// The sample columns, after those: cells to two decimal places, a half
+// going away from zero as in the Samples window.
 inline constexpr std::array<std::string_view, 3> kDelaySampleColumns{"Straight samples", "Dotted samples",
                                                                      "Triplet samples"};
 std::array<std::string, 3> DelaySampleCells(const DelayRow& row);

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "convert/fixed_places.h"
-#include "engine/key_codes.h"
+#include "convert/typed_entry.h"
 
 namespace tembrix::convert {
 
@@ -30,21 +30,6 @@ double PowerSum(const std::vector<double>& levels, double loudest, double k) {
     double sum = 0;
     for (double level : levels) sum += std::pow(10.0, (level - loudest) / k);
     return loudest + k * std::log10(sum);
-}
-
-// a to `places` fraction digits, a tie going away from zero.
-engine::Decimal RoundedHalfAway(const engine::Decimal& a, int places) {
-    if (a.scale() <= places) return a;
-    int64_t power = 1;
-    for (int i = 0; i < places; ++i) power *= 10;
-    const engine::Decimal scale = engine::Decimal::FromInt(power);
-    const engine::Decimal half = engine::Decimal::FromParts(false, 5, 1);
-    const engine::Decimal magnitude = a.negative() ? Negate(a) : a;
-    engine::DecimalResult shifted = Multiply(magnitude, scale);
-    if (shifted.ok()) shifted = Add(shifted.value, half);
-    if (!shifted.ok()) return a;
-    engine::DecimalResult rounded = Divide(Floor(shifted.value), scale);
-    return a.negative() ? Negate(rounded.value) : rounded.value;
 }
 
 }  // namespace
@@ -96,23 +81,12 @@ EqualSources EqualSourcesFor(std::string_view levelText, std::string_view countT
 engine::Decimal LevelValue(double db) {
     // Taken at 15 significant digits first, so a sum that is a tie in
     // decimal (x.xx5) is not pushed off it by the last bit of the double.
-    engine::DecimalResult d = engine::FromDouble(db);
-    return RoundedHalfAway(d.value, kLevelPlaces);
+    const engine::DecimalResult d = engine::FromDouble(db);
+    return engine::ParseDecimal(HalfAwayText(d.value, kLevelPlaces)).value;
 }
 
 std::string LevelText(double db) { return FixedPlacesText(LevelValue(db), kLevelPlaces); }
 
-bool EnterLevel(engine::Calculator& calc, double db) {
-    engine::CalculatorState& state = calc.state();
-    if (state.m_ErrorLock) return false;
-    const engine::Decimal level = LevelValue(db);
-    // As a typed entry after an operator: the next key empties the display.
-    state.m_NewEntry = true;
-    state.m_HasPoint = false;
-    const engine::Decimal magnitude = level.negative() ? Negate(level) : level;
-    for (char key : ToText(magnitude)) calc.OnKeyExecute(static_cast<int16_t>(key));
-    if (level.negative() && !level.IsZero()) calc.OnKeyExecute(engine::keys::kSign);
-    return true;
-}
+bool EnterLevel(engine::Calculator& calc, double db) { return TypeNewEntry(calc, LevelValue(db)); }
 
 }  // namespace tembrix::convert

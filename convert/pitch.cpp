@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "convert/typed_entry.h"
+
 namespace tembrix::convert {
 
 namespace {
@@ -13,16 +15,6 @@ constexpr int kMidiA4 = 69;
 constexpr std::string_view kNoNumber = "The display does not show a number.";
 constexpr std::string_view kNoteHint =
     "Type a note such as A4, C#3 or Db3, or a MIDI number from 0 to 127, with cents if you like: A4+25.";
-
-// Adds one unit in the last place of a string of decimal digits.
-void Increment(std::string& digits) {
-    size_t i = digits.size();
-    while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
-    if (i == 0)
-        digits.insert(0, "1");
-    else
-        ++digits[i - 1];
-}
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -117,32 +109,6 @@ NoteReading TakeCents(std::string_view text, NoteReading note) {
 
 }  // namespace
 
-std::string HalfAwayText(const engine::Decimal& value, int places, bool sign) {
-    std::string text = ToText(value);
-    const bool negative = text.starts_with('-');
-    if (negative) text.erase(0, 1);
-    const size_t point = text.find('.');
-    std::string digits = text.substr(0, point);
-    std::string fraction = point == std::string::npos ? "" : text.substr(point + 1);
-    const size_t keep = static_cast<size_t>(places);
-    const bool up = fraction.size() > keep && fraction[keep] >= '5';
-    fraction.resize(keep, '0');
-    digits += fraction;
-    if (up) Increment(digits);
-    const bool zero = digits.find_first_not_of('0') == std::string::npos;
-    std::string out = negative && !zero ? "-" : sign ? "+" : "";
-    out.append(digits, 0, digits.size() - keep);
-    if (keep > 0) out.append(".").append(digits, digits.size() - keep, keep);
-    return out;
-}
-
-std::optional<std::string> HalfAwayText(double value, int places, bool sign) {
-    if (!std::isfinite(value)) return std::nullopt;
-    const engine::DecimalResult d = engine::FromDouble(value);
-    if (!d.ok()) return std::nullopt;
-    return HalfAwayText(d.value, places, sign);
-}
-
 PositiveNumber ReadPositive(std::string_view text, std::string_view notANumber, std::string_view notPositive) {
     const engine::DecimalResult number = engine::ParseDecimal(text);
     if (!number.ok()) return {{}, std::string(notANumber)};
@@ -212,16 +178,9 @@ IntervalReadout ReadInterval(std::string_view displayText, std::string_view seco
 }
 
 bool EnterFrequency(engine::Calculator& calc, const engine::Decimal& hz) {
-    engine::CalculatorState& state = calc.state();
-    if (state.m_ErrorLock) return false;
     const engine::DecimalResult rounded = engine::ParseDecimal(HalfAwayText(hz, 3));
-    if (!rounded.ok()) return false;
-    // As an operator leaves it: the next key starts a new entry with no
-    // point typed yet, so the digits go in as typed ones do.
-    state.m_NewEntry = true;
-    state.m_HasPoint = false;
-    for (char key : ToText(rounded.value)) calc.OnKeyExecute(static_cast<int16_t>(key));
-    state.g_SumConversion = 2;
+    if (!rounded.ok() || !TypeNewEntry(calc, rounded.value)) return false;
+    calc.state().g_SumConversion = 2;
     return true;
 }
 

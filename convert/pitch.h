@@ -4,7 +4,8 @@
 // MIDI 69, and MIDI 0 is C-1.
 //
 // Logarithms and powers are taken in double; every figure is then written
-// with the fixed places it is shown at, rounded half away from zero.
+// with the fixed places it is shown at, rounded half away from zero
+// (HalfAwayText).
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "convert/fixed_places.h"
 #include "engine/calculator.h"
 #include "engine/decimal.h"
 
@@ -20,14 +22,6 @@ namespace tembrix::convert {
 inline constexpr double kDefaultReferencePitchHz = 440.0;
 inline constexpr double kMinReferencePitchHz = 400.0;
 inline constexpr double kMaxReferencePitchHz = 480.0;
-
-// `value` with exactly `places` (0..28) fraction digits, rounded half away
-// from zero on its exact digits; with `sign`, "+" before a value that is
-// not negative. A value that rounds to zero is never written "-0".
-std::string HalfAwayText(const engine::Decimal& value, int places, bool sign = false);
-// The same for a double, taken at 15 significant digits first; none for a
-// value that is not finite or is beyond the decimal's range.
-std::optional<std::string> HalfAwayText(double value, int places, bool sign = false);
 
 // A readout that holds only the reason it has no figures.
 template <class Readout>

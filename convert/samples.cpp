@@ -39,7 +39,7 @@ engine::Result<engine::Decimal> ReadAmount(std::string_view text, std::string_vi
 
 Readout Shown(const engine::DecimalResult& value, int places) {
     if (!value.ok()) return {"", OutOfRange(value.status)};
-    return {FixedPlacesText(value.value, places), ""};
+    return {HalfAwayText(value.value, places), ""};
 }
 
 }  // namespace
@@ -81,7 +81,7 @@ LatencyReadout LatencyFor(std::string_view bufferText, int32_t rateHz) {
     engine::DecimalResult oneWay = SamplesToMs(buffer.value, rateHz);
     engine::DecimalResult both = Scaled(buffer.value, engine::Decimal::FromInt(2000), Rate(rateHz));
     if (!oneWay.ok() || !both.ok()) return {"", "", OutOfRange(oneWay.ok() ? both.status : oneWay.status)};
-    return {FixedPlacesText(oneWay.value, kMsPlaces), FixedPlacesText(both.value, kMsPlaces), ""};
+    return {HalfAwayText(oneWay.value, kMsPlaces), HalfAwayText(both.value, kMsPlaces), ""};
 }
 
 LoopTempo LoopTempoFor(std::string_view samplesText, std::string_view beatsText, int32_t rateHz) {
@@ -94,7 +94,8 @@ LoopTempo LoopTempoFor(std::string_view samplesText, std::string_view beatsText,
     if (!perMinute.ok()) return {std::nullopt, "", OutOfRange(perMinute.status)};
     engine::DecimalResult bpm = Divide(perMinute.value, samples.value);
     if (!bpm.ok()) return {std::nullopt, "", OutOfRange(bpm.status)};
-    return {bpm.value, FixedPlacesText(bpm.value, kTempoPlaces), ""};
+    std::string text = HalfAwayText(bpm.value, kTempoPlaces);
+    return {engine::ParseDecimal(text).value, std::move(text), ""};
 }
 
 }  // namespace tembrix::convert

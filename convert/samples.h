@@ -21,8 +21,8 @@ inline constexpr int32_t kLowestSampleRate = 1000, kHighestSampleRate = 1000000;
 // The buffer sizes offered; any other whole number may be typed.
 inline constexpr std::array<int32_t, 8> kBufferSizes{32, 64, 128, 256, 512, 1024, 2048, 4096};
 
-// Places shown: samples to two, milliseconds to three, a tempo to two
-// (what "Use" enters).
+// Places shown, each rounded half away from zero: samples to two,
+// milliseconds to three, a tempo to two (what "Use" enters).
 inline constexpr int kSamplePlaces = 2, kMsPlaces = 3, kTempoPlaces = 2;
 
 // "44.1 kHz", "48 kHz".
@@ -56,8 +56,8 @@ LatencyReadout LatencyFor(std::string_view bufferText, int32_t rateHz);
 // A loop of `samples` holding `beats` beats: 60 x beats x rate / samples
 // Bpm. Both must be above 0.
 struct LoopTempo {
-    std::optional<engine::Decimal> bpm;
-    std::string text;  // bpm to two places
+    std::optional<engine::Decimal> bpm;  // as shown: "Use" enters it
+    std::string text;                    // bpm to two places
     std::string reason;
 };
 LoopTempo LoopTempoFor(std::string_view samplesText, std::string_view beatsText, int32_t rateHz);

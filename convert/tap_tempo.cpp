@@ -3,6 +3,7 @@
 #include "convert/tap_tempo.h"
 
 #include "convert/fixed_places.h"
+#include "convert/typed_entry.h"
 
 namespace tembrix::convert {
 
@@ -52,17 +53,9 @@ std::string TempoText(const TapTempo& taps) {
 }
 
 bool EnterTempo(engine::Calculator& calc, const engine::Decimal& bpm) {
-    engine::CalculatorState& state = calc.state();
-    if (state.m_ErrorLock) return false;
-    engine::DecimalResult rounded = RoundPlaces(bpm, 2);
-    if (!rounded.ok()) return false;
-    // The state an operator leaves behind: the next key empties the display
-    // and no point has been typed yet, so "." and the digits after it go in
-    // as typed ones do.
-    state.m_NewEntry = true;
-    state.m_HasPoint = false;
-    for (char key : ToText(rounded.value)) calc.OnKeyExecute(static_cast<int16_t>(key));
-    state.g_SumConversion = 0;
+    const engine::DecimalResult rounded = RoundPlaces(bpm, 2);
+    if (!rounded.ok() || !TypeNewEntry(calc, rounded.value)) return false;
+    calc.state().g_SumConversion = 0;
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "convert/delay_table.h"
+#include "convert/fixed_places.h"
 #include "convert/samples.h"
 
 namespace tembrix {
@@ -44,7 +45,9 @@ INSTANTIATE_TEST_SUITE_P(
         LengthCase{"At192k", "500", 192000, "96000.00", "2.604"},      // 2.6041666...
         LengthCase{"FractionOfASample", "0.01", 44100, "0.44", "0.000"},  // 0.441 samples; 0.01 samples 0.0002 ms
         LengthCase{"Zero", "0", 48000, "0.00", "0.000"},
-        LengthCase{"OneSampleAt44k1", "1", 44100, "44.10", "0.023"}),  // 1000 / 44100 = 0.022675...
+        LengthCase{"OneSampleAt44k1", "1", 44100, "44.10", "0.023"},  // 1000 / 44100 = 0.022675...
+        // 31.25 x 44.1 = 1378.125 exactly: a half goes away from zero, not to even.
+        LengthCase{"TieGoesAwayFromZero", "31.25", 44100, "1378.13", "0.709"}),  // 31250 / 44100 = 0.70862...
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Samples, UnreadableOrNegativeLengthsGiveTheReason) {
@@ -87,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LatencyCase{"RoundTripFromTheSamples", "128", 44100, "2.902", "5.805"},
                       LatencyCase{"Largest", "4096", 192000, "21.333", "42.667"},
                       LatencyCase{"Typed", "441", 44100, "10.000", "20.000"},
-                      LatencyCase{"Spaces", " 64 ", 88200, "0.726", "1.451"}),  // 0.72562, 1.45124
+                      LatencyCase{"Spaces", " 64 ", 88200, "0.726", "1.451"},  // 0.72562, 1.45124
+                      LatencyCase{"TieGoesAwayFromZero", "3", 48000, "0.063", "0.125"}),  // 0.0625 exactly
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Samples, BufferSizeMustBeAWholeNumberAboveZero) {
@@ -113,9 +117,9 @@ TEST_P(Loops, GiveTheirTempo) {
     EXPECT_EQ(tempo.reason, "");
     EXPECT_EQ(tempo.text, GetParam().bpm);
     ASSERT_TRUE(tempo.bpm);
-    // The value "Use" enters is the exact quotient, not the shown text.
-    const long double exact = 60.0L * Number(GetParam().beats) * GetParam().rate / Number(GetParam().samples);
-    EXPECT_NEAR(static_cast<double>(ToDouble(*tempo.bpm)), static_cast<double>(exact), 1e-9);
+    // "Use" enters the tempo as shown, a tie included.
+    EXPECT_EQ(convert::FixedPlacesText(*tempo.bpm, 2), GetParam().bpm);
+    EXPECT_EQ(Compare(*tempo.bpm, engine::ParseDecimal(GetParam().bpm).value), 0);
 }
 
 // 60 x beats x rate / samples.
@@ -125,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LoopCase{"OneBarAt44k1", "88200", "4", 44100, "120.00"},
                       LoopCase{"TwoBarsAtHighRate", "352800", "8", 176400, "240.00"},
                       LoopCase{"Uneven", "123457", "4", 48000, "93.31"},      // 11520000 / 123457 = 93.3118...
-                      LoopCase{"FractionalBeats", "100000", "2.5", 48000, "72.00"}),
+                      LoopCase{"FractionalBeats", "100000", "2.5", 48000, "72.00"},
+                      LoopCase{"TieGoesAwayFromZero", "2560000", "1", 48000, "1.13"}),  // 2880000 / 2560000 = 1.125
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Samples, LoopNeedsALengthAndBeatsAboveZero) {
@@ -156,6 +161,9 @@ TEST(DelaySamples, FollowTheLengthsAtEveryRate) {
     }
     const convert::DelayTable at48k = convert::DelayTableForBpm(bpm, 48000);
     EXPECT_EQ(convert::DelaySampleCells(at48k.rows[2]), (std::array<std::string, 3>{"24000.00", "36000.00", "16000.00"}));
+    // 1/64 at 44.1 kHz: 31.25 ms is 1378.125 samples, a tie that goes up.
+    const convert::DelayTable at44k1 = convert::DelayTableForBpm(bpm, 44100);
+    EXPECT_EQ(convert::DelaySampleCells(at44k1.rows[6]), (std::array<std::string, 3>{"1378.13", "2067.19", "918.75"}));
 }
 
 TEST(DelaySamples, AppearInTheTextOnlyWithARate) {
