@@ -1,11 +1,11 @@
-// The save thread of one settings file, shared by the stores of this
-// process. Several instances may run at once, so a save writes only what this
-// instance changed: it reads the file again, applies this instance's changes
-// and replaces the file in one step. A value counts as changed when it
-// differs from what this instance last loaded or wrote, or when it was
-// marked changed. Requests coalesce: the newest texts win and the marks add
-// up. The thread may wait seconds for the lock; the window's thread never
-// waits for it.
+// The save thread of one store: each store has a queue of its own, even on
+// a file another store of this process uses. Several instances may run at
+// once, so a save writes only what this instance changed: it reads the file
+// again, applies this instance's changes and replaces the file in one step.
+// A value counts as changed when it differs from what this instance last
+// loaded or wrote, or when it was marked changed. Requests coalesce: the
+// newest texts win and the marks add up. The thread may wait seconds for the
+// lock; the window's thread never waits for it.
 #pragma once
 
 #include <QString>
@@ -32,7 +32,6 @@ public:
     static std::shared_ptr<SaveQueue> Create(const FileLayout& layout, QString path);
 
     const QString& Path() const { return m_Path; }
-    const FileLayout& Layout() const { return m_Layout; }
 
     // Removes what interrupted saves left and reads the file; nullopt for a
     // value that is missing or unusable.

@@ -243,12 +243,13 @@ bool Replace(const QString& file, const std::string& text, bool keepAsideFirst, 
     return true;
 }
 
-}  // namespace
-
-void ReportSettingsProblem(const QString& message) {
-    std::fprintf(stderr, "%s: %s\n", constants::kAppTitle, message.toLocal8Bit().constData());
-    std::fflush(stderr);
-}
+// What stands at a settings path. Follows a symbolic link to the file it
+// names, as saving does.
+struct StoredFile {
+    bool exists = false;
+    QString readError;  // set when something is there that cannot be read
+    std::string bytes;
+};
 
 StoredFile ReadStoredFile(const QString& path) {
     const QString file = TargetOf(path);
@@ -264,6 +265,28 @@ StoredFile ReadStoredFile(const QString& path) {
     // A file too large to be ours reads as one line that is not a setting.
     if (bytes.size() > kMaxFileBytes) return {true, {}, "\x01"};
     return {true, {}, bytes.toStdString()};
+}
+
+// Removes the temporary copies that saves killed before their rename left
+// beside the file: only names of our own pattern, and only of processes that
+// are gone.
+void RemoveStraySaveFiles(const QString& path) {
+    const QFileInfo file(TargetOf(path));
+    const QRegularExpression ours(QStringLiteral("^%1%2(\\d+)-[0-9a-f]{8}$")
+                                      .arg(QRegularExpression::escape(file.fileName()),
+                                           QRegularExpression::escape(QString::fromLatin1(kTempInfix))));
+    const QDir folder = file.absoluteDir();
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch match = ours.match(name);
+        if (match.hasMatch() && !ProcessRunning(match.captured(1).toLongLong())) QFile::remove(folder.filePath(name));
+    }
+}
+
+}  // namespace
+
+void ReportSettingsProblem(const QString& message) {
+    std::fprintf(stderr, "%s: %s\n", constants::kAppTitle, message.toLocal8Bit().constData());
+    std::fflush(stderr);
 }
 
 SettingsFileContent LoadSettingsFile(const FileLayout& layout, const QString& path) {
@@ -292,18 +315,6 @@ bool WriteSettingsFile(const FileLayout& layout, const QString& path, const Sett
     const std::string text = SettingsFileText(layout, Merged(content, changes));
     if (stored.exists && !content.foreign && text == stored.bytes) return true;
     return Replace(file, text, stored.exists && content.foreign, onStep);
-}
-
-void RemoveStraySaveFiles(const QString& path) {
-    const QFileInfo file(TargetOf(path));
-    const QRegularExpression ours(QStringLiteral("^%1%2(\\d+)-[0-9a-f]{8}$")
-                                      .arg(QRegularExpression::escape(file.fileName()),
-                                           QRegularExpression::escape(QString::fromLatin1(kTempInfix))));
-    const QDir folder = file.absoluteDir();
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        const QRegularExpressionMatch match = ours.match(name);
-        if (match.hasMatch() && !ProcessRunning(match.captured(1).toLongLong())) QFile::remove(folder.filePath(name));
-    }
 }
 
 }  // namespace tembrix::settings

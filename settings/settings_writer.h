@@ -17,15 +17,6 @@
 
 namespace tembrix::settings {
 
-struct StoredFile {
-    bool exists = false;
-    QString readError;  // set when something is there that cannot be read
-    std::string bytes;
-};
-
-// Follows a symbolic link to the file it names, as saving does.
-StoredFile ReadStoredFile(const QString& path);
-
 // The start of a run: removes what interrupted saves left beside the file,
 // then reads it. Trouble reading is said on stderr and reads as an empty file.
 SettingsFileContent LoadSettingsFile(const FileLayout& layout, const QString& path);
@@ -59,11 +50,6 @@ inline constexpr std::chrono::milliseconds kLockPatience{4000};
 // instance's values afterwards.
 bool WriteSettingsFile(const FileLayout& layout, const QString& path, const SettingsChanges& changes,
                        const SaveStepHook& onStep = {});
-
-// Removes the temporary copies that saves killed before their rename left
-// beside the file: only names of our own pattern, and only of processes that
-// are gone.
-void RemoveStraySaveFiles(const QString& path);
 
 // One line on stderr, starting with the application title.
 void ReportSettingsProblem(const QString& message);

@@ -75,7 +75,8 @@ std::optional<double> ReferencePitchFromText(std::string_view text) {
     text = TrimBlanks(text);
     const auto point = text.find('.');
     const std::optional<int32_t> whole = WholeNumber(text.substr(0, point));
-    if (!whole) return std::nullopt;
+    // Checked before it counts tenths: nine digits times ten overflow 32 bits.
+    if (!whole || *whole > kHighestPitchTenths / 10) return std::nullopt;
     int32_t tenths = *whole * 10;
     if (point != std::string_view::npos) {
         const std::string_view places = text.substr(point + 1);

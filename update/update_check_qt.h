@@ -1,7 +1,7 @@
 // The update check as the window runs it: CheckForUpdate's download on a
-// thread of its own, its outcome judged and offered (Finish) on the
-// window's thread when it arrives. The manual command and the scheduled check start it; the
-// window stays usable all the while.
+// thread of its own, its outcome judged and offered (Finish) on the window's
+// thread when it arrives. The manual command and the scheduled check start
+// it; the window stays usable all the while.
 #pragma once
 
 #include <QObject>
@@ -51,6 +51,12 @@ public:
 
     bool Running() const { return m_Download != nullptr; }
 
+    // How long after the transfer limit the check is called off: the
+    // granularity of the transfer's progress callback (about a second), so
+    // that a record completed in the transfer's last moment still crosses to
+    // the window's thread first.
+    static constexpr std::chrono::milliseconds kDeadlineMargin{1000};
+
 signals:
     void Started();
     // m_LastAutoCheck is stamped and the boxes are done.
@@ -68,12 +74,9 @@ private:
     UpdateUi& m_Ui;
     UpdateSource m_Source;
     std::unique_ptr<AutoUpdate::BackgroundDownload> m_Download;
-    // The outcome arrives by the transfer time-out whatever the thread is
-    // stuck on (an old libcurl may still wait for its name resolver). The
-    // margin is the granularity of the transfer's progress callback (about a
-    // second): a record completed in the transfer's last moment must still
-    // cross to the window's thread before the deadline calls the check off.
-    static constexpr std::chrono::milliseconds kDeadlineMargin{1000};
+    // The outcome arrives kDeadlineMargin after the transfer time-out at the
+    // latest, whatever the thread is stuck on (an old libcurl may still wait
+    // for its name resolver).
     QTimer m_Deadline;
     bool m_Manual = false;  // the outcome is reported as the manual command's
     bool m_Abandoned = false;

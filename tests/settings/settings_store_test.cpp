@@ -204,8 +204,9 @@ TEST_F(Store, AChangeIsSavedWhenMadeAndAMarkedValueIsWrittenAsIs) {
     EXPECT_EQ(ReadRaw().toStdString(), expected);
 }
 
-// Files that hold more than our section and keys: moved aside byte for byte,
-// then replaced by a clean file that keeps whatever of ours could be read.
+// Files that hold more than our section and keys: kept under a second name
+// byte for byte, then replaced by a clean file that keeps whatever of ours
+// could be read.
 struct ForeignCase {
     const char* name;
     QByteArray bytes;
@@ -219,7 +220,7 @@ QByteArray Garbage() {
     return garbage + "\n[Default\nRound%20Function\n=\"5\n\\";
 }
 
-TEST_P(ForeignFile, IsMovedAsideWholeAndSaidOnStderr) {
+TEST_P(ForeignFile, IsKeptWholeAndSaidOnStderr) {
     WriteRaw(GetParam().bytes);
     WriteRaw("an earlier one", Path() + ".bad");
     WriteRaw("and another", Path() + ".bad.1");

@@ -77,6 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredToolsCase{"Sign", "-440", "48000", 440.0, 48000},
                       StoredToolsCase{"BarePoint", "440.", "48000", 440.0, 48000},
                       StoredToolsCase{"Empty", "", "", 440.0, 48000},
+                      // Ten times this is 2^32 + 4004: read in 32 bits it would be 400.4.
+                      StoredToolsCase{"WrapsIntoTheRange", "429497130.4", "48000", 440.0, 48000},
                       StoredToolsCase{"RateNotOffered", "441.0", "22050", 441.0, 48000},
                       StoredToolsCase{"RateWithFraction", "441.0", "44100.0", 441.0, 48000},
                       StoredToolsCase{"RateTooLong", "441.0", "0000000044100", 441.0, 48000}),

@@ -173,10 +173,12 @@ TEST_F(Checking, AbandonedCheckShowsNothingAndStampsNothing) {
         EXPECT_LT(timer.elapsed(), 50) << route;
         EXPECT_FALSE(check->Running());
         check->MnuCheckUpdateClick();  // the window is closing: nothing starts again
-        // Whatever could still follow comes by the transfer limit: the
-        // deadline, or the download's outcome, which ends by then too.
+        // Whatever could still follow comes by the deadline (the transfer
+        // limit and its second of margin), or by the download's outcome,
+        // which ends sooner.
+        const auto deadline = kBrief.transfer + update::UpdateCheck::kDeadlineMargin;
         const bool followed = QTest::qWaitFor([&] { return ended > 0 || ui.events.size() > 2; },
-                                              int(kBrief.transfer.count()) + 300);
+                                              int(deadline.count()) + 300);
         EXPECT_FALSE(followed) << route;
         EXPECT_EQ(ui.events, (std::vector<std::string>{"wait", "arrow"})) << route;
         EXPECT_EQ(state.m_LastAutoCheck, settings::g_BaseDate);

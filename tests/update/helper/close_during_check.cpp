@@ -1,8 +1,8 @@
 // A program that runs the main window as the real one does, with its update
 // record at the address given as the first argument and the program's own
-// limits; once its manual check is under way it prints "closing", closes
-// the window a second later and ends as the program does (EndProcess). The
-// update tests time that end.
+// limits; a second after its manual check starts it prints "closing" (or
+// "not running" if the check has ended by then), closes the window and ends
+// as the program does (EndProcess). The update tests time that end.
 #include <QAction>
 #include <QApplication>
 #include <QTimer>
