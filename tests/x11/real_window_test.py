@@ -66,6 +66,13 @@ class Failure(Exception):
     pass
 
 
+class Skipped(Exception):
+    """What the test needs cannot run here: the test says why and exits 77."""
+
+
+SKIP = 77
+
+
 def die_with_this_script():
     """Runs in each child before exec: the kernel kills it when this script
     ends, even by SIGKILL (a ctest time-out), so no server is left behind."""
@@ -583,23 +590,31 @@ STEPS = [
 ]
 
 
-def main(argv):
+def main(argv, make_session=None, steps=None, stop_at_failure=False):
+    """Runs the steps (STEPS by default) on one session and says how each
+    went; with stop_at_failure the steps after a failed one, which build on
+    it, are not run."""
     # A polite stop (SIGTERM, Ctrl+C) still runs the clean-up below.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     if len(argv) != 3:
         print(__doc__.strip().splitlines()[2], file=sys.stderr)
         return 2
     failures = 0
-    session = Session(argv[1], argv[2])
+    session = (make_session or Session)(argv[1], argv[2])
     try:
         session.start()
-        for step in STEPS:
+        for step in STEPS if steps is None else steps:
             try:
                 step(session)
                 print(f"ok   {step.__name__}")
             except Failure as failure:
                 failures += 1
                 print(f"FAIL {step.__name__}: {failure}")
+                if stop_at_failure:
+                    break
+    except Skipped as skipped:
+        print(f"SKIP: {skipped}")
+        return SKIP
     except Failure as failure:
         failures += 1
         print(f"FAIL start-up: {failure}")

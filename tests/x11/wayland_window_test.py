@@ -24,9 +24,8 @@ import sys
 import time
 
 import real_window_test
-from real_window_test import Failure, die_with_this_script, expect, poll
+from real_window_test import Failure, Skipped, die_with_this_script, expect, poll
 
-SKIP = 77
 SOCKET = "tembrix-test"
 SCREEN = (1024, 768)              # weston's output, at the top left of the Xvfb
 PARKING = (SCREEN[0] // 2, SCREEN[1] + 16)   # in the Xvfb, below weston's window
@@ -312,10 +311,6 @@ class WaylandSession(real_window_test.Session):
                           f"the clipboard holds {self.clipboard()!r}") from None
 
 
-class Skipped(Exception):
-    pass
-
-
 def maximize_and_back(s, frame, width, what, locate=None):
     """Maximize from the title bar, then back: the program lives through
     both. locate finds the window's frame on the screen, by default as the
@@ -361,36 +356,6 @@ STEPS = [
 ]
 
 
-def main(argv):
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
-    if len(argv) != 3:
-        print(__doc__.strip().splitlines()[2], file=sys.stderr)
-        return 2
-    failures = 0
-    session = WaylandSession(argv[1], argv[2])
-    try:
-        session.start()
-        for step in STEPS:
-            try:
-                step(session)
-                print(f"ok   {step.__name__}")
-            except Failure as failure:
-                failures += 1
-                print(f"FAIL {step.__name__}: {failure}")
-                break                     # the later steps build on this one
-    except Skipped as skipped:
-        print(f"SKIP: {skipped}")
-        return SKIP
-    except Failure as failure:
-        failures += 1
-        print(f"FAIL start-up: {failure}")
-    finally:
-        output = session.program_output() if failures else ""
-        session.close()
-        if output.strip():
-            print("program output:\n" + output)
-    return 1 if failures else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    real_window_test.__doc__ = __doc__
+    sys.exit(real_window_test.main(sys.argv, WaylandSession, STEPS, stop_at_failure=True))
