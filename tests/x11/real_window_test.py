@@ -398,9 +398,8 @@ class Session:
             raise Failure("the clipboard owner did not answer xclip within 10 s") from None
         return result.stdout.decode(errors="replace") if result.returncode == 0 else None
 
-    def copy_display(self):
-        """The display text, copied with Ctrl+C. A fresh sentinel goes on the
-        clipboard first, so an earlier copy can never pass for this one."""
+    def put_sentinel(self):
+        """Puts a fresh text on the clipboard and returns it once it is there."""
         sentinel = "sentinel-" + uuid.uuid4().hex
         # xclip keeps serving the selection from a child of its own; with no
         # pipes of ours left open, run() does not wait for that child.
@@ -408,6 +407,12 @@ class Session:
                        input=sentinel.encode(), stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, timeout=10, check=True)
         poll("the sentinel on the clipboard", lambda: self.clipboard() == sentinel, CLIPBOARD_TIMEOUT)
+        return sentinel
+
+    def copy_display(self):
+        """The display text, copied with Ctrl+C. A fresh sentinel goes on the
+        clipboard first, so an earlier copy can never pass for this one."""
+        sentinel = self.put_sentinel()
         self.chord("ctrl", "c")
         return poll("Ctrl+C to replace the sentinel on the clipboard",
                     lambda: (lambda text: text if text not in (None, sentinel) else None)(self.clipboard()),
@@ -522,11 +527,7 @@ def copy_without_a_number_empties_the_clipboard(s):
     s.xdotool("windowraise", s.window)
     s.xdotool("windowfocus", "--sync", s.window)
     s.click_keys(["cls", "1", "/", "0", "="])
-    sentinel = "sentinel-" + uuid.uuid4().hex
-    subprocess.run(["xclip", "-i", "-selection", "clipboard"], env=s.tool_env,
-                   input=sentinel.encode(), stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL, timeout=10, check=True)
-    poll("the sentinel on the clipboard", lambda: s.clipboard() == sentinel, CLIPBOARD_TIMEOUT)
+    s.put_sentinel()
     s.chord("ctrl", "c")
     # No owner (xclip fails) or an empty text: either way nothing to paste.
     poll("Ctrl+C after 1/0= to empty the clipboard", lambda: s.clipboard() in (None, ""), CLIPBOARD_TIMEOUT)
