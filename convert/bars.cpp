@@ -101,6 +101,25 @@ std::string LoopLengthReason(const LoopLength& length) {
     return "";
 }
 
+// A value not below 0 as whole units and what is left: value = whole x
+// unit + left, 0 <= left < unit.
+struct Split {
+    Decimal whole, left;
+};
+Split SplitInto(const Decimal& value, const Decimal& unit) {
+    Split split{Floor(Divide(value, unit).value), {}};
+    split.left = Subtract(value, Multiply(split.whole, unit).value).value;
+    // Past 28 digits the quotient may round up to a whole number it falls
+    // short of; never down past one, as every whole number in range is
+    // representable. Then one unit back puts the rest in range.
+    if (Compare(split.left, kZero) < 0) {
+        split.whole = Subtract(split.whole, Whole(1)).value;
+        split.left = Add(split.left, unit).value;
+    }
+    return split;
+}
+
+
 template <class Readout>
 Readout Refused(std::string reason) {
     Readout out;
@@ -166,21 +185,9 @@ std::optional<Decimal> BeatsPerBar(TimeSignature signature, BeatUnit beat) {
 }
 
 std::string ClockText(const Decimal& ms) {
-    const Decimal whole = Shown(ms, 0);
-    const Decimal minute = Whole(60000);
-    // The quotient rounds only past 28 digits; the two steps after it put a
-    // minute back if that rounding crossed a whole number.
-    Decimal minutes = Floor(Divide(whole, minute).value);
-    Decimal rest = Subtract(whole, Multiply(minutes, minute).value).value;
-    if (Compare(rest, kZero) < 0) {
-        minutes = Subtract(minutes, Whole(1)).value;
-        rest = Add(rest, minute).value;
-    } else if (Compare(rest, minute) >= 0) {
-        minutes = Add(minutes, Whole(1)).value;
-        rest = Subtract(rest, minute).value;
-    }
-    const std::string seconds = HalfAwayText(Divide(rest, Whole(1000)).value, 3);
-    return ToText(minutes) + (seconds.size() < 6 ? ":0" : ":") + seconds;
+    const Split split = SplitInto(Shown(ms, 0), Whole(60000));
+    const std::string seconds = HalfAwayText(Divide(split.left, Whole(1000)).value, 3);
+    return ToText(split.whole) + (seconds.size() < 6 ? ":0" : ":") + seconds;
 }
 
 BarsCountRead ReadBarsCount(std::string_view barsText, std::string_view extraBeatsText,
@@ -254,18 +261,9 @@ BarsInLength BarsOfLength(const LoopLength& length, const Decimal& bpm, TimeSign
     const DecimalResult bars = perBarMinute.ok() ? Quotient(length.amount, bpm, perBarMinute.value) : perBarMinute;
     if (!beats.ok() || !bars.ok()) return Refused<BarsInLength>("The number of bars is out of range.");
     const Decimal total = Shown(beats.value, kBarsBeatPlaces);
-    Decimal whole = Floor(Divide(total, *perBar).value);
-    Decimal left = Subtract(total, Multiply(whole, *perBar).value).value;
-    // As in ClockText: a bar back or forth if the quotient rounded across a whole number.
-    if (Compare(left, *perBar) >= 0) {
-        whole = Add(whole, Whole(1)).value;
-        left = Subtract(left, *perBar).value;
-    } else if (Compare(left, kZero) < 0) {
-        whole = Subtract(whole, Whole(1)).value;
-        left = Add(left, *perBar).value;
-    }
-    return {"", bars.value, whole, left, HalfAwayText(bars.value, kBarsBeatPlaces), ToText(whole),
-            HalfAwayText(left, kBarsBeatPlaces)};
+    const Split split = SplitInto(total, *perBar);
+    return {"", bars.value, split.whole, split.left, HalfAwayText(bars.value, kBarsBeatPlaces), ToText(split.whole),
+            HalfAwayText(split.left, kBarsBeatPlaces)};
 }
 
 }  // namespace tembrix::convert

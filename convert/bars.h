@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "convert/samples.h"
 #include "engine/decimal.h"
 
 namespace tembrix::convert {
@@ -56,7 +57,8 @@ std::string BeatCaption(BeatUnit beat, TimeSignature signature);
 std::optional<engine::Decimal> BeatsPerBar(TimeSignature signature, BeatUnit beat);
 
 // Places shown, each rounded half away from zero.
-inline constexpr int kBarsSecondsPlaces = 6, kBarsMsPlaces = 3, kBarsSamplePlaces = 2;
+// Ms and samples as the Samples and Delay Times windows show them.
+inline constexpr int kBarsSecondsPlaces = 6, kBarsMsPlaces = kMsPlaces, kBarsSamplePlaces = kSamplePlaces;
 inline constexpr int kLoopTempoPlaces = 3, kBarsBeatPlaces = 3;
 
 // A whole number of ms (rounded half away from zero) as minutes, seconds

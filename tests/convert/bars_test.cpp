@@ -68,7 +68,9 @@ TEST(Bars, ClockTextRoundsToWholeMsHalfAwayFromZero) {
     struct Row { const char* ms; const char* clock; };
     for (const Row& row : {Row{"65250", "1:05.250"}, Row{"0", "0:00.000"}, Row{"312.5", "0:00.313"},
                            Row{"9999.4999", "0:09.999"}, Row{"59999.5", "1:00.000"}, Row{"3600000", "60:00.000"},
-                           Row{"6000000.4", "100:00.000"}, Row{"119999.9", "2:00.000"}})
+                           Row{"6000000.4", "100:00.000"}, Row{"119999.9", "2:00.000"},
+                           // 10^24 minutes less 1 ms: the minutes' quotient rounds up to 10^24.
+                           Row{"59999999999999999999999999999", "999999999999999999999999:59.999"}})
         EXPECT_EQ(convert::ClockText(Dec(row.ms)), row.clock) << row.ms;
 }
 
