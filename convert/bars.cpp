@@ -8,6 +8,7 @@
 #include <charconv>
 
 #include "convert/fixed_places.h"
+#include "convert/pitch.h"
 
 namespace tembrix::convert {
 
@@ -119,14 +120,6 @@ Split SplitInto(const Decimal& value, const Decimal& unit) {
     return split;
 }
 
-
-template <class Readout>
-Readout Refused(std::string reason) {
-    Readout out;
-    out.reason = std::move(reason);
-    return out;
-}
-
 }  // namespace
 
 bool IsTimeSignature(TimeSignature signature) {
@@ -207,15 +200,15 @@ BarsCountRead ReadBarsCount(std::string_view barsText, std::string_view extraBea
 }
 
 BarsLength LengthOfBars(const BarsCount& count, const Decimal& bpm, int32_t sampleRateHz) {
-    if (Compare(bpm, kZero) <= 0) return Refused<BarsLength>("A tempo must be greater than 0 Bpm.");
+    if (Compare(bpm, kZero) <= 0) return Unreadable<BarsLength>("A tempo must be greater than 0 Bpm.");
     std::string reason;
     const std::optional<Decimal> beats = CountBeats(count, reason);
-    if (!beats) return Refused<BarsLength>(reason);
+    if (!beats) return Unreadable<BarsLength>(reason);
     const DecimalResult seconds = Quotient(*beats, Whole(60), bpm);
     const DecimalResult ms = Quotient(*beats, Whole(60000), bpm);
     const DecimalResult samples =
         sampleRateHz > 0 ? Quotient(*beats, Whole(int64_t{60} * sampleRateHz), bpm) : DecimalResult{};
-    if (!seconds.ok() || !ms.ok() || !samples.ok()) return Refused<BarsLength>("The length is out of range.");
+    if (!seconds.ok() || !ms.ok() || !samples.ok()) return Unreadable<BarsLength>("The length is out of range.");
     BarsLength out{"", seconds.value, ms.value, samples.value, {}, {}, {}, {}};
     out.secondsText = HalfAwayText(seconds.value, kBarsSecondsPlaces);
     out.msText = HalfAwayText(ms.value, kBarsMsPlaces);
@@ -236,30 +229,30 @@ LoopLengthRead ReadLoopLength(std::string_view text, LengthUnit unit, int32_t sa
 }
 
 LoopBpm TempoOfLoop(const LoopLength& length, const BarsCount& count) {
-    if (std::string reason = LoopLengthReason(length); !reason.empty()) return Refused<LoopBpm>(std::move(reason));
+    if (std::string reason = LoopLengthReason(length); !reason.empty()) return Unreadable<LoopBpm>(std::move(reason));
     std::string reason;
     const std::optional<Decimal> beats = CountBeats(count, reason);
-    if (!beats) return Refused<LoopBpm>(reason);
+    if (!beats) return Unreadable<LoopBpm>(reason);
     // 60 x beats / seconds, with seconds = amount / per second.
     const DecimalResult perMinute = Multiply(Whole(60), *PerSecond(length));
     const DecimalResult bpm = perMinute.ok() ? Quotient(*beats, perMinute.value, length.amount) : perMinute;
-    if (!bpm.ok()) return Refused<LoopBpm>("The tempo is out of range.");
+    if (!bpm.ok()) return Unreadable<LoopBpm>("The tempo is out of range.");
     const Decimal shown = Shown(bpm.value, kLoopTempoPlaces);
-    if (shown.IsZero()) return Refused<LoopBpm>("The tempo rounds to 0 Bpm: the loop is too long for its bars.");
+    if (shown.IsZero()) return Unreadable<LoopBpm>("The tempo rounds to 0 Bpm: the loop is too long for its bars.");
     return {"", bpm.value, shown, HalfAwayText(bpm.value, kLoopTempoPlaces)};
 }
 
 BarsInLength BarsOfLength(const LoopLength& length, const Decimal& bpm, TimeSignature signature, BeatUnit beat) {
-    if (std::string reason = LoopLengthReason(length); !reason.empty()) return Refused<BarsInLength>(std::move(reason));
-    if (Compare(bpm, kZero) <= 0) return Refused<BarsInLength>("A tempo must be greater than 0 Bpm.");
+    if (std::string reason = LoopLengthReason(length); !reason.empty()) return Unreadable<BarsInLength>(std::move(reason));
+    if (Compare(bpm, kZero) <= 0) return Unreadable<BarsInLength>("A tempo must be greater than 0 Bpm.");
     const std::optional<Decimal> perBar = BeatsPerBar(signature, beat);
-    if (!perBar) return Refused<BarsInLength>(BeatReason(signature));
+    if (!perBar) return Unreadable<BarsInLength>(BeatReason(signature));
     // beats = amount x bpm / (60 x per second); bars = beats / beats per bar.
     const DecimalResult perMinute = Multiply(Whole(60), *PerSecond(length));
     const DecimalResult perBarMinute = perMinute.ok() ? Multiply(perMinute.value, *perBar) : perMinute;
     const DecimalResult beats = perMinute.ok() ? Quotient(length.amount, bpm, perMinute.value) : perMinute;
     const DecimalResult bars = perBarMinute.ok() ? Quotient(length.amount, bpm, perBarMinute.value) : perBarMinute;
-    if (!beats.ok() || !bars.ok()) return Refused<BarsInLength>("The number of bars is out of range.");
+    if (!beats.ok() || !bars.ok()) return Unreadable<BarsInLength>("The number of bars is out of range.");
     const Decimal total = Shown(beats.value, kBarsBeatPlaces);
     const Split split = SplitInto(total, *perBar);
     return {"", bars.value, split.whole, split.left, HalfAwayText(bars.value, kBarsBeatPlaces), ToText(split.whole),
