@@ -1,7 +1,7 @@
 // One update of the bars figures, from the boxes' texts as a window or the
 // key driver gives them: the count read, its length in seconds, ms, the
 // clock and samples, then the loop's tempo and the bars in a length. Goal,
-// with the window's part: under 1 ms an update.
+// with the window's own work: under 1 ms an update.
 #include <benchmark/benchmark.h>
 
 #include "convert/bars.h"
