@@ -298,8 +298,13 @@ SettingsFileContent LoadSettingsFile(const FileLayout& layout, const QString& pa
 }
 
 bool WriteSettingsFile(const FileLayout& layout, const QString& path, const SettingsChanges& changes, const SaveStepHook& onStep) {
+    return WriteSettingsFile(layout, path, [&changes] { return changes; }, onStep);
+}
+
+bool WriteSettingsFile(const FileLayout& layout, const QString& path, const ChangesSource& takeChanges, const SaveStepHook& onStep) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     const auto lock = TakeLock(path);
+    const SettingsChanges changes = takeChanges();
     Step(onStep, SaveStep::Locked);
     const WriteTarget target = WriteTargetOf(path);
     if (!target.refusal.isEmpty()) return Fail(QStringLiteral("%1: %2; nothing saved").arg(Native(path), target.refusal));

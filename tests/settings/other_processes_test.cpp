@@ -14,6 +14,7 @@
 
 #include <string>
 
+#include "settings/save_queue.h"
 #include "settings/settings_writer.h"
 #include "tests/settings/settings_test_support.h"
 
@@ -96,6 +97,28 @@ TEST_F(Locked, ALockHeldPastThePatienceIsSavedPastAndSaidOnStderr) {
     QString host, app;
     EXPECT_TRUE(QLockFile(LockPath()).getLockInfo(&pid, &host, &app));
     EXPECT_EQ(pid, holder.processId()) << "the holder's lock is its own";
+}
+
+// A choice made while an earlier save waits for a lock that a hanging
+// process holds joins that save: the program's end, bound to a little more
+// than one lock wait, finds both choices in the file.
+TEST_F(Locked, AChoiceMadeWhileASaveWaitsIsWrittenByThatSave) {
+    ASSERT_TRUE(Hold());
+    settings::SettingsStore mine(Path());
+    CalculatorState s = LoadedBy(mine);
+    s.m_RoundDigits = 5;
+    mine.Changed(s, settings::SettingKey::RoundFunction);
+    QTest::qWait(1500);  // that save is waiting for the lock by now
+    s.m_EqualsMode = 1;
+    mine.Changed(s, settings::SettingKey::EqualsFunction);
+    EXPECT_FALSE(mine.Save(s, 0ms));  // what the window does as it closes
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(settings::FinishPendingSaves(settings::kFinalSaveWait));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.find("not yet saved"), std::string::npos) << said;
+    const CalculatorState back = Loaded();
+    EXPECT_EQ(back.m_RoundDigits, 5);
+    EXPECT_EQ(back.m_EqualsMode, 1);
 }
 
 // Two instances that loaded the same file, one on a disk whose fsync takes
