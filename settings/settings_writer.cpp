@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +21,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <set>
 
 #include "constants/app_title.h"
 #include "settings/settings_file.h"
@@ -81,6 +84,60 @@ WriteTarget WriteTargetOf(const QString& path) {
     if (target.st_uid != ::geteuid())
         return {{}, true, QStringLiteral("it is a symbolic link to %1, a file of another user").arg(Native(linkText))};
     return {TargetOf(path), true, {}};
+}
+
+QString UserName(uid_t uid) {
+    passwd entry{};
+    passwd* found = nullptr;
+    char buffer[1024];
+    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found) return QString::fromLocal8Bit(entry.pw_name);
+    return QStringLiteral("user %1").arg(uid);
+}
+
+QString OfAnotherUser(const QString& what, uid_t owner) {
+    return QStringLiteral("%1 belongs to another user (%2) than the one this program runs as (%3)")
+        .arg(what, UserName(owner), UserName(::geteuid()));
+}
+
+// A folder every user may create in, such as /tmp: sticky and writable by all.
+bool SharedFolder(const struct stat& st) { return (st.st_mode & S_ISVTX) && (st.st_mode & S_IWOTH); }
+
+// Run as root on another user's folder ("sudo -E", or a root shell with the
+// user's HOME), a save would leave root's files and folders where that user
+// can no longer change them. Nothing is made in a folder of another user,
+// nor a missing folder under one: says why, or nothing when the folder is
+// this user's or one all share. Trouble reaching a folder shows when the
+// save writes.
+QString FolderRefusal(const QString& file) {
+    const QString folder = QFileInfo(file).absolutePath();
+    QString existing = folder;
+    struct stat st {};
+    while (::stat(QFile::encodeName(existing).constData(), &st) != 0) {
+        const QString parent = QFileInfo(existing).absolutePath();
+        if (errno != ENOENT || parent == existing) return {};
+        existing = parent;
+    }
+    if (st.st_uid == ::geteuid() || SharedFolder(st)) return {};
+    const QString owned = OfAnotherUser(QStringLiteral("the folder %1").arg(Native(existing)), st.st_uid);
+    if (existing == folder) return owned + QStringLiteral("; nothing saved in it");
+    return owned + QStringLiteral("; %1 was not created in it, nothing saved").arg(Native(folder));
+}
+
+// A file of another user is never replaced, not even by root: empty when
+// `file` is missing or this user's.
+QString FileRefusal(const QString& file) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0 || st.st_uid == ::geteuid()) return {};
+    return OfAnotherUser(Native(file), st.st_uid) + QStringLiteral("; left as it is, nothing saved");
+}
+
+// Said once in a run: every later save would find the same.
+bool FailOnce(const QString& message) {
+    static std::mutex* const mutex = new std::mutex;
+    static std::set<QString>* const said = new std::set<QString>;
+    const std::lock_guard lock(*mutex);
+    if (said->insert(message).second) ReportSettingsProblem(message);
+    return false;
 }
 
 bool ProcessRunning(qint64 pid) {
@@ -302,6 +359,11 @@ bool WriteSettingsFile(const FileLayout& layout, const QString& path, const Sett
 }
 
 bool WriteSettingsFile(const FileLayout& layout, const QString& path, const ChangesSource& takeChanges, const SaveStepHook& onStep) {
+    // Checked before the lock file is made beside the settings.
+    if (const QString refusal = FolderRefusal(path); !refusal.isEmpty()) {
+        takeChanges();
+        return FailOnce(refusal);
+    }
     QDir().mkpath(QFileInfo(path).absolutePath());
     const auto lock = TakeLock(path);
     const SettingsChanges changes = takeChanges();
@@ -309,6 +371,8 @@ bool WriteSettingsFile(const FileLayout& layout, const QString& path, const Chan
     const WriteTarget target = WriteTargetOf(path);
     if (!target.refusal.isEmpty()) return Fail(QStringLiteral("%1: %2; nothing saved").arg(Native(path), target.refusal));
     const QString& file = target.file;
+    if (const QString refusal = target.linked ? FolderRefusal(file) : FileRefusal(file); !refusal.isEmpty())
+        return FailOnce(refusal);
     const StoredFile stored = ReadStoredFile(path);
     if (!stored.readError.isEmpty())
         return Fail(QStringLiteral("could not read %1: %2; nothing saved").arg(Native(file), stored.readError));

@@ -179,9 +179,11 @@ TEST_F(Store, WhereTheDiskHasNoHardLinksAForeignFileIsKeptAsACopy) {
 // the program goes on, and the change is saved once a thread can start.
 TEST_F(Store, ASaveThreadThatCannotStartIsSaidAndTheChangeKept) {
     WriteRaw(QByteArray::fromStdString(FileText("0", "1", "2", BaseDateText())));
-    // The limited child runs as "nobody" when the tests run as root.
-    ASSERT_TRUE(QFile::setPermissions(Folder(), QFileDevice::Permissions(0x7777)));
-    ASSERT_TRUE(QFile::setPermissions(Path(), QFileDevice::Permissions(0x6666)));
+    // The limited child runs as "nobody" when the tests run as root, on
+    // files of its own: another user's it would leave alone.
+    if (geteuid() == 0) {
+        for (const QString& mine : {Folder(), Path()}) ASSERT_EQ(::chown(QFile::encodeName(mine).constData(), 65534, 65534), 0);
+    }
     QProcess child;
     child.start(QStringLiteral(SETTINGS_TEST_CHILD), {QStringLiteral("few-threads"), Path(), QStringLiteral("6")});
     ASSERT_TRUE(child.waitForFinished(15000));
