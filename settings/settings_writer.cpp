@@ -224,19 +224,57 @@ bool CopyWhole(const QString& from, const QString& to) {
     return ok;
 }
 
+// True when the regular files `a` and `b` hold the same bytes.
+bool SameBytes(const QString& a, const QString& b) {
+    const int first = ::open(QFile::encodeName(a).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const int second = first < 0 ? -1 : ::open(QFile::encodeName(b).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    struct stat x {}, y {};
+    bool same = second >= 0 && ::fstat(first, &x) == 0 && ::fstat(second, &y) == 0 && S_ISREG(x.st_mode) &&
+                S_ISREG(y.st_mode) && x.st_size == y.st_size;
+    if (same && !(x.st_dev == y.st_dev && x.st_ino == y.st_ino)) {
+        char one[8192], two[sizeof one];
+        for (ssize_t got = 1; same && got > 0;) {
+            got = ::read(first, one, sizeof one);
+            same = got >= 0 && ::read(second, two, sizeof two) == got && std::memcmp(one, two, static_cast<size_t>(got)) == 0;
+        }
+    }
+    if (second >= 0) ::close(second);
+    if (first >= 0) ::close(first);
+    return same;
+}
+
+// A copy of `file` kept earlier under one of its second names, "<file>.bad"
+// or "<file>.bad.N", that holds what `file` holds now; empty when none does.
+QString KeptEarlier(const QString& file) {
+    const QFileInfo info(file);
+    const QRegularExpression kept(QStringLiteral("^%1\\.bad(\\.\\d+)?$").arg(QRegularExpression::escape(info.fileName())));
+    const QDir folder = info.absoluteDir();
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+        if (kept.match(name).hasMatch() && SameBytes(file, folder.filePath(name))) return folder.filePath(name);
+    return {};
+}
+
+// Where a foreign file is kept, and whether this save made that copy.
+struct KeptCopy {
+    QString name;
+    bool made = false;
+};
+
 // Gives `file` a second name, the first free one of "<file>.bad",
 // "<file>.bad.1", ...: a hard link, or a copy where the disk has none. The
 // original stays where it is until the clean copy is renamed over it, so a
 // kill in between costs nothing; a name already taken is never replaced.
-QString KeepAside(const QString& file) {
+// The same bytes are kept once: a copy made before is used again.
+KeptCopy KeepAside(const QString& file) {
+    if (const QString earlier = KeptEarlier(file); !earlier.isEmpty()) return {earlier, false};
     const QByteArray from = QFile::encodeName(file);
     for (int n = 0; n < 1000; ++n) {
         const QString bad = file + QStringLiteral(".bad") + (n ? QStringLiteral(".%1").arg(n) : QString());
         const QByteArray to = QFile::encodeName(bad);
-        if (::link(from.constData(), to.constData()) == 0) return bad;
+        if (::link(from.constData(), to.constData()) == 0) return {bad, true};
         if (errno == EEXIST) continue;
         if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK && errno != ENOSYS) return {};
-        if (CopyWhole(file, bad)) return bad;
+        if (CopyWhole(file, bad)) return {bad, true};
         if (errno != EEXIST) return {};
     }
     return {};
@@ -279,22 +317,28 @@ bool Replace(const QString& file, const std::string& text, bool keepAsideFirst, 
         return Fail(QStringLiteral("could not save the settings in %1: %2").arg(Native(file), writeError));
     }
     Step(onStep, SaveStep::TempWritten);
+    KeptCopy kept;
     if (keepAsideFirst) {
-        const QString bad = KeepAside(file);
-        if (bad.isEmpty()) {
+        kept = KeepAside(file);
+        if (kept.name.isEmpty()) {
             const int error = errno;
             QFile::remove(tempName);
             return Fail(QStringLiteral("%1 holds more than our settings and could not be kept aside (%2); nothing saved")
                             .arg(Native(file), ErrnoText(error)));
         }
-        ReportSettingsProblem(QStringLiteral("%1 held more than our settings; kept it unchanged as %2").arg(Native(file), Native(bad)));
         Step(onStep, SaveStep::KeptAside);
     }
     if (std::rename(QFile::encodeName(tempName).constData(), QFile::encodeName(file).constData()) != 0) {
         const int error = errno;
         QFile::remove(tempName);
+        // The original is still there: a second copy of it is not needed.
+        if (kept.made) QFile::remove(kept.name);
         return Fail(QStringLiteral("could not save the settings in %1: %2").arg(Native(file), ErrnoText(error)));
     }
+    if (keepAsideFirst)
+        ReportSettingsProblem((kept.made ? QStringLiteral("%1 held more than our settings; kept it unchanged as %2")
+                                         : QStringLiteral("%1 held more than our settings, the same as %2 kept before; replaced it"))
+                                  .arg(Native(file), Native(kept.name)));
     SyncFolder(QFileInfo(file).absolutePath());
     Step(onStep, SaveStep::Replaced);
     return true;

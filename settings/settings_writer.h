@@ -48,11 +48,14 @@ using ChangesSource = std::function<SettingsChanges()>;
 // a process killed while taking the lock leaves, and one whose owner is gone
 // is stale too: both are removed while waiting. A file holding anything but
 // our settings is first kept whole under a second name, "<file>.bad" (or
-// ".bad.1", ".bad.2", ...), and only then replaced. A read-only file is never
-// replaced. A symbolic link is written through only to a regular file of the
-// user this process runs as, and a linked file holding more than our
-// settings is left as it is. Returns true when the file holds this
-// instance's values afterwards.
+// ".bad.1", ".bad.2", ...), unless a copy kept before holds the same bytes,
+// and only then replaced; a save that then fails leaves no copy of its own.
+// A read-only file is never replaced, nor a file or folder of another user
+// than the one this process runs as, nor a missing folder made under one:
+// that is said once in a run. A symbolic link is written through only to a
+// regular file of the user this process runs as, and a linked file holding
+// more than our settings is left as it is. Returns true when the file holds
+// this instance's values afterwards.
 bool WriteSettingsFile(const FileLayout& layout, const QString& path, const ChangesSource& takeChanges,
                        const SaveStepHook& onStep = {});
 // The same for changes known before the save starts.

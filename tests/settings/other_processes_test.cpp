@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -172,6 +173,37 @@ TEST_F(Store, WhereTheDiskHasNoHardLinksAForeignFileIsKeptAsACopy) {
     struct stat kept {};
     ASSERT_EQ(::stat(QFile::encodeName(Path() + ".bad").constData(), &kept), 0);
     EXPECT_EQ(kept.st_nlink, 1u) << "a copy, not a second name";
+    EXPECT_EQ(ReadRaw().toStdString(), FileText("1", "6", "2", BaseDateText()));
+}
+
+// The rename fails after a foreign file was kept aside (EBUSY, as over a
+// file mounted in place): however often the save is tried, the file is kept
+// aside no more than once, and once the rename works the save goes through.
+TEST_F(Store, ARenameThatFailsKeepsNoCopyPerTryAndASaveGoesThroughOnceItWorks) {
+    const QByteArray foreign = QByteArray("; mine\n") + QByteArray::fromStdString(FileText("1", "3", "2", BaseDateText()));
+    WriteRaw(foreign);
+    QTemporaryDir flags;
+    const QString busy = flags.filePath(QStringLiteral("busy"));
+    WriteRaw({}, busy);
+    for (int run = 0; run < 4; ++run) {
+        OtherInstance instance(Path(), "round", 6, 0, false, busy);
+        ASSERT_EQ(instance.Line(), "loaded");
+        instance.Choose();
+        EXPECT_EQ(instance.Line(), "not saved");
+        EXPECT_EQ(instance.Ended(), 0);
+        EXPECT_TRUE(instance.Stderr().contains("Device or resource busy"));
+    }
+    EXPECT_EQ(ReadRaw(), foreign);
+    EXPECT_LE(Entries().filter(".bad").size(), 1) << Entries().join(' ').toStdString();
+
+    ASSERT_TRUE(QFile::remove(busy));
+    OtherInstance later(Path(), "round", 6, 0, false, busy);
+    ASSERT_EQ(later.Line(), "loaded");
+    later.Choose();
+    EXPECT_EQ(later.Line(), "saved");
+    EXPECT_EQ(later.Ended(), 0);
+    EXPECT_EQ(Entries().filter(".bad").join(' ').toStdString(), "Tembrix 2005.conf.bad");
+    EXPECT_EQ(ReadRaw(Path() + ".bad"), foreign);
     EXPECT_EQ(ReadRaw().toStdString(), FileText("1", "6", "2", BaseDateText()));
 }
 

@@ -251,6 +251,29 @@ INSTANTIATE_TEST_SUITE_P(
         ForeignCase{"TooLargeToBeOurs", QByteArray(100 * 1024, '\n') + "[Default]\nRound%20Function=5\n", "3"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The same bytes are kept once, as a hard link or a copy: what earlier
+// saves kept (here the thousand copies an old fault could leave) is used
+// again, and the names of kept copies never run out for it.
+TEST_F(Store, AForeignFileKeptBeforeIsNotKeptAgain) {
+    const QByteArray foreign = QByteArray("; mine\n") + QByteArray::fromStdString(FileText("1", "3", "2", BaseDateText()));
+    WriteRaw(foreign);
+    WriteRaw("something else", Path() + ".bad");
+    for (int n = 1; n < 1000; ++n) {
+        if (n % 2) {
+            WriteRaw(foreign, Path() + ".bad." + QString::number(n));
+        } else {
+            ASSERT_EQ(::link(QFile::encodeName(Path()).constData(), QFile::encodeName(Path() + ".bad." + QString::number(n)).constData()), 0);
+        }
+    }
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(SaveRound(6));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("the same as " + QFile::encodeName(Path()).toStdString() + ".bad.1 kept before"), std::string::npos) << said;
+    EXPECT_EQ(ReadRaw().toStdString(), FileText("1", "6", "2", BaseDateText()));
+    EXPECT_EQ(Entries().filter(".bad").size(), 1000);
+    EXPECT_EQ(ReadRaw(Path() + ".bad"), "something else");
+}
+
 // A save killed after each of its steps: the file is the old one or the new
 // one, never a mix; the next start clears what was left; the next save goes
 // through at once.
