@@ -301,22 +301,33 @@ void SyncFolder(const QString& folder) {
     ::close(fd);
 }
 
-// Writes `text` to a new file beside `file` and renames it over `file`; a
-// foreign `file` is kept aside between the two.
-bool Replace(const QString& file, const std::string& text, bool keepAsideFirst, const SaveStepHook& onStep) {
+// A new file beside `file` that holds `text`, on the disk, with `file`'s
+// permissions; empty, and said, when it cannot be made.
+QString WrittenTemp(const QString& file, const std::string& text, const SaveStepHook& onStep) {
     const QString tempName = TempNameFor(file);
     QFile temp(tempName);
-    if (!temp.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return Fail(QStringLiteral("could not save the settings in %1: %2").arg(Native(file), temp.errorString()));
+    if (!temp.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        Fail(QStringLiteral("could not save the settings in %1: %2").arg(Native(file), temp.errorString()));
+        return {};
+    }
     Step(onStep, SaveStep::TempCreated);
     if (QFileInfo::exists(file)) temp.setPermissions(QFile::permissions(file));
     const QString writeError = WriteWhole(temp, text);
     temp.close();
     if (!writeError.isEmpty()) {
         QFile::remove(tempName);
-        return Fail(QStringLiteral("could not save the settings in %1: %2").arg(Native(file), writeError));
+        Fail(QStringLiteral("could not save the settings in %1: %2").arg(Native(file), writeError));
+        return {};
     }
     Step(onStep, SaveStep::TempWritten);
+    return tempName;
+}
+
+// Writes `text` to a new file beside `file` and renames it over `file`; a
+// foreign `file` is kept aside between the two.
+bool Replace(const QString& file, const std::string& text, bool keepAsideFirst, const SaveStepHook& onStep) {
+    const QString tempName = WrittenTemp(file, text, onStep);
+    if (tempName.isEmpty()) return false;
     KeptCopy kept;
     if (keepAsideFirst) {
         kept = KeepAside(file);
