@@ -542,7 +542,7 @@ TEST_P(AnotherUsers, AreLeftAsTheyAreAndSaidOnceWhy) {
     ASSERT_TRUE(QDir().mkpath(theirs == Theirs::ParentOfAMissingFolder ? Home() : Config()));
     if (theirs == Theirs::File || theirs == Theirs::ReadOnlyFile) WriteRaw(before, File());
     const QString given = theirs == Theirs::ParentOfAMissingFolder ? Home() : theirs == Theirs::Folder ? Config() : File();
-    if (!GiveAway(given)) {
+    if (geteuid() != 0 || !GiveAway(given)) {
         GTEST_SKIP() << "making another user's file needs root";
     }
     if (theirs == Theirs::ReadOnlyFile) {
