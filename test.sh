@@ -4,7 +4,7 @@
 # undefined-behaviour sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")"
-source tools/setup/packages.sh
+source setup/packages.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 jobs="$(nproc)"
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""tools/setup/packages.sh's ensure_packages, run against stand-ins.
+"""setup/packages.sh's ensure_packages, run against stand-ins.
 
   packages_test.py PACKAGES_SH
 
