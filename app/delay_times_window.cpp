@@ -16,7 +16,7 @@
 
 #include "app/calculator_look.h"
 #include "app/sample_rate_box.h"
-#include "convert/fixed_places.h"
+#include "tools/fixed_places.h"
 
 namespace tembrix::app {
 
@@ -28,7 +28,7 @@ void SetClipboardText(const std::string& text) {
 
 }  // namespace
 
-DelayTimesWindow::DelayTimesWindow(std::function<convert::DelaySource()> read, int32_t sampleRateHz,
+DelayTimesWindow::DelayTimesWindow(std::function<tools::DelaySource()> read, int32_t sampleRateHz,
                                    std::function<void(int32_t)> rateChosen)
     : m_Read(std::move(read)), m_RateChosen(std::move(rateChosen)), m_SampleRateHz(sampleRateHz) {
     setWindowTitle("Delay Times");
@@ -40,8 +40,8 @@ DelayTimesWindow::DelayTimesWindow(std::function<convert::DelaySource()> read, i
     connect(m_Rate, &QComboBox::currentIndexChanged, this, [this](int index) { RateBoxChanged(index); });
 
     QStringList captions;
-    for (std::string_view c : convert::kDelayColumns) captions << QString::fromUtf8(c.data(), static_cast<qsizetype>(c.size()));
-    for (std::string_view c : convert::kDelaySampleColumns)
+    for (std::string_view c : tools::kDelayColumns) captions << QString::fromUtf8(c.data(), static_cast<qsizetype>(c.size()));
+    for (std::string_view c : tools::kDelaySampleColumns)
         captions << QString::fromUtf8(c.data(), static_cast<qsizetype>(c.size()));
     m_Table = new QTableWidget(0, static_cast<int>(captions.size()), this);
     m_Table->setAccessibleName("Delay times");
@@ -109,17 +109,17 @@ void DelayTimesWindow::ScheduleRefresh() {
 // Cells are rewritten in place, so a selection survives a change of tempo.
 void DelayTimesWindow::Refresh() {
     m_RefreshPending = false;
-    convert::DelaySource source = m_Read();
+    tools::DelaySource source = m_Read();
     source.sampleRateHz = m_SampleRateHz;
-    m_Shown = convert::DelayTableFor(source);
+    m_Shown = tools::DelayTableFor(source);
     m_Caption->setText(m_Shown.rows.empty()
                            ? QString::fromStdString(m_Shown.reason)
-                           : QString("Delay times at %1 Bpm").arg(QString::fromStdString(convert::FixedPlacesText(m_Shown.bpm, 3))));
+                           : QString("Delay times at %1 Bpm").arg(QString::fromStdString(tools::FixedPlacesText(m_Shown.bpm, 3))));
     m_Table->setRowCount(static_cast<int>(m_Shown.rows.size()));
     for (int r = 0; r < m_Table->rowCount(); ++r) {
-        const convert::DelayRow& row = m_Shown.rows[static_cast<size_t>(r)];
-        const auto lengths = convert::DelayRowCells(row);
-        const auto samples = convert::DelaySampleCells(row);
+        const tools::DelayRow& row = m_Shown.rows[static_cast<size_t>(r)];
+        const auto lengths = tools::DelayRowCells(row);
+        const auto samples = tools::DelaySampleCells(row);
         for (int c = 0; c < m_Table->columnCount(); ++c) {
             QTableWidgetItem* item = m_Table->item(r, c);
             if (!item) {
@@ -138,7 +138,7 @@ void DelayTimesWindow::Refresh() {
 
 std::string DelayTimesWindow::SelectionText() const {
     const QList<QTableWidgetItem*> selected = m_Table->selectedItems();
-    if (selected.isEmpty()) return convert::DelayTableText(m_Shown, true);
+    if (selected.isEmpty()) return tools::DelayTableText(m_Shown, true);
     std::map<int, std::map<int, std::string>> byRow;
     for (const QTableWidgetItem* item : selected) byRow[item->row()][item->column()] = item->text().toStdString();
     std::string text;
@@ -169,7 +169,7 @@ void DelayTimesWindow::CopySelection() {
 }
 
 void DelayTimesWindow::CopyTable() {
-    if (!m_Shown.rows.empty()) SetClipboardText(convert::DelayTableText(m_Shown, true));
+    if (!m_Shown.rows.empty()) SetClipboardText(tools::DelayTableText(m_Shown, true));
 }
 
 QString DelayTimesWindow::Caption() const { return m_Caption->text(); }

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "convert/delay_table.h"
+#include "tools/delay_table.h"
 
 class QComboBox;
 class QLabel;
@@ -22,7 +22,7 @@ class DelayTimesWindow : public QWidget {
 public:
     // `read` gives the display and the panel inputs as they stand;
     // `rateChosen` hears of a sample rate chosen here.
-    DelayTimesWindow(std::function<convert::DelaySource()> read, int32_t sampleRateHz,
+    DelayTimesWindow(std::function<tools::DelaySource()> read, int32_t sampleRateHz,
                      std::function<void(int32_t)> rateChosen);
 
     // A rate chosen elsewhere: shown and used, without calling back.
@@ -49,10 +49,10 @@ protected:
 private:
     void RateBoxChanged(int index);
 
-    std::function<convert::DelaySource()> m_Read;
+    std::function<tools::DelaySource()> m_Read;
     std::function<void(int32_t)> m_RateChosen;
     int32_t m_SampleRateHz;
-    convert::DelayTable m_Shown;
+    tools::DelayTable m_Shown;
     bool m_RefreshPending = false;
     QLabel* m_Caption = nullptr;
     QTableWidget* m_Table = nullptr;

@@ -12,9 +12,9 @@
 #include "app/tap_tempo_window.h"
 #include "app/tool_window.h"
 #include "app/varispeed_window.h"
-#include "convert/level_sum.h"
-#include "convert/pitch.h"
-#include "convert/tap_tempo.h"
+#include "tools/level_sum.h"
+#include "tools/pitch.h"
+#include "tools/tap_tempo.h"
 
 namespace tembrix::app {
 
@@ -76,7 +76,7 @@ void FrmCalculator::MnuDelayTimesClick() {
         return std::make_unique<DelayTimesWindow>(
             [this] {
                 const engine::CalculatorState& s = m_Calc.state();
-                return convert::DelaySource{m_Display.GetDisplayText(), s.g_SumConversion, TxtValue(0)->Text(),
+                return tools::DelaySource{m_Display.GetDisplayText(), s.g_SumConversion, TxtValue(0)->Text(),
                                             TxtValue(1)->Text(), s.m_NoteType};
             },
             SampleRate(), [this](int32_t hz) { OnSampleRateChanged(hz); });
@@ -139,7 +139,7 @@ void FrmCalculator::TakeFocusBackFromTool() {
 // Musical panel. The Bpm button is selected without its Click, which would
 // convert the new entry.
 bool FrmCalculator::OnUseTempo(const engine::Decimal& bpm) {
-    if (!convert::EnterTempo(m_Calc, bpm)) return false;
+    if (!tools::EnterTempo(m_Calc, bpm)) return false;
     MnuViewMusicalClick();
     m_OptConv.SelectQuietly(0);
     ToolInputsChanged();
@@ -150,7 +150,7 @@ bool FrmCalculator::OnUseTempo(const engine::Decimal& bpm) {
 // A level is a number in whatever dB scale the user has chosen: the unit
 // and the panel stay.
 bool FrmCalculator::OnUseLevel(double db) {
-    if (!convert::EnterLevel(m_Calc, db)) return false;
+    if (!tools::EnterLevel(m_Calc, db)) return false;
     ToolInputsChanged();
     TakeFocusBackFromTool();
     return true;
@@ -160,7 +160,7 @@ bool FrmCalculator::OnUseLevel(double db) {
 // current after it, and its button selected without its Click, which would
 // convert the new entry.
 bool FrmCalculator::OnUseFrequency(const engine::Decimal& hz) {
-    if (!convert::EnterFrequency(m_Calc, hz)) return false;
+    if (!tools::EnterFrequency(m_Calc, hz)) return false;
     MnuViewMusicalClick();
     m_Calc.state().g_SumConversion = 2;
     m_OptConv.SelectQuietly(2);

@@ -16,7 +16,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "convert/level_sum.h"
+#include "tools/level_sum.h"
 
 namespace tembrix::app {
 
@@ -29,7 +29,7 @@ QString Text(const std::string& text) { return QString::fromStdString(text); }
 // "90 dB", "-3.5 dB": the level as a plain decimal.
 QString RowText(double db) { return Text(ToText(engine::FromDouble(db).value)) + " dB"; }
 
-QString SumText(std::optional<double> db) { return db ? Text(convert::LevelText(*db)) + " dB" : QString("- dB"); }
+QString SumText(std::optional<double> db) { return db ? Text(tools::LevelText(*db)) + " dB" : QString("- dB"); }
 
 QLabel* Readout(QWidget* parent, const char* name) {
     auto* label = new QLabel(parent);
@@ -135,7 +135,7 @@ void LevelSumWindow::AddLevel(double db) {
 }
 
 void LevelSumWindow::AddTyped() {
-    const convert::LevelRead level = convert::ReadLevel(m_Level->text().toStdString());
+    const tools::LevelRead level = tools::ReadLevel(m_Level->text().toStdString());
     if (!level.db) {
         m_Message->setText(Text(level.reason));
         return;
@@ -147,7 +147,7 @@ void LevelSumWindow::AddTyped() {
 }
 
 void LevelSumWindow::PasteLevels(const QString& text) {
-    const convert::LevelColumn column = convert::ReadLevelColumn(text.toStdString());
+    const tools::LevelColumn column = tools::ReadLevelColumn(text.toStdString());
     for (double db : column.levels) AddLevel(db);
     const int added = static_cast<int>(column.levels.size());
     QString message = added == 0 ? QString("The clipboard holds no levels.")
@@ -175,7 +175,7 @@ void LevelSumWindow::ClearLevels() {
 // An edit that reads as a level replaces the row's level and is shown the
 // way every row is; any other text gives the last good level back.
 void LevelSumWindow::ItemEdited(QListWidgetItem* item) {
-    const convert::LevelRead level = convert::ReadLevel(item->text().toStdString());
+    const tools::LevelRead level = tools::ReadLevel(item->text().toStdString());
     const QSignalBlocker quiet(m_List);
     if (level.db) {
         item->setData(kLevelRole, *level.db);
@@ -194,7 +194,7 @@ std::vector<double> LevelSumWindow::Levels() const {
 }
 
 void LevelSumWindow::ShowSums() {
-    const std::optional<convert::LevelSums> sums = convert::SumLevels(Levels());
+    const std::optional<tools::LevelSums> sums = tools::SumLevels(Levels());
     m_Uncorrelated = sums ? std::optional<double>(sums->uncorrelated) : std::nullopt;
     m_UncorrelatedSum->setText(SumText(m_Uncorrelated));
     m_InPhaseSum->setText(SumText(sums ? std::optional<double>(sums->inPhase) : std::nullopt));
@@ -204,7 +204,7 @@ void LevelSumWindow::ShowSums() {
 }
 
 void LevelSumWindow::ShowEqualSources() {
-    const convert::EqualSources sum = convert::EqualSourcesFor(m_Each->text().toStdString(), m_Count->text().toStdString());
+    const tools::EqualSources sum = tools::EqualSourcesFor(m_Each->text().toStdString(), m_Count->text().toStdString());
     m_EqualSum->setText(sum.db ? SumText(sum.db) : Text(sum.reason));
 }
 

@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/figure_rows.h"
-#include "convert/pitch.h"
+#include "tools/pitch.h"
 
 namespace tembrix::app {
 
@@ -27,7 +27,7 @@ PitchWindow::PitchWindow(std::function<std::string()> readDisplay, double refere
     auto* layout = new QVBoxLayout(this);
     auto* reference = new QFormLayout;
     m_Reference = new QDoubleSpinBox;
-    m_Reference->setRange(convert::kMinReferencePitchHz, convert::kMaxReferencePitchHz);
+    m_Reference->setRange(tools::kMinReferencePitchHz, tools::kMaxReferencePitchHz);
     m_Reference->setDecimals(1);
     m_Reference->setSingleStep(0.1);
     m_Reference->setSuffix(" Hz");
@@ -112,13 +112,13 @@ void PitchWindow::Refresh() {
 double PitchWindow::ReferencePitchHz() const { return m_Reference->value(); }
 
 void PitchWindow::ShowPitch() {
-    const convert::PitchReadout r = convert::ReadPitch(m_ReadDisplay(), ReferencePitchHz());
+    const tools::PitchReadout r = tools::ReadPitch(m_ReadDisplay(), ReferencePitchHz());
     m_Reason->setText(QString::fromStdString(r.reason));
     m_Reason->setVisible(!r.reason.empty());
     const bool read = r.reason.empty();
     m_NoteName->setText(read ? QString::fromStdString(r.note) : kNoFigure);
     m_Midi->setText(!read ? kNoFigure
-                    : convert::IsMidiNumber(r.midi) ? QString::number(r.midi)
+                    : tools::IsMidiNumber(r.midi) ? QString::number(r.midi)
                                                     : QString("none (outside 0 to 127)"));
     m_Cents->setText(WithUnit(r.cents, "cents"));
     m_NoteHz->setText(WithUnit(r.noteHz, "Hz"));
@@ -126,16 +126,16 @@ void PitchWindow::ShowPitch() {
 }
 
 void PitchWindow::ShowNote() {
-    const convert::NoteReading note = convert::ReadNoteText(m_Note->text().toStdString());
-    const std::optional<engine::Decimal> hz = convert::NoteFrequency(note, ReferencePitchHz());
-    m_NoteFrequency->setText(hz ? QString::fromStdString(convert::HalfAwayText(*hz, 3)) + " Hz" : kNoFigure);
+    const tools::NoteReading note = tools::ReadNoteText(m_Note->text().toStdString());
+    const std::optional<engine::Decimal> hz = tools::NoteFrequency(note, ReferencePitchHz());
+    m_NoteFrequency->setText(hz ? QString::fromStdString(tools::HalfAwayText(*hz, 3)) + " Hz" : kNoFigure);
     m_NoteMessage->setText(QString::fromStdString(note.reason));
     m_NoteMessage->setVisible(!note.reason.empty());
     m_Use->setEnabled(hz.has_value());
 }
 
 void PitchWindow::ShowInterval() {
-    const convert::IntervalReadout r = convert::ReadInterval(m_ReadDisplay(), m_Second->text().toStdString());
+    const tools::IntervalReadout r = tools::ReadInterval(m_ReadDisplay(), m_Second->text().toStdString());
     m_IntervalReason->setText(QString::fromStdString(r.reason));
     m_IntervalReason->setVisible(!r.reason.empty());
     m_Ratio->setText(r.ratio.empty() ? kNoFigure : QString::fromStdString(r.ratio));
@@ -145,7 +145,7 @@ void PitchWindow::ShowInterval() {
 
 void PitchWindow::Use() {
     const std::optional<engine::Decimal> hz =
-        convert::NoteFrequency(convert::ReadNoteText(m_Note->text().toStdString()), ReferencePitchHz());
+        tools::NoteFrequency(tools::ReadNoteText(m_Note->text().toStdString()), ReferencePitchHz());
     if (!hz) return;
     if (m_UseFrequency(*hz)) return;
     m_NoteMessage->setText("The calculator shows a failure: press Clear (Del) there first.");

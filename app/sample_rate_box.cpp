@@ -3,13 +3,13 @@
 #include <QComboBox>
 #include <QSignalBlocker>
 
-#include "convert/samples.h"
+#include "tools/samples.h"
 
 namespace tembrix::app {
 
 QComboBox* MakeSampleRateBox(QWidget* parent, int32_t sampleRateHz) {
     auto* box = new QComboBox(parent);
-    for (int32_t rate : convert::kSampleRates) box->addItem(QString::fromStdString(convert::SampleRateText(rate)), rate);
+    for (int32_t rate : tools::kSampleRates) box->addItem(QString::fromStdString(tools::SampleRateText(rate)), rate);
     box->setAccessibleName("Sample rate");
     ShowSampleRate(*box, sampleRateHz);
     return box;

@@ -13,7 +13,7 @@
 
 #include "app/figure_rows.h"
 #include "app/sample_rate_box.h"
-#include "convert/samples.h"
+#include "tools/samples.h"
 
 namespace tembrix::app {
 
@@ -62,7 +62,7 @@ void SamplesWindow::BuildBuffer(QVBoxLayout& into) {
     m_Buffer = new QComboBox(this);
     m_Buffer->setEditable(true);
     m_Buffer->setInsertPolicy(QComboBox::NoInsert);
-    for (int32_t size : convert::kBufferSizes) m_Buffer->addItem(QString::number(size));
+    for (int32_t size : tools::kBufferSizes) m_Buffer->addItem(QString::number(size));
     m_Buffer->setCurrentText("256");
     m_Buffer->setAccessibleName("Buffer size in samples");
     form->addRow("&Buffer size (samples):", m_Buffer);
@@ -97,23 +97,23 @@ void SamplesWindow::SetSampleRate(int32_t sampleRateHz) {
 // The box not typed in follows the one typed in; an unreadable length
 // empties it, so no figure stands beside a text it does not belong to.
 void SamplesWindow::ShowLength() {
-    const convert::Readout readout = m_MsTyped ? convert::SamplesForMsText(m_Ms->text().toStdString(), m_SampleRateHz)
-                                               : convert::MsForSamplesText(m_Samples->text().toStdString(), m_SampleRateHz);
+    const tools::Readout readout = m_MsTyped ? tools::SamplesForMsText(m_Ms->text().toStdString(), m_SampleRateHz)
+                                               : tools::MsForSamplesText(m_Samples->text().toStdString(), m_SampleRateHz);
     (m_MsTyped ? m_Samples : m_Ms)->setText(Text(readout.text));
     m_LengthMessage->setText(Text(readout.reason));
     m_LengthMessage->setVisible(!readout.reason.empty());
 }
 
 void SamplesWindow::ShowLatency() {
-    const convert::LatencyReadout latency = convert::LatencyFor(m_Buffer->currentText().toStdString(), m_SampleRateHz);
+    const tools::LatencyReadout latency = tools::LatencyFor(m_Buffer->currentText().toStdString(), m_SampleRateHz);
     m_Latency->setText(latency.reason.empty()
                            ? QString("%1 ms one way, %2 ms round trip").arg(Text(latency.oneWayMs), Text(latency.roundTripMs))
                            : Text(latency.reason));
 }
 
 void SamplesWindow::ShowTempo() {
-    const convert::LoopTempo tempo =
-        convert::LoopTempoFor(m_Loop->text().toStdString(), m_Beats->text().toStdString(), m_SampleRateHz);
+    const tools::LoopTempo tempo =
+        tools::LoopTempoFor(m_Loop->text().toStdString(), m_Beats->text().toStdString(), m_SampleRateHz);
     m_Bpm = tempo.bpm;
     m_Tempo->setText(tempo.bpm ? Text(tempo.text) + " Bpm" : Text(tempo.reason));
     m_Use->setEnabled(tempo.bpm.has_value());

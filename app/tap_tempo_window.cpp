@@ -138,7 +138,7 @@ void TapTempoWindow::Use() {
 }
 
 void TapTempoWindow::ShowTempo() {
-    const std::string tempo = convert::TempoText(m_Taps);
+    const std::string tempo = tools::TempoText(m_Taps);
     m_Tempo->setText(tempo.empty() ? QString("- Bpm") : QString::fromStdString(tempo) + " Bpm");
     const int taps = m_Taps.Taps();
     const int doublings = m_Taps.Doublings();
@@ -150,8 +150,8 @@ void TapTempoWindow::ShowTempo() {
                                   : QString("%1 taps").arg(taps)) +
                      factor);
     m_Use->setEnabled(!tempo.empty());
-    m_Double->setEnabled(doublings < convert::TapTempo::kMaxDoublings);
-    m_Halve->setEnabled(doublings > -convert::TapTempo::kMaxDoublings);
+    m_Double->setEnabled(doublings < tools::TapTempo::kMaxDoublings);
+    m_Halve->setEnabled(doublings > -tools::TapTempo::kMaxDoublings);
 }
 
 QString TapTempoWindow::TempoShown() const { return m_Tempo->text(); }

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "convert/tap_tempo.h"
+#include "tools/tap_tempo.h"
 
 class QLabel;
 class QPushButton;
@@ -39,7 +39,7 @@ protected:
 private:
     void ShowTempo();
 
-    convert::TapTempo m_Taps;
+    tools::TapTempo m_Taps;
     std::function<bool(const engine::Decimal&)> m_UseTempo;
     QWidget* m_TapArea = nullptr;
     QLabel* m_Tempo = nullptr;

@@ -10,8 +10,8 @@
 #include <QVBoxLayout>
 
 #include "app/figure_rows.h"
-#include "convert/pitch.h"
-#include "convert/varispeed.h"
+#include "tools/pitch.h"
+#include "tools/varispeed.h"
 
 namespace tembrix::app {
 
@@ -72,8 +72,8 @@ void VarispeedWindow::ScheduleRefresh() {
 void VarispeedWindow::Refresh() {
     m_RefreshPending = false;
     const std::string display = m_ReadDisplay();
-    const convert::PositiveNumber tempo =
-        convert::ReadPositive(display, "The display does not show a number.", "A tempo must be greater than 0 Bpm.");
+    const tools::PositiveNumber tempo =
+        tools::ReadPositive(display, "The display does not show a number.", "A tempo must be greater than 0 Bpm.");
     m_Tempo->setText(tempo.reason.empty() ? QString::fromStdString(ToText(tempo.value)) + " Bpm"
                                           : QString::fromStdString(tempo.reason));
     ShowTarget();
@@ -81,7 +81,7 @@ void VarispeedWindow::Refresh() {
 }
 
 void VarispeedWindow::ShowTarget() {
-    const convert::VarispeedReadout r = convert::ReadVarispeed(m_ReadDisplay(), m_Target->text().toStdString());
+    const tools::VarispeedReadout r = tools::ReadVarispeed(m_ReadDisplay(), m_Target->text().toStdString());
     m_TargetReason->setText(QString::fromStdString(r.reason));
     m_TargetReason->setVisible(!r.reason.empty());
     m_Ratio->setText(r.ratio.empty() ? kNoFigure : QString::fromStdString(r.ratio));
@@ -91,16 +91,16 @@ void VarispeedWindow::ShowTarget() {
 }
 
 void VarispeedWindow::ShowShift() {
-    const convert::ShiftedTempo t = convert::TempoForShift(m_ReadDisplay(), m_Semitones->text().toStdString());
+    const tools::ShiftedTempo t = tools::TempoForShift(m_ReadDisplay(), m_Semitones->text().toStdString());
     const bool read = t.reason.empty();
-    m_NewTempo->setText(read ? QString::fromStdString(convert::HalfAwayText(t.bpm, 2)) + " Bpm" : kNoFigure);
+    m_NewTempo->setText(read ? QString::fromStdString(tools::HalfAwayText(t.bpm, 2)) + " Bpm" : kNoFigure);
     m_ShiftMessage->setText(QString::fromStdString(t.reason));
     m_ShiftMessage->setVisible(!read);
     m_Use->setEnabled(read);
 }
 
 void VarispeedWindow::Use() {
-    const convert::ShiftedTempo t = convert::TempoForShift(m_ReadDisplay(), m_Semitones->text().toStdString());
+    const tools::ShiftedTempo t = tools::TempoForShift(m_ReadDisplay(), m_Semitones->text().toStdString());
     if (!t.reason.empty()) return;
     if (m_UseTempo(t.bpm)) return;
     m_ShiftMessage->setText("The calculator shows a failure: press Clear (Del) there first.");

@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "convert/pitch.h"
-#include "convert/varispeed.h"
+#include "tools/pitch.h"
+#include "tools/varispeed.h"
 
 namespace tembrix::driver {
 
@@ -11,13 +11,13 @@ namespace {
 
 // A positive number as the argument of `token`; "" when it is one.
 std::string CheckPositive(std::string_view token, std::string_view arg, std::string_view what) {
-    if (!convert::ReadPositive(arg, "-", "-").reason.empty())
+    if (!tools::ReadPositive(arg, "-", "-").reason.empty())
         return std::string(token).append(" needs ").append(what).append(", got \"").append(arg) + "\"";
     return "";
 }
 
 std::string MidiText(int midi) {
-    if (!convert::IsMidiNumber(midi)) return "-";
+    if (!tools::IsMidiNumber(midi)) return "-";
     char digits[4];
     return std::string(digits, std::to_chars(digits, digits + sizeof digits, midi).ptr);
 }
@@ -27,7 +27,7 @@ std::string MidiText(int midi) {
 // The MIDI number is "-" for a note outside 0 to 127, which still has its name.
 PrintToken PitchToken() {
     return {[](const TokenInputs& in) {
-                const convert::PitchReadout r = convert::ReadPitch(in.at.displayText, in.referenceHz);
+                const tools::PitchReadout r = tools::ReadPitch(in.at.displayText, in.referenceHz);
                 if (!r.reason.empty()) return r.reason + '\n';
                 return TabLine({r.note, MidiText(r.midi), r.cents, r.noteHz});
             },
@@ -38,7 +38,7 @@ PrintToken IntervalToken(std::string_view hz) {
     if (std::string error = CheckPositive("{INTERVAL hz}", hz, "a frequency above 0 Hz"); !error.empty())
         return {nullptr, error};
     return {[hz = std::string(hz)](const TokenInputs& in) {
-                const convert::IntervalReadout r = convert::ReadInterval(in.at.displayText, hz);
+                const tools::IntervalReadout r = tools::ReadInterval(in.at.displayText, hz);
                 return r.reason.empty() ? TabLine({r.ratio, r.cents, r.semitones}) : r.reason + '\n';
             },
             ""};
@@ -48,24 +48,24 @@ PrintToken VarispeedToken(std::string_view bpm) {
     if (std::string error = CheckPositive("{VARISPEED bpm}", bpm, "a tempo above 0 Bpm"); !error.empty())
         return {nullptr, error};
     return {[bpm = std::string(bpm)](const TokenInputs& in) {
-                const convert::VarispeedReadout r = convert::ReadVarispeed(in.at.displayText, bpm);
+                const tools::VarispeedReadout r = tools::ReadVarispeed(in.at.displayText, bpm);
                 return r.reason.empty() ? TabLine({r.ratio, r.percent, r.semitones}) : r.reason + '\n';
             },
             ""};
 }
 
 EnteringToken NoteToken(std::string_view text) {
-    const convert::NoteReading note = convert::ReadNoteText(text);
+    const tools::NoteReading note = tools::ReadNoteText(text);
     if (!note.reason.empty()) return {"{NOTE text}: \"" + std::string(text) + "\": " + note.reason, nullptr};
     return {"", [note](engine::Calculator& calc, double referenceHz) {
-                if (const auto hz = convert::NoteFrequency(note, referenceHz)) convert::EnterFrequency(calc, *hz);
+                if (const auto hz = tools::NoteFrequency(note, referenceHz)) tools::EnterFrequency(calc, *hz);
             }};
 }
 
 std::string ParseReferencePitch(std::string_view value, double& hz) {
     const engine::DecimalResult a4 = engine::ParseDecimal(value);
     const double v = a4.ok() ? ToDouble(a4.value) : 0.0;
-    if (!a4.ok() || v < convert::kMinReferencePitchHz || v > convert::kMaxReferencePitchHz)
+    if (!a4.ok() || v < tools::kMinReferencePitchHz || v > tools::kMaxReferencePitchHz)
         return "--a4 needs a reference pitch from 400 to 480 Hz, got \"" + std::string(value) + "\"";
     hz = v;
     return "";

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "convert/level_sum.h"
-#include "convert/samples.h"
+#include "tools/level_sum.h"
+#include "tools/samples.h"
 
 namespace tembrix::driver {
 
@@ -16,7 +16,7 @@ std::optional<int32_t> ParseRate(std::string_view text) {
     int32_t rate = 0;
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), rate);
     if (ec != std::errc{} || ptr != text.data() + text.size()) return std::nullopt;
-    if (rate < convert::kLowestSampleRate || rate > convert::kHighestSampleRate) return std::nullopt;
+    if (rate < tools::kLowestSampleRate || rate > tools::kHighestSampleRate) return std::nullopt;
     return rate;
 }
 
@@ -32,10 +32,10 @@ PrintToken DelaysToken(std::string_view arg) {
         rate = *parsed;
     }
     return {[rate](const TokenInputs& in) {
-                convert::DelaySource source = in.at;
+                tools::DelaySource source = in.at;
                 source.sampleRateHz = rate;
-                const convert::DelayTable table = convert::DelayTableFor(source);
-                return table.rows.empty() ? table.reason + "\n" : convert::DelayTableText(table, false);
+                const tools::DelayTable table = tools::DelayTableFor(source);
+                return table.rows.empty() ? table.reason + "\n" : tools::DelayTableText(table, false);
             },
             ""};
 }
@@ -47,7 +47,7 @@ PrintToken LatencyToken(std::string_view arg) {
         space == std::string_view::npos ? std::nullopt : ParseRate(arg.substr(space + 1));
     const std::string usage = "{LATENCY samples RATE} needs a buffer size in samples and a sample rate in Hz from 1000 to 1000000, got \"";
     if (!rate) return Malformed(usage + std::string(arg) + "\"");
-    const convert::LatencyReadout latency = convert::LatencyFor(buffer, *rate);
+    const tools::LatencyReadout latency = tools::LatencyFor(buffer, *rate);
     if (!latency.reason.empty()) return Malformed(usage + std::string(arg) + "\": " + latency.reason);
     const std::string text = TabLine({latency.oneWayMs, latency.roundTripMs});
     return {[text](const TokenInputs&) { return text; }, ""};
@@ -57,14 +57,14 @@ PrintToken LevelSumToken(std::string_view arg) {
     std::vector<double> levels;
     for (size_t start = 0; start <= arg.size();) {
         const size_t comma = std::min(arg.find(',', start), arg.size());
-        const convert::LevelRead level = convert::ReadLevel(arg.substr(start, comma - start));
+        const tools::LevelRead level = tools::ReadLevel(arg.substr(start, comma - start));
         if (!level.db)
             return Malformed("{LEVELSUM l1,l2,...} needs levels in dB separated by commas, got \"" + std::string(arg) + "\": " + level.reason);
         levels.push_back(*level.db);
         start = comma + 1;
     }
-    const std::optional<convert::LevelSums> sums = convert::SumLevels(levels);
-    const std::string text = TabLine({convert::LevelText(sums->uncorrelated), convert::LevelText(sums->inPhase)});
+    const std::optional<tools::LevelSums> sums = tools::SumLevels(levels);
+    const std::string text = TabLine({tools::LevelText(sums->uncorrelated), tools::LevelText(sums->inPhase)});
     return {[text](const TokenInputs&) { return text; }, ""};
 }
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <string_view>
 
-#include "convert/delay_table.h"
+#include "tools/delay_table.h"
 
 namespace tembrix::driver {
 
 struct TokenInputs {
-    convert::DelaySource at;     // the display and the Musical panel inputs
+    tools::DelaySource at;     // the display and the Musical panel inputs
     double referenceHz = 440.0;  // A4, from --a4
 };
 

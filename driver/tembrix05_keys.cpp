@@ -32,13 +32,13 @@
 #include "constant_tables.h"
 #include "constants/app_title.h"
 #include "constants/constant_table.h"
-#include "convert/delay_table.h"
 #include "convert/dispatcher.h"
-#include "convert/tap_tempo.h"
 #include "engine/calculator.h"
 #include "engine/key_codes.h"
 #include "keys_pitch.h"
 #include "keys_samples.h"
+#include "tools/delay_table.h"
+#include "tools/tap_tempo.h"
 
 namespace {
 
@@ -400,9 +400,9 @@ int main(int argc, char** argv) {
     // --taps prints the tempo of the taps' last run ("-" for none); alone,
     // it prints nothing else.
     if (const auto& taps = cl.value->options.taps) {
-        convert::TapTempo tempo;
+        tools::TapTempo tempo;
         for (uint64_t ms : *taps) tempo.Tap(ms);
-        const std::string text = convert::TempoText(tempo);
+        const std::string text = tools::TempoText(tempo);
         PrintLine(text.empty() ? "-" : text);
         if (cl.value->events.empty()) return 0;
     }

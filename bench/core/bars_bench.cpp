@@ -4,10 +4,10 @@
 // with the window's own work: under 1 ms an update.
 #include <benchmark/benchmark.h>
 
-#include "convert/bars.h"
-#include "convert/level_difference.h"
-#include "convert/new_length.h"
-#include "convert/wavelength.h"
+#include "tools/bars.h"
+#include "tools/level_difference.h"
+#include "tools/new_length.h"
+#include "tools/wavelength.h"
 
 namespace {
 
@@ -17,9 +17,9 @@ const engine::Decimal kTempo = engine::ParseDecimal("97.35").value;
 
 void BM_LengthOfBars(benchmark::State& state) {
     for (auto _ : state) {
-        const convert::BarsCountRead count =
-            convert::ReadBarsCount("2.5", "1.5", "12/8", convert::BeatUnit::DottedQuarter);
-        convert::BarsLength length = convert::LengthOfBars(*count.count, kTempo, 44100);
+        const tools::BarsCountRead count =
+            tools::ReadBarsCount("2.5", "1.5", "12/8", tools::BeatUnit::DottedQuarter);
+        tools::BarsLength length = tools::LengthOfBars(*count.count, kTempo, 44100);
         benchmark::DoNotOptimize(length.clockText.data());
     }
 }
@@ -27,11 +27,11 @@ BENCHMARK(BM_LengthOfBars);
 
 void BM_LoopTempoAndBarsInLength(benchmark::State& state) {
     for (auto _ : state) {
-        const convert::LoopLengthRead loop = convert::ReadLoopLength("441037", convert::LengthUnit::Samples, 44100);
-        const convert::BarsCountRead count = convert::ReadBarsCount("7", "", "11/16", convert::BeatUnit::Quarter);
-        convert::LoopBpm tempo = convert::TempoOfLoop(*loop.length, *count.count);
-        convert::BarsInLength bars =
-            convert::BarsOfLength(*loop.length, kTempo, count.count->signature, count.count->beat);
+        const tools::LoopLengthRead loop = tools::ReadLoopLength("441037", tools::LengthUnit::Samples, 44100);
+        const tools::BarsCountRead count = tools::ReadBarsCount("7", "", "11/16", tools::BeatUnit::Quarter);
+        tools::LoopBpm tempo = tools::TempoOfLoop(*loop.length, *count.count);
+        tools::BarsInLength bars =
+            tools::BarsOfLength(*loop.length, kTempo, count.count->signature, count.count->beat);
         benchmark::DoNotOptimize(tempo.text.data());
         benchmark::DoNotOptimize(bars.beatsText.data());
     }
@@ -41,10 +41,10 @@ BENCHMARK(BM_LoopTempoAndBarsInLength);
 // The other figures, one update each.
 void BM_OtherFigures(benchmark::State& state) {
     for (auto _ : state) {
-        convert::NewLength length = convert::NewLengthForTempo("97.35", "12.5", "104");
-        convert::SourceLevel level = convert::SourceLevelForText("90 dB", "89.9");
-        convert::LevelDifference difference = convert::LevelDifferenceFor("90", "85.5");
-        convert::Wavelength wave = convert::WavelengthForDisplay("440", "23.5");
+        tools::NewLength length = tools::NewLengthForTempo("97.35", "12.5", "104");
+        tools::SourceLevel level = tools::SourceLevelForText("90 dB", "89.9");
+        tools::LevelDifference difference = tools::LevelDifferenceFor("90", "85.5");
+        tools::Wavelength wave = tools::WavelengthForDisplay("440", "23.5");
         benchmark::DoNotOptimize(length.text.data());
         benchmark::DoNotOptimize(level.text.data());
         benchmark::DoNotOptimize(difference.text.data());

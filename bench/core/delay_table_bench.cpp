@@ -3,25 +3,25 @@
 // decimal, then as text. Goal, with the window's part: under 1 ms an update.
 #include <benchmark/benchmark.h>
 
-#include "convert/delay_table.h"
+#include "tools/delay_table.h"
 
 namespace {
 
 using namespace tembrix;
 
 void BM_DelayTableFromSeconds(benchmark::State& state) {
-    const convert::DelaySource source{"0.4666666666666666666666666667", 1, "3", "7", 2};
+    const tools::DelaySource source{"0.4666666666666666666666666667", 1, "3", "7", 2};
     for (auto _ : state) {
-        convert::DelayTable table = convert::DelayTableFor(source);
+        tools::DelayTable table = tools::DelayTableFor(source);
         benchmark::DoNotOptimize(table.rows.data());
     }
 }
 BENCHMARK(BM_DelayTableFromSeconds);
 
 void BM_DelayTableText(benchmark::State& state) {
-    const convert::DelayTable table = convert::DelayTableFor({"133.7", 0, "1", "1", 0});
+    const tools::DelayTable table = tools::DelayTableFor({"133.7", 0, "1", "1", 0});
     for (auto _ : state) {
-        std::string text = convert::DelayTableText(table, true);
+        std::string text = tools::DelayTableText(table, true);
         benchmark::DoNotOptimize(text.data());
     }
 }

@@ -17,7 +17,7 @@ using namespace tembrix;
 void BM_DelayWindowRefresh(benchmark::State& state) {
     bool odd = false;
     app::DelayTimesWindow window(
-        [&odd] { return convert::DelaySource{odd ? "0.4666666666666666666666666667" : "0.5", 1, "1", "4", 2}; }, 44100,
+        [&odd] { return tools::DelaySource{odd ? "0.4666666666666666666666666667" : "0.5", 1, "1", "4", 2}; }, 44100,
         nullptr);
     window.show();
     QTableWidget* const table = tembrix::testing::Named<QTableWidget>(window, "Delay times");

@@ -1,0 +1,94 @@
+// Pitch: the nearest equal-tempered note of a frequency, a note text's
+// frequency, and the interval between two frequencies, against a reference
+// pitch for A4. Notes are in scientific pitch notation: C4 is MIDI 60, A4 is
+// MIDI 69, and MIDI 0 is C-1.
+//
+// Logarithms and powers are taken in double; every figure is then written
+// with the fixed places it is shown at, rounded half away from zero
+// (HalfAwayText).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/calculator.h"
+#include "engine/decimal.h"
+#include "tools/fixed_places.h"
+
+namespace tembrix::tools {
+
+inline constexpr double kDefaultReferencePitchHz = 440.0;
+inline constexpr double kMinReferencePitchHz = 400.0;
+inline constexpr double kMaxReferencePitchHz = 480.0;
+
+// A readout that holds only the reason it has no figures.
+template <class Readout>
+Readout Unreadable(std::string_view reason) {
+    Readout out;
+    out.reason = reason;
+    return out;
+}
+
+// A text that is a number above zero, or the reason it is not.
+struct PositiveNumber {
+    engine::Decimal value{};
+    std::string reason;  // empty when read
+};
+// Spaces around the number are allowed, as on the display.
+PositiveNumber ReadPositive(std::string_view text, std::string_view notANumber, std::string_view notPositive);
+
+// "C", "C#", ... "B" with the octave: 60 is "C4", 0 is "C-1", -1 is "B-2".
+std::string NoteName(int midi);
+
+// The display's number read as a frequency: every figure as it is shown.
+struct PitchReadout {
+    std::string reason;    // non-empty: the display gives no pitch, nothing else is set
+    std::string note;      // "A4"
+    int midi = 0;          // may lie outside 0..127; the note is named all the same
+    std::string cents;     // "+0.0": -50.0 up to +50.0, one decimal
+    std::string noteHz;    // the note's equal-tempered frequency, three decimals
+    std::string periodMs;  // 1000 / f, three decimals; "" when beyond the decimal's range
+};
+PitchReadout ReadPitch(std::string_view displayText, double referenceHz);
+
+inline bool IsMidiNumber(int midi) { return midi >= 0 && midi <= 127; }
+
+// A note text: "A4", "C#3", "Db3", "F♯2", "B♭1", "bb1" (lower case too; up to
+// two sharps or two flats; "E#4" is F4 and "Cb4" is B3), or a MIDI number
+// 0..127, each with an optional cents offset from -100 to +100: "A4+25",
+// "C3 -12.5", "60 +3".
+struct NoteReading {
+    int midi = 0;              // 0..127
+    engine::Decimal cents{};   // the offset
+    std::string reason;        // non-empty when the text cannot be read
+};
+NoteReading ReadNoteText(std::string_view text);
+
+// The frequency of a read note, rounded to three places as it is shown and
+// entered; none when the note text was not read.
+std::optional<engine::Decimal> NoteFrequency(const NoteReading& note, double referenceHz);
+
+// From the display's frequency up (or down) to a second one.
+struct IntervalReadout {
+    std::string reason;     // non-empty: nothing else is set
+    std::string ratio;      // second / display, six decimals
+    std::string cents;      // 1200 log2(ratio), one decimal with sign
+    std::string semitones;  // 12 log2(ratio), three decimals with sign
+};
+IntervalReadout ReadInterval(std::string_view displayText, std::string_view secondHzText);
+
+// Cents (one decimal) and semitones (three decimals), with sign, of an
+// interval given as log2 of its ratio.
+struct LogRatio {
+    std::string cents, semitones;
+};
+LogRatio LogRatioTexts(double log2Ratio);
+
+// Puts `hz` on the display as a new entry, typed key by key as the keypad
+// would, and makes Hz the current unit without converting. Returns false,
+// changing nothing, while a failure locks the keypad.
+bool EnterFrequency(engine::Calculator& calc, const engine::Decimal& hz);
+
+}  // namespace tembrix::tools
