@@ -7,7 +7,7 @@
 #include <QPen>
 
 #include "app/startup.h"
-#include "app/tool_window.h"
+#include "tool_windows/tool_window.h"
 
 namespace tembrix::app {
 namespace {
@@ -59,14 +59,14 @@ QPixmap PaintPicture(qreal pixelRatio) {
 FrmAbout::FrmAbout(QWidget* owner)
     : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setWindowTitle(QStringLiteral("About"));
-    setWindowIcon(ProgramIcon());
+    setWindowIcon(tool_windows::ProgramIcon());
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(kWidth, kHeight);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::black);  // seen only where the picture would not reach
     setPalette(palette);
     setAutoFillBackground(true);
-    FollowFillStates(*this);
+    tool_windows::FollowFillStates(*this);
 }
 
 void FrmAbout::paintEvent(QPaintEvent*) {
@@ -86,7 +86,7 @@ void FrmAbout::mouseReleaseEvent(QMouseEvent* event) {
 
 void FrmAbout::showEvent(QShowEvent* event) {
     // Under Wayland the compositor places it over its owner.
-    if (QWidget* owner = parentWidget(); owner && !OnWayland()) {
+    if (QWidget* owner = parentWidget(); owner && !tool_windows::OnWayland()) {
         QRect frame = frameGeometry();
         frame.moveCenter(owner->window()->frameGeometry().center());
         move(frame.topLeft());

@@ -12,25 +12,25 @@
 #include <string>
 #include <utility>
 
-#include "app/delay_times_window.h"
 #include "app/help_window.h"
-#include "app/pitch_window.h"
-#include "app/level_sum_window.h"
-#include "app/samples_window.h"
 #include "app/startup.h"
-#include "app/tap_tempo_window.h"
-#include "app/tool_window.h"
-#include "app/varispeed_window.h"
 #include "convert/dispatcher.h"
 #include "convert/panel_inputs.h"
 #include "engine/key_codes.h"
 #include "keypad/controls.h"
 #include "platform/win32/form_qt.h"
+#include "tool_windows/delay_times_window.h"
+#include "tool_windows/level_sum_window.h"
+#include "tool_windows/pitch_window.h"
+#include "tool_windows/samples_window.h"
+#include "tool_windows/tap_tempo_window.h"
+#include "tool_windows/tool_window.h"
+#include "tool_windows/varispeed_window.h"
 
 namespace tembrix::app {
 
 FrmCalculator::FrmCalculator(AppServices services) : m_Services(std::move(services)) {
-    setWindowIcon(ProgramIcon());
+    setWindowIcon(tool_windows::ProgramIcon());
     // A fixed single border: a minimize box and a close box, no maximize box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -40,7 +40,7 @@ FrmCalculator::FrmCalculator(AppServices services) : m_Services(std::move(servic
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     // Where the window is larger than its contents (maximized under Wayland).
     layout()->setAlignment(m_Client, Qt::AlignLeft | Qt::AlignTop);
-    FollowFillStates(*this);
+    tool_windows::FollowFillStates(*this);
     m_Client->installEventFilter(this);
     m_Form = w32::AttachForm(m_Client);
     BuildControls();

@@ -34,14 +34,16 @@ namespace tembrix::testing {
 class FrmCalculatorProbe;  // the tests' way in
 }
 
-namespace tembrix::app {
-
+namespace tembrix::tool_windows {
 class DelayTimesWindow;
 class PitchWindow;
 class LevelSumWindow;
 class SamplesWindow;
 class TapTempoWindow;
 class VarispeedWindow;
+}  // namespace tembrix::tool_windows
+
+namespace tembrix::app {
 
 class FrmCalculator : public QMainWindow, private keypad::KeypadHost {
     Q_OBJECT
@@ -183,12 +185,12 @@ private:
     // Top-level windows of their own, not children: a child window would
     // share this window's shortcuts (Del would clear the calculator while
     // the Tap Tempo window is active).
-    std::unique_ptr<TapTempoWindow> m_TapTempoWindow;
-    std::unique_ptr<DelayTimesWindow> m_DelayTimesWindow;
-    std::unique_ptr<PitchWindow> m_PitchWindow;
-    std::unique_ptr<VarispeedWindow> m_VarispeedWindow;
-    std::unique_ptr<SamplesWindow> m_SamplesWindow;
-    std::unique_ptr<LevelSumWindow> m_LevelSumWindow;
+    std::unique_ptr<tool_windows::TapTempoWindow> m_TapTempoWindow;
+    std::unique_ptr<tool_windows::DelayTimesWindow> m_DelayTimesWindow;
+    std::unique_ptr<tool_windows::PitchWindow> m_PitchWindow;
+    std::unique_ptr<tool_windows::VarispeedWindow> m_VarispeedWindow;
+    std::unique_ptr<tool_windows::SamplesWindow> m_SamplesWindow;
+    std::unique_ptr<tool_windows::LevelSumWindow> m_LevelSumWindow;
     forms::QtMenuArray* m_MnuDefEqu = nullptr;
     forms::QtMenuArray* m_MnuDefRound = nullptr;
     forms::QtMenuArray* m_MnuDefAutoChk = nullptr;

@@ -10,12 +10,12 @@
 #include <string>
 #include <utility>
 
-#include "app/calculator_look.h"
 #include "app/constant_menus.h"
 #include "app/defaults_menu.h"
 #include "app/frm_calculator.h"
 #include "app/startup.h"
 #include "keypad/controls.h"
+#include "tool_windows/calculator_look.h"
 #include "update/update_check_qt.h"
 
 namespace tembrix::app {
@@ -50,7 +50,7 @@ void FrmCalculator::FormLoad() {
     // Then Tab's walk through the controls and the keys just made.
     SetTabOrder();
     // Every widget of the window exists now.
-    KeepCalculatorLook(*this);
+    tool_windows::KeepCalculatorLook(*this);
 }
 
 void FrmCalculator::LoadStoredSettings() {

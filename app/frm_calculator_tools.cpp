@@ -4,14 +4,14 @@
 // again, not made again, on the next choice of its item.
 #include <QAction>
 
-#include "app/delay_times_window.h"
 #include "app/frm_calculator.h"
-#include "app/level_sum_window.h"
-#include "app/pitch_window.h"
-#include "app/samples_window.h"
-#include "app/tap_tempo_window.h"
-#include "app/tool_window.h"
-#include "app/varispeed_window.h"
+#include "tool_windows/delay_times_window.h"
+#include "tool_windows/level_sum_window.h"
+#include "tool_windows/pitch_window.h"
+#include "tool_windows/samples_window.h"
+#include "tool_windows/tap_tempo_window.h"
+#include "tool_windows/tool_window.h"
+#include "tool_windows/varispeed_window.h"
 #include "tools/level_sum.h"
 #include "tools/pitch.h"
 #include "tools/tap_tempo.h"
@@ -57,7 +57,7 @@ template <class Tool, class Make>
 void OpenTool(std::unique_ptr<Tool>& tool, QWidget& owner, Make make) {
     if (!tool) {
         tool = make();
-        AdoptToolWindow(*tool, owner);
+        tool_windows::AdoptToolWindow(*tool, owner);
     } else if constexpr (requires { tool->Refresh(); }) {
         tool->Refresh();
     }
@@ -67,13 +67,13 @@ void OpenTool(std::unique_ptr<Tool>& tool, QWidget& owner, Make make) {
 
 void FrmCalculator::MnuTapTempoClick() {
     OpenTool(m_TapTempoWindow, *this, [this] {
-        return std::make_unique<TapTempoWindow>([this](const engine::Decimal& bpm) { return OnUseTempo(bpm); });
+        return std::make_unique<tool_windows::TapTempoWindow>([this](const engine::Decimal& bpm) { return OnUseTempo(bpm); });
     });
 }
 
 void FrmCalculator::MnuDelayTimesClick() {
     OpenTool(m_DelayTimesWindow, *this, [this] {
-        return std::make_unique<DelayTimesWindow>(
+        return std::make_unique<tool_windows::DelayTimesWindow>(
             [this] {
                 const engine::CalculatorState& s = m_Calc.state();
                 return tools::DelaySource{m_Display.GetDisplayText(), s.g_SumConversion, TxtValue(0)->Text(),
@@ -85,7 +85,7 @@ void FrmCalculator::MnuDelayTimesClick() {
 
 void FrmCalculator::MnuPitchClick() {
     OpenTool(m_PitchWindow, *this, [this] {
-        return std::make_unique<PitchWindow>(
+        return std::make_unique<tool_windows::PitchWindow>(
             [this] { return m_Display.GetDisplayText(); }, ReferencePitchHz(),
             [this](double hz) { OnReferencePitchChanged(hz); },
             [this](const engine::Decimal& hz) { return OnUseFrequency(hz); });
@@ -94,21 +94,21 @@ void FrmCalculator::MnuPitchClick() {
 
 void FrmCalculator::MnuVarispeedClick() {
     OpenTool(m_VarispeedWindow, *this, [this] {
-        return std::make_unique<VarispeedWindow>([this] { return m_Display.GetDisplayText(); },
+        return std::make_unique<tool_windows::VarispeedWindow>([this] { return m_Display.GetDisplayText(); },
                                                  [this](const engine::Decimal& bpm) { return OnUseTempo(bpm); });
     });
 }
 
 void FrmCalculator::MnuSamplesClick() {
     OpenTool(m_SamplesWindow, *this, [this] {
-        return std::make_unique<SamplesWindow>(SampleRate(), [this](int32_t hz) { OnSampleRateChanged(hz); },
+        return std::make_unique<tool_windows::SamplesWindow>(SampleRate(), [this](int32_t hz) { OnSampleRateChanged(hz); },
                                                [this](const engine::Decimal& bpm) { return OnUseTempo(bpm); });
     });
 }
 
 void FrmCalculator::MnuLevelSumClick() {
     OpenTool(m_LevelSumWindow, *this,
-             [this] { return std::make_unique<LevelSumWindow>([this](double db) { return OnUseLevel(db); }); });
+             [this] { return std::make_unique<tool_windows::LevelSumWindow>([this](double db) { return OnUseLevel(db); }); });
 }
 
 // The window that chose the rate shows it already; the other follows.

@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/tool_window.h"
+#include "tool_windows/tool_window.h"
 
 namespace tembrix::app {
 
@@ -36,7 +36,7 @@ QPointer<QWidget>& HelpInstance() {
 // not hide the keypad it explains; otherwise, and always under Wayland,
 // where the desktop puts it.
 void PlaceBeside(QWidget* window, QWidget* parent) {
-    if (!parent || !parent->screen() || OnWayland()) return;
+    if (!parent || !parent->screen() || tool_windows::OnWayland()) return;
     const QRect frame = parent->frameGeometry();
     const QRect screen = parent->screen()->availableGeometry();
     const QPoint place(frame.right() + 8, frame.top());
@@ -74,7 +74,7 @@ void KeepLinksReadable(QWidget& browser) {
 
 QWidget* CreateHelpWindow(QWidget* parent) {
     auto* window = new QWidget(parent, Qt::Window);
-    if (parent) AdoptToolWindow(*window, *parent);
+    if (parent) tool_windows::AdoptToolWindow(*window, *parent);
     window->setObjectName("HelpWindow");
     window->setWindowTitle(kHelpTitle);
     window->setAttribute(Qt::WA_DeleteOnClose);

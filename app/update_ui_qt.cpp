@@ -5,7 +5,7 @@
 #include <QMessageBox>
 #include <QWidget>
 
-#include "app/tool_window.h"
+#include "tool_windows/tool_window.h"
 
 namespace tembrix::app {
 
@@ -13,8 +13,8 @@ namespace {
 // A message box fixes its size as it shows: it follows the rule of every
 // fixed window.
 int ExecBox(QMessageBox& box) {
-    box.setWindowIcon(ProgramIcon());
-    FollowFillStates(box);
+    box.setWindowIcon(tool_windows::ProgramIcon());
+    tool_windows::FollowFillStates(box);
     return box.exec();
 }
 }  // namespace

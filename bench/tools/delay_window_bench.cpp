@@ -7,8 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/delay_times_window.h"
 #include "tests/support/named_control.h"
+#include "tool_windows/delay_times_window.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ using namespace tembrix;
 
 void BM_DelayWindowRefresh(benchmark::State& state) {
     bool odd = false;
-    app::DelayTimesWindow window(
+    tool_windows::DelayTimesWindow window(
         [&odd] { return tools::DelaySource{odd ? "0.4666666666666666666666666667" : "0.5", 1, "1", "4", 2}; }, 44100,
         nullptr);
     window.show();

@@ -6,16 +6,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/level_sum_window.h"
-#include "app/samples_window.h"
 #include "tests/support/named_control.h"
+#include "tool_windows/level_sum_window.h"
+#include "tool_windows/samples_window.h"
 
 namespace {
 
 using namespace tembrix;
 
 void BM_SamplesWindowRateChange(benchmark::State& state) {
-    app::SamplesWindow window(48000, nullptr, nullptr);
+    tool_windows::SamplesWindow window(48000, nullptr, nullptr);
     window.show();
     QLineEdit* const samples = tembrix::testing::Named<QLineEdit>(window, "Length in samples");
     bool odd = false;
@@ -28,7 +28,7 @@ void BM_SamplesWindowRateChange(benchmark::State& state) {
 BENCHMARK(BM_SamplesWindowRateChange)->Unit(benchmark::kMicrosecond);
 
 void BM_LevelSumWindowRowEdit(benchmark::State& state) {
-    app::LevelSumWindow window(nullptr);
+    tool_windows::LevelSumWindow window(nullptr);
     QString column;
     for (int i = 0; i < 32; ++i) column += QString::number(60 + i) + "\n";
     window.PasteLevels(column);

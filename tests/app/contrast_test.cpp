@@ -29,12 +29,12 @@
 #include <string>
 #include <vector>
 
-#include "app/delay_times_window.h"
 #include "app/frm_about.h"
 #include "app/help_window.h"
-#include "app/tap_tempo_window.h"
 #include "look_support.h"
 #include "main_window_fixture.h"
+#include "tool_windows/delay_times_window.h"
+#include "tool_windows/tap_tempo_window.h"
 
 namespace tembrix::testing {
 namespace {
@@ -176,7 +176,7 @@ protected:
         ExpectMenuReadable(*window->menuBar()->actions().at(0)->menu());
 
         Probe().MnuTapTempo()->trigger();
-        app::TapTempoWindow& tap = *Probe().TapTempo();
+        tool_windows::TapTempoWindow& tap = *Probe().TapTempo();
         std::vector<TextArea> tapAreas = TextAreas(tap);
         tapAreas.push_back({"tap area", InWindow(tap.focusProxy(), tap.focusProxy()->rect().adjusted(2, 2, -2, -2))});
         ExpectReadable(tap, tapAreas, "Tap Tempo");

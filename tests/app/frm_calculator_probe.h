@@ -56,12 +56,12 @@ public:
     QAction* MnuLevelSum() const { return m_Window.m_MnuLevelSum; }
 
     // The tool windows; null until first opened.
-    app::TapTempoWindow* TapTempo() const { return m_Window.m_TapTempoWindow.get(); }
-    app::DelayTimesWindow* DelayTimes() const { return m_Window.m_DelayTimesWindow.get(); }
-    app::PitchWindow* Pitch() const { return m_Window.m_PitchWindow.get(); }
-    app::VarispeedWindow* Varispeed() const { return m_Window.m_VarispeedWindow.get(); }
-    app::SamplesWindow* Samples() const { return m_Window.m_SamplesWindow.get(); }
-    app::LevelSumWindow* LevelSum() const { return m_Window.m_LevelSumWindow.get(); }
+    tool_windows::TapTempoWindow* TapTempo() const { return m_Window.m_TapTempoWindow.get(); }
+    tool_windows::DelayTimesWindow* DelayTimes() const { return m_Window.m_DelayTimesWindow.get(); }
+    tool_windows::PitchWindow* Pitch() const { return m_Window.m_PitchWindow.get(); }
+    tool_windows::VarispeedWindow* Varispeed() const { return m_Window.m_VarispeedWindow.get(); }
+    tool_windows::SamplesWindow* Samples() const { return m_Window.m_SamplesWindow.get(); }
+    tool_windows::LevelSumWindow* LevelSum() const { return m_Window.m_LevelSumWindow.get(); }
     // The tools' choices as the window holds them, to be saved.
     int32_t SampleRate() const { return m_Window.m_ToolChoices.sampleRateHz; }
     double ReferencePitchHz() const { return m_Window.m_ToolChoices.referencePitchHz; }

@@ -5,10 +5,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/pitch_window.h"
-#include "app/varispeed_window.h"
 #include "engine/key_codes.h"
 #include "main_window_fixture.h"
+#include "tool_windows/pitch_window.h"
+#include "tool_windows/varispeed_window.h"
 
 using namespace tembrix::engine;
 
@@ -17,12 +17,12 @@ namespace {
 
 class PitchWindows : public MainWindowTest {
 protected:
-    app::PitchWindow& OpenPitch() {
+    tool_windows::PitchWindow& OpenPitch() {
         Probe().MnuPitch()->trigger();
         EXPECT_NE(Probe().Pitch(), nullptr);
         return *Probe().Pitch();
     }
-    app::VarispeedWindow& OpenVarispeed() {
+    tool_windows::VarispeedWindow& OpenVarispeed() {
         Probe().MnuVarispeed()->trigger();
         EXPECT_NE(Probe().Varispeed(), nullptr);
         return *Probe().Varispeed();
@@ -36,9 +36,9 @@ protected:
 
 TEST_F(PitchWindows, PitchFollowsTheDisplayAsHzWhateverItsUnit) {
     Keys("440");
-    app::PitchWindow& pitch = OpenPitch();
+    tool_windows::PitchWindow& pitch = OpenPitch();
     EXPECT_EQ(pitch.windowTitle(), "Pitch");
-    app::PitchWindow::Shown shown = pitch.Figures();
+    tool_windows::PitchWindow::Shown shown = pitch.Figures();
     EXPECT_EQ(shown.note, "A4");
     EXPECT_EQ(shown.midi, "69");
     EXPECT_EQ(shown.cents, "+0.0 cents");
@@ -65,7 +65,7 @@ TEST_F(PitchWindows, PitchFollowsTheDisplayAsHzWhateverItsUnit) {
 
 TEST_F(PitchWindows, ReferencePitchMovesEveryFigureAndIsReported) {
     Keys("440");
-    app::PitchWindow& pitch = OpenPitch();
+    tool_windows::PitchWindow& pitch = OpenPitch();
     Named<QLineEdit>(pitch, "Note")->setText("C4");
     EXPECT_EQ(pitch.Figures().noteFrequency, "261.626 Hz");
     QDoubleSpinBox* a4 = Named<QDoubleSpinBox>(pitch, "Reference pitch A4 in Hz");
@@ -87,7 +87,7 @@ TEST_F(PitchWindows, ReferencePitchMovesEveryFigureAndIsReported) {
 TEST_F(PitchWindows, ReferencePitchIgnoresTheDesktopLanguage) {
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    app::PitchWindow& pitch = OpenPitch();
+    tool_windows::PitchWindow& pitch = OpenPitch();
     QLocale::setDefault(before);
     Named<QDoubleSpinBox>(pitch, "Reference pitch A4 in Hz")->setValue(442.5);
     EXPECT_EQ(Named<QDoubleSpinBox>(pitch, "Reference pitch A4 in Hz")->text(), "442.5 Hz");
@@ -97,7 +97,7 @@ TEST_F(PitchWindows, UseEntersTheNoteInHzOnTheMusicalPanel) {
     Probe().OptConvGroup().Select(0);
     Keys("2+");
     Probe().MnuViewSound()->trigger();
-    app::PitchWindow& pitch = OpenPitch();
+    tool_windows::PitchWindow& pitch = OpenPitch();
     EXPECT_FALSE(Named<QPushButton>(pitch, "Use the frequency on the calculator")->isEnabled());
     Type(Named<QLineEdit>(pitch, "Note"), "C#3");
     EXPECT_EQ(pitch.Figures().noteFrequency, "138.591 Hz");
@@ -115,7 +115,7 @@ TEST_F(PitchWindows, UseEntersTheNoteInHzOnTheMusicalPanel) {
 
 TEST_F(PitchWindows, UnreadableNoteSaysWhyAndCannotBeUsed) {
     Keys("5");
-    app::PitchWindow& pitch = OpenPitch();
+    tool_windows::PitchWindow& pitch = OpenPitch();
     Type(Named<QLineEdit>(pitch, "Note"), "H4");
     EXPECT_EQ(pitch.Figures().noteMessage.toStdString(),
               "A note starts with a letter from A to G, or is a MIDI number from 0 to 127.");
@@ -138,10 +138,10 @@ TEST_F(PitchWindows, UnreadableNoteSaysWhyAndCannotBeUsed) {
 
 TEST_F(PitchWindows, IntervalFromTheDisplayToASecondFrequency) {
     Keys("440");
-    app::PitchWindow& pitch = OpenPitch();
+    tool_windows::PitchWindow& pitch = OpenPitch();
     EXPECT_EQ(pitch.Figures().intervalReason, "Type a second frequency in Hz.");
     Type(Named<QLineEdit>(pitch, "Second frequency in Hz"), "660");
-    app::PitchWindow::Shown shown = pitch.Figures();
+    tool_windows::PitchWindow::Shown shown = pitch.Figures();
     EXPECT_EQ(shown.intervalReason, "");
     EXPECT_EQ(shown.ratio, "1.500000");
     EXPECT_EQ(shown.intervalCents, "+702.0 cents");  // 1200 log2(1.5) = 701.955
@@ -157,11 +157,11 @@ TEST_F(PitchWindows, IntervalFromTheDisplayToASecondFrequency) {
 
 TEST_F(PitchWindows, VarispeedFromTheDisplayTempo) {
     Keys("120");
-    app::VarispeedWindow& vari = OpenVarispeed();
+    tool_windows::VarispeedWindow& vari = OpenVarispeed();
     EXPECT_EQ(vari.windowTitle(), "Varispeed");
     EXPECT_EQ(vari.Figures().tempo, "120 Bpm");
     Type(Named<QLineEdit>(vari, "Target tempo in Bpm"), "126");
-    app::VarispeedWindow::Shown shown = vari.Figures();
+    tool_windows::VarispeedWindow::Shown shown = vari.Figures();
     EXPECT_EQ(shown.ratio, "1.050000");
     EXPECT_EQ(shown.percent, "+5.000 %");
     EXPECT_EQ(shown.semitones, "+0.845 semitones");  // 12 log2(1.05) = 0.84467
@@ -179,7 +179,7 @@ TEST_F(PitchWindows, VarispeedFromTheDisplayTempo) {
 TEST_F(PitchWindows, VarispeedUseEntersTheShiftedTempoInBpm) {
     Probe().OptConvGroup().Select(2);
     Keys("120");
-    app::VarispeedWindow& vari = OpenVarispeed();
+    tool_windows::VarispeedWindow& vari = OpenVarispeed();
     EXPECT_FALSE(Named<QPushButton>(vari, "Use the new tempo on the calculator")->isEnabled());
     Type(Named<QLineEdit>(vari, "Pitch change in semitones to apply"), "1");
     EXPECT_EQ(vari.Figures().newTempo, "127.14 Bpm");  // 120 x 2^(1/12) = 127.1356
@@ -221,7 +221,7 @@ TEST_F(PitchWindows, KeyboardAndScreenReaders) {
         QTest::keyClick(tool, Qt::Key_Escape);
         EXPECT_FALSE(tool->isVisible()) << tool->windowTitle().toStdString();
     }
-    app::PitchWindow& pitch = OpenPitch();
+    tool_windows::PitchWindow& pitch = OpenPitch();
     ASSERT_TRUE(HasKeys(pitch));
     QTest::keyClick(&pitch, Qt::Key_N, Qt::AltModifier);
     EXPECT_TRUE(Named<QLineEdit>(pitch, "Note")->hasFocus());

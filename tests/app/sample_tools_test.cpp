@@ -12,11 +12,11 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "app/delay_times_window.h"
-#include "app/level_sum_window.h"
-#include "app/samples_window.h"
-#include "app/tap_tempo_window.h"
 #include "main_window_fixture.h"
+#include "tool_windows/delay_times_window.h"
+#include "tool_windows/level_sum_window.h"
+#include "tool_windows/samples_window.h"
+#include "tool_windows/tap_tempo_window.h"
 
 namespace tembrix::testing {
 namespace {
@@ -28,17 +28,17 @@ QString AccessibleName(QWidget* widget) {
 
 class SampleTools : public MainWindowTest {
 protected:
-    app::SamplesWindow& OpenSamples() {
+    tool_windows::SamplesWindow& OpenSamples() {
         Probe().MnuSamples()->trigger();
         EXPECT_NE(Probe().Samples(), nullptr);
         return *Probe().Samples();
     }
-    app::LevelSumWindow& OpenLevelSum() {
+    tool_windows::LevelSumWindow& OpenLevelSum() {
         Probe().MnuLevelSum()->trigger();
         EXPECT_NE(Probe().LevelSum(), nullptr);
         return *Probe().LevelSum();
     }
-    app::DelayTimesWindow& OpenDelayTimes() {
+    tool_windows::DelayTimesWindow& OpenDelayTimes() {
         Probe().MnuDelayTimes()->trigger();
         return *Probe().DelayTimes();
     }
@@ -47,7 +47,7 @@ protected:
         QTest::keyClick(box, Qt::Key_Backspace);
         QTest::keyClicks(box, text);
     }
-    static QString Cell(app::DelayTimesWindow& delays, int row, int column) {
+    static QString Cell(tool_windows::DelayTimesWindow& delays, int row, int column) {
         const QTableWidgetItem* item = Named<QTableWidget>(delays, "Delay times")->item(row, column);
         return item ? item->text() : QString();
     }
@@ -105,13 +105,13 @@ protected:
 
 TEST_F(SampleTools, SampleRateIsSharedByDelayTimesAndSamples) {
     Keys("120");
-    app::DelayTimesWindow& delays = OpenDelayTimes();
+    tool_windows::DelayTimesWindow& delays = OpenDelayTimes();
     EXPECT_EQ(Named<QComboBox>(delays, "Sample rate")->currentText(), "48 kHz");
     EXPECT_EQ(Named<QTableWidget>(delays, "Delay times")->horizontalHeaderItem(7)->text(), "Straight samples");
     EXPECT_EQ(Cell(delays, 2, 7), "24000.00");
     EXPECT_EQ(Cell(delays, 2, 9), "16000.00");  // the triplet from its exact length
 
-    app::SamplesWindow& samples = OpenSamples();
+    tool_windows::SamplesWindow& samples = OpenSamples();
     EXPECT_EQ(samples.SampleRate(), 48000);
     QComboBox* const samplesRate = Named<QComboBox>(samples, "Sample rate");
     QComboBox* const delaysRate = Named<QComboBox>(delays, "Sample rate");
@@ -129,7 +129,7 @@ TEST_F(SampleTools, SampleRateIsSharedByDelayTimesAndSamples) {
 }
 
 TEST_F(SampleTools, LengthsFollowWhicheverBoxWasTyped) {
-    app::SamplesWindow& samples = OpenSamples();
+    tool_windows::SamplesWindow& samples = OpenSamples();
     Retype(Named<QLineEdit>(samples, "Length in ms"), "500");
     EXPECT_EQ(Named<QLineEdit>(samples, "Length in samples")->text(), "24000.00");
     Retype(Named<QLineEdit>(samples, "Length in samples"), "441");
@@ -148,7 +148,7 @@ TEST_F(SampleTools, LengthsFollowWhicheverBoxWasTyped) {
 }
 
 TEST_F(SampleTools, BufferLatencyFromAPresetOrATypedSize) {
-    app::SamplesWindow& samples = OpenSamples();
+    tool_windows::SamplesWindow& samples = OpenSamples();
     EXPECT_EQ(samples.LatencyShown(), "5.333 ms one way, 10.667 ms round trip");  // 256 at 48 kHz
     QComboBox* buffer = Named<QComboBox>(samples, "Buffer size in samples");
     ASSERT_EQ(buffer->count(), 8);
@@ -166,7 +166,7 @@ TEST_F(SampleTools, BufferLatencyFromAPresetOrATypedSize) {
 
 TEST_F(SampleTools, LoopTempoUseEntersItAsTapTempoDoes) {
     Probe().MnuViewSound()->trigger();
-    app::SamplesWindow& samples = OpenSamples();
+    tool_windows::SamplesWindow& samples = OpenSamples();
     ASSERT_TRUE(Activate(samples));
     EXPECT_EQ(samples.TempoShown(), "120.00 Bpm");  // 96000 samples of 4 beats at 48 kHz
     Retype(Named<QLineEdit>(samples, "Loop length in samples"), "123457");
@@ -185,7 +185,7 @@ TEST_F(SampleTools, LoopTempoUseEntersItAsTapTempoDoes) {
 
 TEST_F(SampleTools, TapTempoDoublesAndHalvesWhatItShowsAndUses) {
     Probe().MnuTapTempo()->trigger();
-    app::TapTempoWindow& tap = *Probe().TapTempo();
+    tool_windows::TapTempoWindow& tap = *Probe().TapTempo();
     ASSERT_TRUE(Activate(tap));
     for (uint64_t ms : {0, 450, 900}) Tap(tap.TapArea(), ms);  // 133.33 Bpm
     QTest::mouseClick(Named<QPushButton>(tap, "Double the tempo"), Qt::LeftButton);
@@ -215,7 +215,7 @@ TEST_F(SampleTools, TapTempoDoublesAndHalvesWhatItShowsAndUses) {
 }
 
 TEST_F(SampleTools, LevelListSumsLiveAndUseTypesTheUncorrelatedSum) {
-    app::LevelSumWindow& levels = OpenLevelSum();
+    tool_windows::LevelSumWindow& levels = OpenLevelSum();
     ASSERT_TRUE(Activate(levels));
     EXPECT_EQ(levels.windowTitle(), "Level Sum");
     EXPECT_EQ(levels.UncorrelatedShown(), "- dB");
@@ -247,7 +247,7 @@ TEST_F(SampleTools, LevelListSumsLiveAndUseTypesTheUncorrelatedSum) {
 }
 
 TEST_F(SampleTools, LevelRowsPasteEditAndRemove) {
-    app::LevelSumWindow& levels = OpenLevelSum();
+    tool_windows::LevelSumWindow& levels = OpenLevelSum();
     levels.PasteLevels("90\n90\nabc\n\n80\t1\n");
     EXPECT_EQ(levels.MessageShown(), "Pasted 3 levels. 1 line was not a level and was left out.");
     ASSERT_EQ(Named<QListWidget>(levels, "Levels")->count(), 3);
@@ -277,7 +277,7 @@ TEST_F(SampleTools, LevelRowsPasteEditAndRemove) {
 }
 
 TEST_F(SampleTools, EqualSourcesAddTenLogOfTheCount) {
-    app::LevelSumWindow& levels = OpenLevelSum();
+    tool_windows::LevelSumWindow& levels = OpenLevelSum();
     EXPECT_EQ(levels.EqualSourcesShown(), "93.01 dB");  // 90 dB twice
     Retype(Named<QLineEdit>(levels, "Number of sources"), "10");
     EXPECT_EQ(levels.EqualSourcesShown(), "100.00 dB");
@@ -286,14 +286,14 @@ TEST_F(SampleTools, EqualSourcesAddTenLogOfTheCount) {
 }
 
 TEST_F(SampleTools, WindowsAreNamedReachableByTabAndCloseWithEscape) {
-    app::DelayTimesWindow& delays = OpenDelayTimes();
+    tool_windows::DelayTimesWindow& delays = OpenDelayTimes();
     ASSERT_TRUE(Activate(delays));
     std::vector<QWidget*> delayControls{Named<QComboBox>(delays, "Sample rate"),
                                         Named<QTableWidget>(delays, "Delay times")};
     for (QPushButton* button : delays.findChildren<QPushButton*>()) delayControls.push_back(button);
     ExpectKeyboardReachable(delays, delayControls);
 
-    app::SamplesWindow& samples = OpenSamples();
+    tool_windows::SamplesWindow& samples = OpenSamples();
     ASSERT_TRUE(Activate(samples));
     ExpectKeyboardReachable(samples, {Named<QComboBox>(samples, "Sample rate"), Named<QLineEdit>(samples, "Length in ms"),
                                       Named<QLineEdit>(samples, "Length in samples"),
@@ -304,7 +304,7 @@ TEST_F(SampleTools, WindowsAreNamedReachableByTabAndCloseWithEscape) {
     QTest::keyClick(Named<QComboBox>(samples, "Buffer size in samples"), Qt::Key_Escape);
     EXPECT_FALSE(samples.isVisible());
 
-    app::LevelSumWindow& levels = OpenLevelSum();
+    tool_windows::LevelSumWindow& levels = OpenLevelSum();
     ASSERT_TRUE(Activate(levels));
     levels.PasteLevels("90\n");
     const auto buttons = levels.findChildren<QPushButton*>();

@@ -5,10 +5,10 @@
 #include <QDoubleSpinBox>
 #include <QSettings>
 
-#include "app/delay_times_window.h"
-#include "app/pitch_window.h"
-#include "app/samples_window.h"
 #include "main_window_fixture.h"
+#include "tool_windows/delay_times_window.h"
+#include "tool_windows/pitch_window.h"
+#include "tool_windows/samples_window.h"
 
 namespace tembrix::testing {
 namespace {

@@ -7,11 +7,11 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "app/delay_times_window.h"
 #include "app/help_window.h"
-#include "app/tap_tempo_window.h"
 #include "engine/key_codes.h"
 #include "main_window_fixture.h"
+#include "tool_windows/delay_times_window.h"
+#include "tool_windows/tap_tempo_window.h"
 
 using namespace tembrix::engine;
 
@@ -20,12 +20,12 @@ namespace {
 
 class ToolWindows : public MainWindowTest {
 protected:
-    app::TapTempoWindow& OpenTapTempo() {
+    tool_windows::TapTempoWindow& OpenTapTempo() {
         Probe().MnuTapTempo()->trigger();
         EXPECT_NE(Probe().TapTempo(), nullptr);
         return *Probe().TapTempo();
     }
-    app::DelayTimesWindow& OpenDelayTimes() {
+    tool_windows::DelayTimesWindow& OpenDelayTimes() {
         Probe().MnuDelayTimes()->trigger();
         EXPECT_NE(Probe().DelayTimes(), nullptr);
         return *Probe().DelayTimes();
@@ -47,7 +47,7 @@ protected:
         press.setTimestamp(ms);
         QApplication::sendEvent(area, &press);
     }
-    static QString Cell(app::DelayTimesWindow& delays, int row, int column) {
+    static QString Cell(tool_windows::DelayTimesWindow& delays, int row, int column) {
         const QTableWidgetItem* item = Named<QTableWidget>(delays, "Delay times")->item(row, column);
         return item ? item->text() : QString();
     }
@@ -55,7 +55,7 @@ protected:
 };
 
 TEST_F(ToolWindows, TapsByMouseAndKeysCountByTheirTimestamps) {
-    app::TapTempoWindow& tap = OpenTapTempo();
+    tool_windows::TapTempoWindow& tap = OpenTapTempo();
     EXPECT_TRUE(tap.isVisible());
     EXPECT_EQ(tap.windowTitle(), "Tap Tempo");
     EXPECT_FALSE(Named<QPushButton>(tap, "Use")->isEnabled());
@@ -113,7 +113,7 @@ TEST_F(ToolWindows, BelongToTheMainWindowWithTheProgramIcon) {
 
 TEST_F(ToolWindows, MainWindowShortcutsStayOutOfTheTapWindow) {
     Keys("12");
-    app::TapTempoWindow& tap = OpenTapTempo();
+    tool_windows::TapTempoWindow& tap = OpenTapTempo();
     tap.activateWindow();
     ASSERT_TRUE(HasKeys(tap));
     QTest::keyClick(tap.TapArea(), Qt::Key_Delete);  // Clear in the main window
@@ -124,7 +124,7 @@ TEST_F(ToolWindows, UseTypesTheTempoInBpmOnTheMusicalPanel) {
     Probe().OptConvGroup().Select(2);  // Hz selected, then the Sound panel
     Keys("2+");
     Probe().MnuViewSound()->trigger();
-    app::TapTempoWindow& tap = OpenTapTempo();
+    tool_windows::TapTempoWindow& tap = OpenTapTempo();
     for (uint64_t ms : {0, 450, 900}) Press(tap.TapArea(), ms);  // 133.333 Bpm
     QTest::mouseClick(Named<QPushButton>(tap, "Use"), Qt::LeftButton);
     EXPECT_EQ(Display(), "133.33");
@@ -139,7 +139,7 @@ TEST_F(ToolWindows, UseTypesTheTempoInBpmOnTheMusicalPanel) {
 TEST_F(ToolWindows, UseWhileAFailureIsShownLeavesTheCalculatorAlone) {
     Keys("1/0=");
     const std::string failure = Display();
-    app::TapTempoWindow& tap = OpenTapTempo();
+    tool_windows::TapTempoWindow& tap = OpenTapTempo();
     Press(tap.TapArea(), 0);
     Press(tap.TapArea(), 600);
     tap.Use();
@@ -152,7 +152,7 @@ TEST_F(ToolWindows, UseWhileAFailureIsShownLeavesTheCalculatorAlone) {
 
 TEST_F(ToolWindows, DelayTableFollowsTheDisplayUnitAndPanelInputs) {
     Keys("120");
-    app::DelayTimesWindow& delays = OpenDelayTimes();
+    tool_windows::DelayTimesWindow& delays = OpenDelayTimes();
     EXPECT_EQ(delays.windowTitle(), "Delay Times");
     EXPECT_EQ(Cell(delays, 2, 0), "1/4");
     EXPECT_EQ(Cell(delays, 2, 1), "500.000");
@@ -187,7 +187,7 @@ TEST_F(ToolWindows, DelayTableFollowsTheDisplayUnitAndPanelInputs) {
 // is then.
 TEST_F(ToolWindows, ClosedDelayTableWaitsForItsReopening) {
     Keys("120");
-    app::DelayTimesWindow& delays = OpenDelayTimes();
+    tool_windows::DelayTimesWindow& delays = OpenDelayTimes();
     EXPECT_EQ(Cell(delays, 2, 1), "500.000");
     delays.close();
     Keys("0");
@@ -204,7 +204,7 @@ TEST_F(ToolWindows, ClosedDelayTableWaitsForItsReopening) {
 
 TEST_F(ToolWindows, CopyGivesTheSelectedCellsOrTheWholeTable) {
     Keys("120");
-    app::DelayTimesWindow& delays = OpenDelayTimes();
+    tool_windows::DelayTimesWindow& delays = OpenDelayTimes();
     Named<QTableWidget>(delays, "Delay times")->setRangeSelected(QTableWidgetSelectionRange(2, 1, 2, 1), true);
     delays.CopySelection();
     EXPECT_EQ(Clipboard()->text(), "500.000");

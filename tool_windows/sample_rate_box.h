@@ -7,7 +7,7 @@
 class QComboBox;
 class QWidget;
 
-namespace tembrix::app {
+namespace tembrix::tool_windows {
 
 QComboBox* MakeSampleRateBox(QWidget* parent, int32_t sampleRateHz);
 // Selects `sampleRateHz` without the box's change signal; a rate the list
@@ -15,4 +15,4 @@ QComboBox* MakeSampleRateBox(QWidget* parent, int32_t sampleRateHz);
 void ShowSampleRate(QComboBox& box, int32_t sampleRateHz);
 int32_t SampleRateAt(const QComboBox& box, int index);
 
-}  // namespace tembrix::app
+}  // namespace tembrix::tool_windows

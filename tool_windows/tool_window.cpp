@@ -1,4 +1,4 @@
-#include "app/tool_window.h"
+#include "tool_windows/tool_window.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <QWindow>
 
-namespace tembrix::app {
+namespace tembrix::tool_windows {
 
 namespace {
 
@@ -127,4 +127,4 @@ void FollowFillStates(QWidget& window) {
         new FillStateFollower(window);
 }
 
-}  // namespace tembrix::app
+}  // namespace tembrix::tool_windows

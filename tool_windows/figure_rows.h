@@ -10,7 +10,7 @@
 
 #include <string>
 
-namespace tembrix::app {
+namespace tembrix::tool_windows {
 
 // What stands in a figure's place while it cannot be had.
 inline const QString kNoFigure = QStringLiteral("\u2013");
@@ -54,4 +54,4 @@ inline QLabel* AddReasonRow(QFormLayout& form, const QString& name) {
     return reason;
 }
 
-}  // namespace tembrix::app
+}  // namespace tembrix::tool_windows

@@ -1,4 +1,4 @@
-#include "app/varispeed_window.h"
+#include "tool_windows/varispeed_window.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -9,11 +9,11 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include "app/figure_rows.h"
+#include "tool_windows/figure_rows.h"
 #include "tools/pitch.h"
 #include "tools/varispeed.h"
 
-namespace tembrix::app {
+namespace tembrix::tool_windows {
 
 VarispeedWindow::VarispeedWindow(std::function<std::string()> readDisplay,
                                  std::function<bool(const engine::Decimal&)> useTempo)
@@ -112,4 +112,4 @@ VarispeedWindow::Shown VarispeedWindow::Figures() const {
             m_PitchSemitones->text(), m_PitchCents->text(), m_NewTempo->text(), m_ShiftMessage->text()};
 }
 
-}  // namespace tembrix::app
+}  // namespace tembrix::tool_windows

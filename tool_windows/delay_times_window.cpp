@@ -1,4 +1,4 @@
-#include "app/delay_times_window.h"
+#include "tool_windows/delay_times_window.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -14,11 +14,11 @@
 
 #include <map>
 
-#include "app/calculator_look.h"
-#include "app/sample_rate_box.h"
+#include "tool_windows/calculator_look.h"
+#include "tool_windows/sample_rate_box.h"
 #include "tools/fixed_places.h"
 
-namespace tembrix::app {
+namespace tembrix::tool_windows {
 
 namespace {
 
@@ -174,4 +174,4 @@ void DelayTimesWindow::CopyTable() {
 
 QString DelayTimesWindow::Caption() const { return m_Caption->text(); }
 
-}  // namespace tembrix::app
+}  // namespace tembrix::tool_windows

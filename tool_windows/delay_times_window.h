@@ -15,7 +15,7 @@ class QComboBox;
 class QLabel;
 class QTableWidget;
 
-namespace tembrix::app {
+namespace tembrix::tool_windows {
 
 class DelayTimesWindow : public QWidget {
     Q_OBJECT
@@ -59,4 +59,4 @@ private:
     QComboBox* m_Rate = nullptr;
 };
 
-}  // namespace tembrix::app
+}  // namespace tembrix::tool_windows

@@ -18,7 +18,7 @@ class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 
-namespace tembrix::app {
+namespace tembrix::tool_windows {
 
 class PitchWindow : public QWidget {
     Q_OBJECT
@@ -78,4 +78,4 @@ private:
     QLabel* m_IntervalSemitones = nullptr;
 };
 
-}  // namespace tembrix::app
+}  // namespace tembrix::tool_windows

@@ -16,7 +16,7 @@ class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 
-namespace tembrix::app {
+namespace tembrix::tool_windows {
 
 class LevelSumWindow : public QWidget {
     Q_OBJECT
@@ -69,4 +69,4 @@ private:
     QLabel* m_Message = nullptr;
 };
 
-}  // namespace tembrix::app
+}  // namespace tembrix::tool_windows

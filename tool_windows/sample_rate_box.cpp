@@ -1,11 +1,11 @@
-#include "app/sample_rate_box.h"
+#include "tool_windows/sample_rate_box.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>
 
 #include "tools/samples.h"
 
-namespace tembrix::app {
+namespace tembrix::tool_windows {
 
 QComboBox* MakeSampleRateBox(QWidget* parent, int32_t sampleRateHz) {
     auto* box = new QComboBox(parent);
@@ -22,4 +22,4 @@ void ShowSampleRate(QComboBox& box, int32_t sampleRateHz) {
 
 int32_t SampleRateAt(const QComboBox& box, int index) { return box.itemData(index).toInt(); }
 
-}  // namespace tembrix::app
+}  // namespace tembrix::tool_windows

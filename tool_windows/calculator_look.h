@@ -6,7 +6,7 @@ class QPalette;
 class QStyle;
 class QWidget;
 
-namespace tembrix::app {
+namespace tembrix::tool_windows {
 
 // Fusion, made once for the program's lifetime.
 QStyle& CalculatorStyle();
@@ -20,4 +20,4 @@ const QPalette& CalculatorPalette();
 // the desktop's style.
 void KeepCalculatorLook(QWidget& window);
 
-}  // namespace tembrix::app
+}  // namespace tembrix::tool_windows

@@ -1,6 +1,6 @@
 // Every figure is shown with its unit; a group whose figures cannot be had
 // shows the reason instead and dashes in their places.
-#include "app/pitch_window.h"
+#include "tool_windows/pitch_window.h"
 
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -12,10 +12,10 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include "app/figure_rows.h"
+#include "tool_windows/figure_rows.h"
 #include "tools/pitch.h"
 
-namespace tembrix::app {
+namespace tembrix::tool_windows {
 
 PitchWindow::PitchWindow(std::function<std::string()> readDisplay, double referencePitchHz,
                          std::function<void(double)> onReferencePitchChanged,
@@ -159,4 +159,4 @@ PitchWindow::Shown PitchWindow::Figures() const {
             m_IntervalSemitones->text()};
 }
 
-}  // namespace tembrix::app
+}  // namespace tembrix::tool_windows

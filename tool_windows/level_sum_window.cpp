@@ -1,6 +1,6 @@
 // Each row keeps its level as a number beside its text, so an edit that
 // does not read as a level can go back to the last good one.
-#include "app/level_sum_window.h"
+#include "tool_windows/level_sum_window.h"
 
 #include <QClipboard>
 #include <QFormLayout>
@@ -18,7 +18,7 @@
 
 #include "tools/level_sum.h"
 
-namespace tembrix::app {
+namespace tembrix::tool_windows {
 
 namespace {
 
@@ -245,4 +245,4 @@ QString LevelSumWindow::InPhaseShown() const { return m_InPhaseSum->text(); }
 QString LevelSumWindow::EqualSourcesShown() const { return m_EqualSum->text(); }
 QString LevelSumWindow::MessageShown() const { return m_Message->text(); }
 
-}  // namespace tembrix::app
+}  // namespace tembrix::tool_windows

@@ -2,7 +2,7 @@
 // takes the keyboard focus, so Space and Enter always tap and never press
 // a button; the buttons answer their Alt mnemonics, and x2 and /2 the
 // calculator's own keys for them, * and /.
-#include "app/tap_tempo_window.h"
+#include "tool_windows/tap_tempo_window.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QShortcut>
 
-namespace tembrix::app {
+namespace tembrix::tool_windows {
 
 namespace {
 
@@ -158,4 +158,4 @@ QString TapTempoWindow::TempoShown() const { return m_Tempo->text(); }
 QString TapTempoWindow::TapsShown() const { return m_Count->text(); }
 QString TapTempoWindow::MessageShown() const { return m_Message->text(); }
 
-}  // namespace tembrix::app
+}  // namespace tembrix::tool_windows

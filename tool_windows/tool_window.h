@@ -8,7 +8,7 @@
 
 class QWidget;
 
-namespace tembrix::app {
+namespace tembrix::tool_windows {
 
 // The program's icon, one picture per size of the rendered icon set, so a
 // task bar or a scaled screen gets a rendering of its own size.
@@ -35,4 +35,4 @@ void AdoptToolWindow(QWidget& tool, QWidget& owner);
 // confirmed the normal state.
 void FollowFillStates(QWidget& window);
 
-}  // namespace tembrix::app
+}  // namespace tembrix::tool_windows

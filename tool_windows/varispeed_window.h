@@ -17,7 +17,7 @@ class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 
-namespace tembrix::app {
+namespace tembrix::tool_windows {
 
 class VarispeedWindow : public QWidget {
     Q_OBJECT
@@ -64,4 +64,4 @@ private:
     QPushButton* m_Use = nullptr;
 };
 
-}  // namespace tembrix::app
+}  // namespace tembrix::tool_windows

@@ -1,6 +1,6 @@
 // Each figure is worked out again from the boxes on every edit; the boxes
 // keep what was typed, so nothing drifts through repeated rounding.
-#include "app/samples_window.h"
+#include "tool_windows/samples_window.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -11,11 +11,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/figure_rows.h"
-#include "app/sample_rate_box.h"
+#include "tool_windows/figure_rows.h"
+#include "tool_windows/sample_rate_box.h"
 #include "tools/samples.h"
 
-namespace tembrix::app {
+namespace tembrix::tool_windows {
 
 namespace {
 
@@ -137,4 +137,4 @@ QString SamplesWindow::LengthMessage() const { return m_LengthMessage->text(); }
 QString SamplesWindow::LatencyShown() const { return m_Latency->text(); }
 QString SamplesWindow::TempoShown() const { return m_Tempo->text(); }
 
-}  // namespace tembrix::app
+}  // namespace tembrix::tool_windows

@@ -18,7 +18,7 @@ class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 
-namespace tembrix::app {
+namespace tembrix::tool_windows {
 
 class SamplesWindow : public QWidget {
     Q_OBJECT
@@ -65,4 +65,4 @@ private:
     QPushButton* m_Use = nullptr;
 };
 
-}  // namespace tembrix::app
+}  // namespace tembrix::tool_windows

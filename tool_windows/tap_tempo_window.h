@@ -13,7 +13,7 @@
 class QLabel;
 class QPushButton;
 
-namespace tembrix::app {
+namespace tembrix::tool_windows {
 
 class TapTempoWindow : public QWidget {
     Q_OBJECT
@@ -51,4 +51,4 @@ private:
     QPushButton* m_Halve = nullptr;
 };
 
-}  // namespace tembrix::app
+}  // namespace tembrix::tool_windows

@@ -5,7 +5,7 @@
 // window keeps one look everywhere, Fusion on a light palette. The other
 // windows keep the desktop's: the About box paints a picture of its own, and
 // the layouts of help and the Mode tools follow their contents.
-#include "app/calculator_look.h"
+#include "tool_windows/calculator_look.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -14,7 +14,7 @@
 #include <QStyleFactory>
 #include <QWidget>
 
-namespace tembrix::app {
+namespace tembrix::tool_windows {
 
 QStyle& CalculatorStyle() {
     // Parented to the application, which outlives every window using it.
@@ -45,4 +45,4 @@ void KeepCalculatorLook(QWidget& window) {
     }
 }
 
-}  // namespace tembrix::app
+}  // namespace tembrix::tool_windows
