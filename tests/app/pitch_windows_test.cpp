@@ -82,17 +82,6 @@ TEST_F(PitchWindows, ReferencePitchMovesEveryFigureAndIsReported) {
     EXPECT_EQ(Probe().ReferencePitchHz(), 400.0);
 }
 
-// The reference pitch is written with a point under any language, as every
-// other number of the program is.
-TEST_F(PitchWindows, ReferencePitchIgnoresTheDesktopLanguage) {
-    const QLocale before;
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    tool_windows::PitchWindow& pitch = OpenPitch();
-    QLocale::setDefault(before);
-    Named<QDoubleSpinBox>(pitch, "Reference pitch A4 in Hz")->setValue(442.5);
-    EXPECT_EQ(Named<QDoubleSpinBox>(pitch, "Reference pitch A4 in Hz")->text(), "442.5 Hz");
-}
-
 TEST_F(PitchWindows, UseEntersTheNoteInHzOnTheMusicalPanel) {
     Probe().OptConvGroup().Select(0);
     Keys("2+");

@@ -13,6 +13,7 @@
 #include <QTableWidget>
 
 #include "main_window_fixture.h"
+#include "tests/tool_windows/tool_window_fixture.h"
 #include "tool_windows/delay_times_window.h"
 #include "tool_windows/level_sum_window.h"
 #include "tool_windows/samples_window.h"
@@ -41,11 +42,6 @@ protected:
     tool_windows::DelayTimesWindow& OpenDelayTimes() {
         Probe().MnuDelayTimes()->trigger();
         return *Probe().DelayTimes();
-    }
-    static void Retype(QLineEdit* box, const QString& text) {
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Backspace);
-        QTest::keyClicks(box, text);
     }
     static QString Cell(tool_windows::DelayTimesWindow& delays, int row, int column) {
         const QTableWidgetItem* item = Named<QTableWidget>(delays, "Delay times")->item(row, column);
@@ -128,42 +124,6 @@ TEST_F(SampleTools, SampleRateIsSharedByDelayTimesAndSamples) {
     EXPECT_EQ(Cell(delays, 2, 7), "96000.00");
 }
 
-TEST_F(SampleTools, LengthsFollowWhicheverBoxWasTyped) {
-    tool_windows::SamplesWindow& samples = OpenSamples();
-    Retype(Named<QLineEdit>(samples, "Length in ms"), "500");
-    EXPECT_EQ(Named<QLineEdit>(samples, "Length in samples")->text(), "24000.00");
-    Retype(Named<QLineEdit>(samples, "Length in samples"), "441");
-    EXPECT_EQ(Named<QLineEdit>(samples, "Length in ms")->text(), "9.188");  // 441000 / 48000 = 9.1875
-    QComboBox* const rate = Named<QComboBox>(samples, "Sample rate");
-    rate->setCurrentIndex(rate->findText("44.1 kHz"));
-    EXPECT_EQ(Named<QLineEdit>(samples, "Length in ms")->text(), "10.000");  // the samples stay as typed
-    EXPECT_EQ(Named<QLineEdit>(samples, "Length in samples")->text(), "441");
-
-    Retype(Named<QLineEdit>(samples, "Length in ms"), "ten");
-    EXPECT_EQ(Named<QLineEdit>(samples, "Length in samples")->text(), "");
-    EXPECT_EQ(samples.LengthMessage(), "The length in ms is not a number.");
-    Retype(Named<QLineEdit>(samples, "Length in ms"), "10");
-    EXPECT_EQ(Named<QLineEdit>(samples, "Length in samples")->text(), "441.00");
-    EXPECT_EQ(samples.LengthMessage(), "");
-}
-
-TEST_F(SampleTools, BufferLatencyFromAPresetOrATypedSize) {
-    tool_windows::SamplesWindow& samples = OpenSamples();
-    EXPECT_EQ(samples.LatencyShown(), "5.333 ms one way, 10.667 ms round trip");  // 256 at 48 kHz
-    QComboBox* buffer = Named<QComboBox>(samples, "Buffer size in samples");
-    ASSERT_EQ(buffer->count(), 8);
-    EXPECT_EQ(buffer->itemText(0), "32");
-    EXPECT_EQ(buffer->itemText(7), "4096");
-    buffer->setCurrentIndex(7);
-    EXPECT_EQ(samples.LatencyShown(), "85.333 ms one way, 170.667 ms round trip");
-    buffer->lineEdit()->selectAll();
-    QTest::keyClicks(buffer->lineEdit(), "100");
-    EXPECT_EQ(samples.LatencyShown(), "2.083 ms one way, 4.167 ms round trip");
-    buffer->lineEdit()->selectAll();
-    QTest::keyClicks(buffer->lineEdit(), "0");
-    EXPECT_EQ(samples.LatencyShown(), "The buffer size must be greater than 0.");
-}
-
 TEST_F(SampleTools, LoopTempoUseEntersItAsTapTempoDoes) {
     Probe().MnuViewSound()->trigger();
     tool_windows::SamplesWindow& samples = OpenSamples();
@@ -244,45 +204,6 @@ TEST_F(SampleTools, LevelListSumsLiveAndUseTypesTheUncorrelatedSum) {
     EXPECT_TRUE(FocusIsBackOnTheCalculator());
     Keys("=");
     EXPECT_EQ(Display(), "95.01");
-}
-
-TEST_F(SampleTools, LevelRowsPasteEditAndRemove) {
-    tool_windows::LevelSumWindow& levels = OpenLevelSum();
-    levels.PasteLevels("90\n90\nabc\n\n80\t1\n");
-    EXPECT_EQ(levels.MessageShown(), "Pasted 3 levels. 1 line was not a level and was left out.");
-    ASSERT_EQ(Named<QListWidget>(levels, "Levels")->count(), 3);
-    EXPECT_EQ(Named<QListWidget>(levels, "Levels")->item(2)->text(), "80 dB");
-    EXPECT_EQ(levels.UncorrelatedShown(), "93.22 dB");  // 10 log10(2e9 + 1e8) = 93.2222
-
-    // An edit that is no level gives the row its last level back.
-    Named<QListWidget>(levels, "Levels")->item(2)->setText("quiet");
-    EXPECT_EQ(Named<QListWidget>(levels, "Levels")->item(2)->text(), "80 dB");
-    EXPECT_EQ(levels.MessageShown(), "\"quiet\" is not a level in dB.");
-    Named<QListWidget>(levels, "Levels")->item(2)->setText("-3.5db");
-    EXPECT_EQ(Named<QListWidget>(levels, "Levels")->item(2)->text(), "-3.5 dB");
-    EXPECT_EQ(levels.UncorrelatedShown(), "93.01 dB");  // -3.5 dB adds 0.0000000019
-
-    ASSERT_TRUE(Activate(levels));
-    Named<QListWidget>(levels, "Levels")->setFocus();
-    Named<QListWidget>(levels, "Levels")->setCurrentRow(0);
-    QTest::keyClick(Named<QListWidget>(levels, "Levels"), Qt::Key_Delete);
-    EXPECT_EQ(levels.Levels(), (std::vector<double>{90, -3.5}));
-    QGuiApplication::clipboard()->setText("70\n");
-    QTest::keyClick(Named<QListWidget>(levels, "Levels"), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(levels.Levels(), (std::vector<double>{90, -3.5, 70}));
-    levels.ClearLevels();
-    EXPECT_EQ(levels.UncorrelatedShown(), "- dB");
-    levels.PasteLevels("none here");
-    EXPECT_EQ(levels.MessageShown(), "The clipboard holds no levels. 1 line was not a level and was left out.");
-}
-
-TEST_F(SampleTools, EqualSourcesAddTenLogOfTheCount) {
-    tool_windows::LevelSumWindow& levels = OpenLevelSum();
-    EXPECT_EQ(levels.EqualSourcesShown(), "93.01 dB");  // 90 dB twice
-    Retype(Named<QLineEdit>(levels, "Number of sources"), "10");
-    EXPECT_EQ(levels.EqualSourcesShown(), "100.00 dB");
-    Retype(Named<QLineEdit>(levels, "Number of sources"), "0");
-    EXPECT_EQ(levels.EqualSourcesShown(), "The number of sources must be a whole number from 1 to 1000000000.");
 }
 
 TEST_F(SampleTools, WindowsAreNamedReachableByTabAndCloseWithEscape) {

@@ -1,4 +1,5 @@
-// The Mode menu's Tap Tempo and Delay Times windows on a real main window.
+// The Mode menu's Tap Tempo and Delay Times windows on a real main window:
+// what they enter on it, what they follow of it, and how they belong to it.
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -10,6 +11,7 @@
 #include "app/help_window.h"
 #include "engine/key_codes.h"
 #include "main_window_fixture.h"
+#include "tests/tool_windows/tool_window_fixture.h"
 #include "tool_windows/delay_times_window.h"
 #include "tool_windows/tap_tempo_window.h"
 
@@ -30,51 +32,12 @@ protected:
         EXPECT_NE(Probe().DelayTimes(), nullptr);
         return *Probe().DelayTimes();
     }
-    // Input events sent at once, each with its own timestamp: the tempo
-    // must come from the timestamps.
-    static void Press(QWidget* area, uint64_t ms, QEvent::Type type = QEvent::MouseButtonPress) {
-        const QPointF at(20, 20);
-        QMouseEvent press(type, at, area->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        press.setTimestamp(ms);
-        QApplication::sendEvent(area, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, area->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        release.setTimestamp(ms + 40);
-        QApplication::sendEvent(area, &release);
-    }
-    static void Key(QWidget* area, Qt::Key key, uint64_t ms, bool autoRepeat = false) {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), autoRepeat);
-        press.setTimestamp(ms);
-        QApplication::sendEvent(area, &press);
-    }
     static QString Cell(tool_windows::DelayTimesWindow& delays, int row, int column) {
         const QTableWidgetItem* item = Named<QTableWidget>(delays, "Delay times")->item(row, column);
         return item ? item->text() : QString();
     }
     QClipboard* Clipboard() { return QGuiApplication::clipboard(); }
 };
-
-TEST_F(ToolWindows, TapsByMouseAndKeysCountByTheirTimestamps) {
-    tool_windows::TapTempoWindow& tap = OpenTapTempo();
-    EXPECT_TRUE(tap.isVisible());
-    EXPECT_EQ(tap.windowTitle(), "Tap Tempo");
-    EXPECT_FALSE(Named<QPushButton>(tap, "Use")->isEnabled());
-    Press(tap.TapArea(), 1000);
-    EXPECT_EQ(tap.TapsShown(), "1 tap: tap again");
-    Press(tap.TapArea(), 1500);
-    Press(tap.TapArea(), 2000);
-    Press(tap.TapArea(), 2000, QEvent::MouseButtonDblClick);  // the same press again
-    EXPECT_EQ(tap.TempoShown(), "120.0 Bpm");
-    EXPECT_EQ(tap.TapsShown(), "3 taps");
-    Key(tap.TapArea(), Qt::Key_Space, 2500);
-    Key(tap.TapArea(), Qt::Key_Return, 3000);
-    Key(tap.TapArea(), Qt::Key_T, 3500);
-    Key(tap.TapArea(), Qt::Key_T, 3600, true);  // a held key repeating
-    Key(tap.TapArea(), Qt::Key_X, 3700);        // not a tap key
-    EXPECT_EQ(tap.TapsShown(), "6 taps");
-    EXPECT_EQ(tap.TempoShown(), "120.0 Bpm");
-    EXPECT_TRUE(Named<QPushButton>(tap, "Use")->isEnabled());
-}
 
 // Choosing a tool again brings back its window, also from the task bar.
 TEST_F(ToolWindows, ChoosingAToolAgainRestoresItsMinimizedWindow) {
@@ -125,7 +88,7 @@ TEST_F(ToolWindows, UseTypesTheTempoInBpmOnTheMusicalPanel) {
     Keys("2+");
     Probe().MnuViewSound()->trigger();
     tool_windows::TapTempoWindow& tap = OpenTapTempo();
-    for (uint64_t ms : {0, 450, 900}) Press(tap.TapArea(), ms);  // 133.333 Bpm
+    for (uint64_t ms : {0, 450, 900}) PressAt(tap.TapArea(), ms);  // 133.333 Bpm
     QTest::mouseClick(Named<QPushButton>(tap, "Use"), Qt::LeftButton);
     EXPECT_EQ(Display(), "133.33");
     EXPECT_TRUE(Probe().MnuViewMusical()->isChecked());
@@ -140,8 +103,8 @@ TEST_F(ToolWindows, UseWhileAFailureIsShownLeavesTheCalculatorAlone) {
     Keys("1/0=");
     const std::string failure = Display();
     tool_windows::TapTempoWindow& tap = OpenTapTempo();
-    Press(tap.TapArea(), 0);
-    Press(tap.TapArea(), 600);
+    PressAt(tap.TapArea(), 0);
+    PressAt(tap.TapArea(), 600);
     tap.Use();
     EXPECT_EQ(Display(), failure);
     EXPECT_FALSE(tap.MessageShown().isEmpty());
