@@ -67,7 +67,8 @@ void OpenTool(std::unique_ptr<Tool>& tool, QWidget& owner, Make make) {
 
 void FrmCalculator::MnuTapTempoClick() {
     OpenTool(m_TapTempoWindow, *this, [this] {
-        return std::make_unique<tool_windows::TapTempoWindow>([this](const engine::Decimal& bpm) { return OnUseTempo(bpm); });
+        return std::make_unique<tool_windows::TapTempoWindow>(
+            [this](const engine::Decimal& bpm) { return OnUseTempo(bpm); });
     });
 }
 
@@ -77,7 +78,7 @@ void FrmCalculator::MnuDelayTimesClick() {
             [this] {
                 const engine::CalculatorState& s = m_Calc.state();
                 return tools::DelaySource{m_Display.GetDisplayText(), s.g_SumConversion, TxtValue(0)->Text(),
-                                            TxtValue(1)->Text(), s.m_NoteType};
+                                          TxtValue(1)->Text(), s.m_NoteType};
             },
             SampleRate(), [this](int32_t hz) { OnSampleRateChanged(hz); });
     });
@@ -94,21 +95,24 @@ void FrmCalculator::MnuPitchClick() {
 
 void FrmCalculator::MnuVarispeedClick() {
     OpenTool(m_VarispeedWindow, *this, [this] {
-        return std::make_unique<tool_windows::VarispeedWindow>([this] { return m_Display.GetDisplayText(); },
-                                                 [this](const engine::Decimal& bpm) { return OnUseTempo(bpm); });
+        return std::make_unique<tool_windows::VarispeedWindow>(
+            [this] { return m_Display.GetDisplayText(); },
+            [this](const engine::Decimal& bpm) { return OnUseTempo(bpm); });
     });
 }
 
 void FrmCalculator::MnuSamplesClick() {
     OpenTool(m_SamplesWindow, *this, [this] {
-        return std::make_unique<tool_windows::SamplesWindow>(SampleRate(), [this](int32_t hz) { OnSampleRateChanged(hz); },
-                                               [this](const engine::Decimal& bpm) { return OnUseTempo(bpm); });
+        return std::make_unique<tool_windows::SamplesWindow>(
+            SampleRate(), [this](int32_t hz) { OnSampleRateChanged(hz); },
+            [this](const engine::Decimal& bpm) { return OnUseTempo(bpm); });
     });
 }
 
 void FrmCalculator::MnuLevelSumClick() {
-    OpenTool(m_LevelSumWindow, *this,
-             [this] { return std::make_unique<tool_windows::LevelSumWindow>([this](double db) { return OnUseLevel(db); }); });
+    OpenTool(m_LevelSumWindow, *this, [this] {
+        return std::make_unique<tool_windows::LevelSumWindow>([this](double db) { return OnUseLevel(db); });
+    });
 }
 
 // The window that chose the rate shows it already; the other follows.

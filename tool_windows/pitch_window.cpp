@@ -119,7 +119,7 @@ void PitchWindow::ShowPitch() {
     m_NoteName->setText(read ? QString::fromStdString(r.note) : kNoFigure);
     m_Midi->setText(!read ? kNoFigure
                     : tools::IsMidiNumber(r.midi) ? QString::number(r.midi)
-                                                    : QString("none (outside 0 to 127)"));
+                                                  : QString("none (outside 0 to 127)"));
     m_Cents->setText(WithUnit(r.cents, "cents"));
     m_NoteHz->setText(WithUnit(r.noteHz, "Hz"));
     m_Period->setText(WithUnit(r.periodMs, "ms"));

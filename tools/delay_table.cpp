@@ -73,8 +73,8 @@ DelayTable DelayTableForBpm(const engine::Decimal& bpm, int32_t sampleRateHz) {
 DelayTable DelayTableFor(const DelaySource& source) {
     if (!engine::ParseDecimal(source.displayText).ok()) return Reason("The display does not show a number.");
     if (source.unit != kBpm && source.unit != kSeconds && source.unit != kHz) {
-        const std::string_view unit =
-            source.unit >= 0 && source.unit < static_cast<int32_t>(convert::kUnits.size()) ? convert::kUnits[source.unit].caption : "?";
+        const bool known = source.unit >= 0 && source.unit < static_cast<int32_t>(convert::kUnits.size());
+        const std::string_view unit = known ? convert::kUnits[source.unit].caption : "?";
         return Reason("The display shows a value in " + std::string(unit) + ", not a tempo.");
     }
     engine::Result<convert::ConversionInputs> in =

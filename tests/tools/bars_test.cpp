@@ -251,7 +251,7 @@ TEST(LoopTempo, RefusesLengthsNotAboveZeroAndTemposThatRoundToZero) {
     EXPECT_EQ(tools::TempoOfLoop({Dec("0"), LengthUnit::Seconds, 0}, oneBeat).reason,
               "The loop length must be greater than 0.");
     EXPECT_EQ(tools::TempoOfLoop({Dec("0.0000000000000000000000000001"), LengthUnit::Seconds, 0},
-                                   {Dec("10000000000000000000000"), {}, {4, 4}, Q})
+                                 {Dec("10000000000000000000000"), {}, {4, 4}, Q})
                   .reason,
               "The tempo is out of range.");
 }
