@@ -64,16 +64,9 @@ MetronomeSettings Clamped(MetronomeSettings s) {
 
 }  // namespace
 
-float LevelGain(double levelDb) {
-    const double gain = std::pow(10.0, std::clamp(levelDb, kMinLevelDb, kMaxLevelDb) / 20.0);
-    float f = static_cast<float>(gain);
-    if (static_cast<double>(f) > gain) f = std::nextafter(f, 0.0f);
-    return f;
-}
-
 ClickGenerator::ClickGenerator(uint32_t rate, const MetronomeSettings& settings, double levelDb)
-    : rate_(rate), level_(LevelGain(levelDb)) {
-    for (int k = 0; k < 3; ++k) shapes_[k] = MakeShape(kShapes[k], rate);
+    : rate_(ClampedRate(rate)), level_(LevelGain(levelDb)) {
+    for (int k = 0; k < 3; ++k) shapes_[k] = MakeShape(kShapes[k], rate_);
     Anchor(Clamped(settings), 0, 0);
 }
 

@@ -18,6 +18,7 @@
 #include <span>
 #include <vector>
 
+#include "sound/levels.h"
 #include "sound/tempo.h"
 
 namespace tembrix::sound {
@@ -27,8 +28,6 @@ enum class ClickKind { Accent, Beat, Subdivision };
 inline constexpr int kMaxBeatsPerBar = 16;
 inline constexpr int kMaxSubdivision = 4;
 inline constexpr double kDefaultClickLevelDb = -12.0;
-inline constexpr double kMinLevelDb = -60.0;
-inline constexpr double kMaxLevelDb = 0.0;
 
 struct MetronomeSettings {
     Tempo tempo;
@@ -44,13 +43,9 @@ struct Click {
     ClickKind kind = ClickKind::Accent;
 };
 
-// The largest float not above 10^(dB/20), dB clamped to -60 to 0: a gain
-// that no rounding takes past the level it stands for.
-float LevelGain(double levelDb);
-
 class ClickGenerator {
 public:
-    // Out-of-range beats or subdivision are clamped; rate in Hz, 8000 up.
+    // Out-of-range beats, subdivision or rate (levels.h) are held to their range.
     ClickGenerator(uint32_t rate, const MetronomeSettings& settings, double levelDb = kDefaultClickLevelDb);
 
     // From the next beat on (at once, when no click has sounded yet).

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "sound/clicks.h"
 
 namespace tembrix::sound {
 namespace {
@@ -47,9 +46,9 @@ float Rise(uint64_t done, uint64_t fade) {
 uint64_t FadeSamples(uint32_t rate) { return std::max<uint64_t>(1, (uint64_t{rate} + 50) / 100); }
 
 ToneGenerator::ToneGenerator(uint32_t rate, double hz, double levelDb)
-    : step_(static_cast<uint64_t>(std::ldexp(std::clamp(hz, kMinToneHz, kMaxToneHz) / rate, 64))),
+    : step_(static_cast<uint64_t>(std::ldexp(std::clamp(hz, kMinToneHz, kMaxToneHz) / ClampedRate(rate), 64))),
       level_(LevelGain(levelDb)),
-      fade_(FadeSamples(rate)) {
+      fade_(FadeSamples(ClampedRate(rate))) {
     Table();  // built here, never in Render
 }
 

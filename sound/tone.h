@@ -13,6 +13,8 @@
 #include <limits>
 #include <span>
 
+#include "sound/levels.h"
+
 namespace tembrix::sound {
 
 inline constexpr double kMinToneHz = 20.0;
@@ -24,7 +26,8 @@ uint64_t FadeSamples(uint32_t rate);
 
 class ToneGenerator {
 public:
-    // hz clamped to 20 Hz to 20 kHz, the level to -60 to 0 dBFS.
+    // hz held to 20 Hz to 20 kHz, the level to -60 to 0 dBFS, the rate to
+    // the range of levels.h.
     ToneGenerator(uint32_t rate, double hz, double levelDb = kDefaultToneLevelDb);
 
     void Render(std::span<float> out);

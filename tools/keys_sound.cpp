@@ -61,8 +61,9 @@ constexpr std::string_view kRateRange = "the rate must be a whole number of Hz f
 // round(seconds * rate), halves up, or nullopt when it is no sample at all.
 std::optional<uint64_t> ToneSamples(const Decimal& seconds, uint32_t rate) {
     const engine::DecimalResult product = engine::Multiply(seconds, Decimal::FromInt(rate));
+    if (!product.ok()) return std::nullopt;
     const engine::DecimalResult half = engine::Add(product.value, Decimal::FromParts(false, 5, 1));
-    if (!product.ok() || !half.ok()) return std::nullopt;
+    if (!half.ok()) return std::nullopt;
     const engine::Result<int32_t> samples = engine::ToInt32(engine::Floor(half.value));
     if (!samples.ok() || samples.value < 1) return std::nullopt;
     return static_cast<uint64_t>(samples.value);

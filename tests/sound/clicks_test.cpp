@@ -143,6 +143,16 @@ TEST(ClickBlocks, AnyBlockSizesRenderTheSameStream) {
     EXPECT_EQ(a, b);
 }
 
+// A rate of 0 would put every click on sample 0, for ever.
+TEST(ClickBlocks, ARateOutOfRangeIsHeldToTheRange) {
+    ClickGenerator none(0, Settings("120")), slowest(8000, Settings("120"));
+    std::vector<float> a(20000), b(a.size());
+    none.Render(a);
+    slowest.Render(b);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(none.next().sample, 20000u);  // beat 5, a beat being 4000 samples at 8 kHz
+}
+
 // A change while playing, made after `changeAt` samples.
 struct ChangeCase {
     const char* name;

@@ -148,6 +148,12 @@ TEST(ToneStop, StopAtAFutureSampleEndsSilentAtItsFadesEnd) {
     EXPECT_EQ(Peak(out.data() + 10441, 12000 - 10441), 0.0);
 }
 
+TEST(ToneRate, ARateOfZeroIsHeldToTheLowest) {
+    ToneGenerator none(0, 440.0), slowest(8000, 440.0);
+    EXPECT_EQ(Next(none, 8000), Next(slowest, 8000));
+    EXPECT_EQ(none.step(), slowest.step());
+}
+
 // Every level from -60 to 0 dBFS, out-of-range ones held to the range: no
 // sample past it, and the tone reaches it.
 TEST(ToneLevel, NoSampleGoesPastTheLevel) {
