@@ -193,11 +193,13 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"JustAfterABeat", Settings("120"), 24001, Settings("60"),
                    {{0, K::Accent}, {24000, K::Beat}, {48000, K::Beat}, {96000, K::Beat}, {144000, K::Accent},
                     {192000, K::Beat}}},
-        // The beat's remaining subdivision keeps the old tempo.
-        ChangeCase{"WithinASubdividedBeat", Settings("120", 4, 2), 30000, Settings("60", 4, 2),
-                   {{0, K::Accent}, {12000, K::Subdivision}, {24000, K::Beat}, {36000, K::Subdivision},
-                    {48000, K::Beat}, {72000, K::Subdivision}, {96000, K::Beat}, {120000, K::Subdivision},
-                    {144000, K::Accent}, {168000, K::Subdivision}, {192000, K::Beat}}},
+        // The beat's remaining subdivisions keep the old tempo: in threes a
+        // click is 8000 samples at 120 Bpm and 16000 at 60.
+        ChangeCase{"WithinASubdividedBeat", Settings("120", 4, 3), 24001, Settings("60", 4, 3),
+                   {{0, K::Accent}, {8000, K::Subdivision}, {16000, K::Subdivision}, {24000, K::Beat},
+                    {32000, K::Subdivision}, {40000, K::Subdivision}, {48000, K::Beat}, {64000, K::Subdivision},
+                    {80000, K::Subdivision}, {96000, K::Beat}, {112000, K::Subdivision}, {128000, K::Subdivision},
+                    {144000, K::Accent}, {160000, K::Subdivision}, {176000, K::Subdivision}, {192000, K::Beat}}},
         // Beat 4 of a 4 bar is past the end of a 3 bar: a new bar starts there.
         ChangeCase{"ShorterBar", Settings("120"), 50000, Settings("120", 3),
                    {{0, K::Accent}, {24000, K::Beat}, {48000, K::Beat}, {72000, K::Accent}, {96000, K::Beat},
