@@ -13,6 +13,9 @@ namespace tembrix::sound {
 inline constexpr uint32_t kMinFileRate = 44100;
 inline constexpr uint32_t kMaxFileRate = 192000;
 
+// Both files hold their rate to 44.1 to 192 kHz, and the click track its
+// settings to their ranges (clicks.h), as the metronome would play them.
+
 struct ClickTrack {
     MetronomeSettings settings;
     uint64_t bars = 1;

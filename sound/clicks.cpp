@@ -56,18 +56,19 @@ std::vector<float> MakeShape(const ShapeSpec& spec, uint32_t rate) {
     return shape;
 }
 
-MetronomeSettings Clamped(MetronomeSettings s) {
+}  // namespace
+
+MetronomeSettings ClampedSettings(MetronomeSettings s) {
+    s.tempo = ClampedTempo(s.tempo);
     s.beatsPerBar = std::clamp(s.beatsPerBar, 1, kMaxBeatsPerBar);
     s.subdivision = std::clamp(s.subdivision, 1, kMaxSubdivision);
     return s;
 }
 
-}  // namespace
-
 ClickGenerator::ClickGenerator(uint32_t rate, const MetronomeSettings& settings, double levelDb)
     : rate_(ClampedRate(rate)), level_(LevelGain(levelDb)) {
     for (int k = 0; k < 3; ++k) shapes_[k] = MakeShape(kShapes[k], rate_);
-    Anchor(Clamped(settings), 0, 0);
+    Anchor(ClampedSettings(settings), 0, 0);
 }
 
 void ClickGenerator::Anchor(const MetronomeSettings& settings, uint64_t sample, int beat) {
@@ -95,9 +96,9 @@ Click ClickGenerator::ClickAt(uint64_t runIndex) const {
 void ClickGenerator::Change(const MetronomeSettings& settings) {
     // A beat that has not sounded yet is where the new run starts.
     if (next_.part == 0)
-        Anchor(Clamped(settings), next_.sample, next_.beat);
+        Anchor(ClampedSettings(settings), next_.sample, next_.beat);
     else
-        pending_ = Clamped(settings);
+        pending_ = ClampedSettings(settings);
 }
 
 void ClickGenerator::SetLevel(double levelDb) { level_ = LevelGain(levelDb); }

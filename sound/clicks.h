@@ -43,9 +43,13 @@ struct Click {
     ClickKind kind = ClickKind::Accent;
 };
 
+// The settings held to their ranges: the tempo to 20 to 400 Bpm, the beats
+// to 1 to 16, the subdivision to 1 to 4.
+MetronomeSettings ClampedSettings(MetronomeSettings settings);
+
 class ClickGenerator {
 public:
-    // Out-of-range beats, subdivision or rate (levels.h) are held to their range.
+    // Out-of-range settings and rates (levels.h) are held to their ranges.
     ClickGenerator(uint32_t rate, const MetronomeSettings& settings, double levelDb = kDefaultClickLevelDb);
 
     // From the next beat on (at once, when no click has sounded yet).

@@ -22,6 +22,14 @@ std::optional<Tempo> ParseTempo(std::string_view text) {
     return Tempo{numerator / common, denominator / common};
 }
 
+Tempo ClampedTempo(const Tempo& tempo) {
+    const uint128 numerator = tempo.numerator;
+    const uint128 denominator = tempo.denominator;
+    if (denominator == 0 || numerator < denominator * kMinTempoBpm) return Tempo{kMinTempoBpm, 1};
+    if (numerator > denominator * kMaxTempoBpm) return Tempo{kMaxTempoBpm, 1};
+    return tempo;
+}
+
 double TempoBpm(const Tempo& tempo) {
     return static_cast<double>(tempo.numerator) / static_cast<double>(tempo.denominator);
 }

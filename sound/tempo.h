@@ -32,13 +32,17 @@ inline constexpr int kTempoPlaces = 9;
 // number or a tempo outside 20 to 400 Bpm.
 std::optional<Tempo> ParseTempo(std::string_view text);
 
+// The tempo held to 20 to 400 Bpm; a tempo with no denominator is the slowest.
+Tempo ClampedTempo(const Tempo& tempo);
+
 // The tempo's Bpm, for display and for the tests' own arithmetic.
 double TempoBpm(const Tempo& tempo);
 
 // round(clicks * 60 * rate / (tempo * perBeat)), halves rounded up: the
 // first sample of click `clicks` counted from a beat at sample 0, with
 // `perBeat` clicks a beat; also the length of `clicks` clicks. Exact for
-// every clicks below 2^59 (ages of clicks) and every rate below 2^32.
+// every clicks below 2^59 (ages of clicks), every rate below 2^32 and
+// every denominator up to 10^9 (ParseTempo's).
 uint64_t ClickSample(uint64_t clicks, const Tempo& tempo, uint32_t perBeat, uint32_t rate);
 
 }  // namespace tembrix::sound

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <numbers>
 
-
 namespace tembrix::sound {
 namespace {
 
@@ -41,12 +40,19 @@ float Rise(uint64_t done, uint64_t fade) {
     return std::min(s * s, 1.0f);
 }
 
+// hz / rate of a cycle a sample, as a fraction of 2^64; at most half a
+// cycle, which also keeps the conversion within 64 bits.
+uint64_t PhaseStep(uint32_t rate, double hz) {
+    const double cycles = std::min(std::clamp(hz, kMinToneHz, kMaxToneHz) / rate, 0.5);
+    return static_cast<uint64_t>(std::ldexp(cycles, 64));
+}
+
 }  // namespace
 
 uint64_t FadeSamples(uint32_t rate) { return std::max<uint64_t>(1, (uint64_t{rate} + 50) / 100); }
 
 ToneGenerator::ToneGenerator(uint32_t rate, double hz, double levelDb)
-    : step_(static_cast<uint64_t>(std::ldexp(std::clamp(hz, kMinToneHz, kMaxToneHz) / ClampedRate(rate), 64))),
+    : step_(PhaseStep(ClampedRate(rate), hz)),
       level_(LevelGain(levelDb)),
       fade_(FadeSamples(ClampedRate(rate))) {
     Table();  // built here, never in Render
@@ -54,13 +60,14 @@ ToneGenerator::ToneGenerator(uint32_t rate, double hz, double levelDb)
 
 void ToneGenerator::StopAt(uint64_t sample) { stopAt_ = std::min(stopAt_, std::max(sample, position_)); }
 
-// The lesser of the fade-in and the fade-out, so that a stop during the
-// fade-in carries on down from where the tone had got to.
+// The fade-in, then from the stop the fade-out scaled by where the
+// fade-in had got to, so that a stop during the fade-in goes down from
+// there at once.
 float ToneGenerator::Envelope(uint64_t n) const {
-    const float in = n >= fade_ ? 1.0f : Rise(n, fade_);
-    if (n < stopAt_) return in;
+    const auto in = [this](uint64_t m) { return m >= fade_ ? 1.0f : Rise(m, fade_); };
+    if (n < stopAt_) return in(n);
     const uint64_t out = n - stopAt_;
-    return out >= fade_ ? 0.0f : std::min(in, Rise(fade_ - out, fade_));
+    return out >= fade_ ? 0.0f : in(stopAt_) * Rise(fade_ - out, fade_);
 }
 
 void ToneGenerator::Render(std::span<float> out) {

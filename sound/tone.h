@@ -26,8 +26,8 @@ uint64_t FadeSamples(uint32_t rate);
 
 class ToneGenerator {
 public:
-    // hz held to 20 Hz to 20 kHz, the level to -60 to 0 dBFS, the rate to
-    // the range of levels.h.
+    // hz held to 20 Hz to 20 kHz and to half the rate at most, the level to
+    // -60 to 0 dBFS, the rate to the range of levels.h.
     ToneGenerator(uint32_t rate, double hz, double levelDb = kDefaultToneLevelDb);
 
     void Render(std::span<float> out);
@@ -35,6 +35,7 @@ public:
     void Stop() { StopAt(position_); }
     // Fades out from `sample` (or the next, if that is past): the fade's
     // last sample, FadeSamples() later, is silent, and so is all after it.
+    // A stop during the fade-in fades out from where the tone had got to.
     void StopAt(uint64_t sample);
 
     bool finished() const { return position_ > stopAt_ + fade_; }

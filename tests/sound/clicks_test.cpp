@@ -143,15 +143,39 @@ TEST(ClickBlocks, AnyBlockSizesRenderTheSameStream) {
     EXPECT_EQ(a, b);
 }
 
-// A rate of 0 would put every click on sample 0, for ever.
-TEST(ClickBlocks, ARateOutOfRangeIsHeldToTheRange) {
-    ClickGenerator none(0, Settings("120")), slowest(8000, Settings("120"));
-    std::vector<float> a(20000), b(a.size());
-    none.Render(a);
-    slowest.Render(b);
+// Choices out of range play as the nearest in range: a rate or tempo of 0
+// would otherwise put every click on sample 0 for ever, or divide by zero.
+struct HeldCase {
+    const char* name;
+    uint32_t rate;
+    MetronomeSettings given;
+    uint32_t heldRate;
+    MetronomeSettings held;
+};
+
+class HeldToRange : public ::testing::TestWithParam<HeldCase> {};
+
+TEST_P(HeldToRange, PlaysAsTheNearestInRange) {
+    const HeldCase& c = GetParam();
+    ClickGenerator given(c.rate, c.given), held(c.heldRate, c.held);
+    std::vector<float> a(200000), b(a.size());
+    given.Render(a);
+    held.Render(b);
     EXPECT_EQ(a, b);
-    EXPECT_EQ(none.next().sample, 20000u);  // beat 5, a beat being 4000 samples at 8 kHz
+    EXPECT_EQ(given.next().sample, held.next().sample);
+    EXPECT_GT(given.next().index, 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, HeldToRange,
+    ::testing::Values(HeldCase{"RateOfZero", 0, Settings("120"), 8000, Settings("120")},
+                      HeldCase{"RateTooHigh", 1000000, Settings("120"), 768000, Settings("120")},
+                      HeldCase{"TempoOfZero", 48000, {Tempo{0, 1}, 4, 1}, 48000, Settings("20")},
+                      HeldCase{"TempoWithNoDenominator", 48000, {Tempo{120, 0}, 4, 1}, 48000, Settings("20")},
+                      HeldCase{"TempoTooFast", 48000, {Tempo{4001, 10}, 4, 1}, 48000, Settings("400")},
+                      HeldCase{"NoBeatsAndTooManyParts", 48000, Settings("97.3", 0, 9), 48000, Settings("97.3", 1, 4)},
+                      HeldCase{"TooManyBeatsAndNoParts", 48000, Settings("400", 40, 0), 48000, Settings("400", 16, 1)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A change while playing, made after `changeAt` samples.
 struct ChangeCase {

@@ -130,6 +130,9 @@ TEST_P(ToneStop, FadesOutOverTenMillisecondsThenIsSilent) {
     out.insert(out.end(), fade.begin(), fade.end());
     EXPECT_LT(LargestStep(out), 1.001 * 2 * std::numbers::pi * 1000 / 48000 * Level(-18));
     EXPECT_GT(Peak(fade.data(), 24), 0.5 * Peak(out.data() + stop - 48, 48));  // still sounding as it starts
+    // Never louder than where the fade-in had got to: sin^2(pi/2 * stop / 480).
+    const double reached = std::pow(std::sin(std::numbers::pi / 2 * std::min<double>(stop, 480) / 480), 2);
+    EXPECT_LE(Peak(fade.data(), fade.size()), reached * Level(-18) + 1e-7);
     EXPECT_LT(Peak(fade.data() + 432, 48), 0.03 * Level(-18));              // nearly gone at its last ms
     EXPECT_EQ(Peak(after.data(), after.size()), 0.0);
 }
@@ -152,6 +155,13 @@ TEST(ToneRate, ARateOfZeroIsHeldToTheLowest) {
     ToneGenerator none(0, 440.0), slowest(8000, 440.0);
     EXPECT_EQ(Next(none, 8000), Next(slowest, 8000));
     EXPECT_EQ(none.step(), slowest.step());
+}
+
+// 20 kHz at 8 kHz would be 2.5 cycles a sample, past what the step holds.
+TEST(ToneRate, AFrequencyIsHeldToHalfTheRate) {
+    EXPECT_EQ(ToneGenerator(8000, 20000.0).step(), uint64_t{1} << 63);
+    EXPECT_EQ(ToneGenerator(8000, 4000.0).step(), uint64_t{1} << 63);
+    EXPECT_LT(ToneGenerator(8000, 3999.0).step(), uint64_t{1} << 63);
 }
 
 // Every level from -60 to 0 dBFS, out-of-range ones held to the range: no

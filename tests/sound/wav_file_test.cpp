@@ -174,6 +174,22 @@ INSTANTIATE_TEST_SUITE_P(
                       TrackCase{"SlowestTriplets", "20", 3, 3, 2, false, 48000, 864000}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A track's choices out of range are saved as the metronome would play
+// them: 20 Bpm, one beat, in fours, at 44.1 kHz, 132300 samples a bar.
+TEST_F(WavFolder, ClickTrackChoicesOutOfRangeAreHeldToTheirRanges) {
+    const ClickTrack track{{Tempo{0, 1}, 0, 9}, 2, false, 0};
+    EXPECT_EQ(ClickTrackSamples(track), 264600u);
+    const std::string path = Path("held.wav");
+    ASSERT_EQ(SaveClickTrack(path, track), "");
+    const std::string file = Bytes(path);
+    EXPECT_EQ(Le(file, 24, 4), 44100u);
+    ASSERT_EQ(file.size(), kWavHeaderBytes + 2 * 264600);
+    ClickGenerator metronome(44100, {Tempo{20, 1}, 1, 4});
+    std::vector<float> played(264600);
+    metronome.Render(played);
+    EXPECT_EQ(testing::Listen(metronome, played, 0, LevelGain(kDefaultClickLevelDb)).size(), 8u);
+}
+
 TEST_F(WavFolder, ToneFileFadesFromSilenceToSilenceWithinItsLevel) {
     const std::string path = Path("tone.wav");
     ASSERT_EQ(SaveTone(path, {440.0, 72000, 48000, -18.0}), "");
