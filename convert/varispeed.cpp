@@ -39,12 +39,13 @@ ShiftedTempo TempoForShift(const DisplaySource& source, std::string_view semiton
     const DisplayReading tempo = ReadTempo(source);
     if (!tempo.reason.empty()) return Unreadable<ShiftedTempo>(tempo.reason);
     if (Blank(semitonesText)) return Unreadable<ShiftedTempo>("Type a pitch change in semitones.");
+    constexpr std::string_view kRange =
+        "A pitch change is from -96 to +96 semitones (1/256 to 256 times the speed): no tape goes further.";
     const engine::DecimalResult semitones = engine::ParseDecimal(semitonesText);
+    if (semitones.status == engine::Status::Overflow) return Unreadable<ShiftedTempo>(kRange);
     if (!semitones.ok()) return Unreadable<ShiftedTempo>("The pitch change is not a number of semitones.");
     const double shift = ToDouble(semitones.value);
-    if (std::fabs(shift) > kMaxShiftSemitones)
-        return Unreadable<ShiftedTempo>(
-            "A pitch change is from -96 to +96 semitones (1/256 to 256 times the speed): no tape goes further.");
+    if (std::fabs(shift) > kMaxShiftSemitones) return Unreadable<ShiftedTempo>(kRange);
     const double bpm = ToDouble(tempo.value) * std::exp2(shift / 12.0);
     if (!(bpm < kLargestShiftedBpm)) return Unreadable<ShiftedTempo>("The new tempo is out of range.");
     const std::optional<std::string> text = HalfAwayText(bpm, 2);
