@@ -158,9 +158,9 @@ void PitchWindow::Use() {
 }
 
 PitchWindow::Shown PitchWindow::Figures() const {
-    return {m_Reason->text(),          m_Read->text(),          m_NoteName->text(),      m_Midi->text(),  m_Cents->text(),
-            m_NoteHz->text(),          m_Period->text(),        m_NoteFrequency->text(),
-            m_NoteMessage->text(),     m_IntervalReason->text(), m_Ratio->text(), m_IntervalCents->text(),
+    return {m_Reason->text(),        m_Read->text(),           m_NoteName->text(), m_Midi->text(),
+            m_Cents->text(),         m_NoteHz->text(),         m_Period->text(),   m_NoteFrequency->text(),
+            m_NoteMessage->text(),   m_IntervalReason->text(), m_Ratio->text(),    m_IntervalCents->text(),
             m_IntervalSemitones->text()};
 }
 

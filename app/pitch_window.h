@@ -1,9 +1,9 @@
 // The Pitch window: the nearest note of the display read as a frequency in
 // Hz (a display in Bpm or Seconds converted with the panel's bars, beats and
-// note type, as the Hz button would), kept current as the display changes; a note text's
-// frequency, which "Use" enters on the calculator; and the interval from
-// the display's frequency to a second one. All against a reference pitch
-// for A4 that the window's owner keeps.
+// note type, as the Hz button would), kept current as the display changes;
+// a note text's frequency, which "Use" enters on the calculator; and the
+// interval from the display's frequency to a second one. All against a
+// reference pitch for A4 that the window's owner keeps.
 #pragma once
 
 #include <QWidget>

@@ -25,10 +25,11 @@ namespace tembrix::app {
 class VarispeedWindow : public QWidget {
     Q_OBJECT
 public:
-    // `readDisplay` gives the display and the panel as they stand; `useTempo` puts a
-    // tempo on the calculator and returns false when the calculator cannot
-    // take it (a failure is shown there).
-    VarispeedWindow(std::function<convert::DisplaySource()> readDisplay, std::function<bool(const engine::Decimal& bpm)> useTempo);
+    // `readDisplay` gives the display and the panel as they stand;
+    // `useTempo` puts a tempo on the calculator and returns false when the
+    // calculator cannot take it (a failure is shown there).
+    VarispeedWindow(std::function<convert::DisplaySource()> readDisplay,
+                    std::function<bool(const engine::Decimal& bpm)> useTempo);
 
     // The display may have changed: the figures are recomputed once the
     // event that changed it is over.
