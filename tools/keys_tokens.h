@@ -26,9 +26,15 @@ struct PrintToken {
 };
 
 // Tab-separated figures on one line, with its newline.
+// An empty figure keeps its place: "", "x" is "\tx".
 inline std::string TabLine(std::initializer_list<std::string_view> figures) {
     std::string line;
-    for (std::string_view figure : figures) line.append(line.empty() ? "" : "\t").append(figure);
+    bool first = true;
+    for (std::string_view figure : figures) {
+        if (!first) line += '\t';
+        line.append(figure);
+        first = false;
+    }
     return line + '\n';
 }
 
