@@ -26,8 +26,6 @@ QueuedStore::QueuedStore(const FileLayout& layout, QString path) : m_Queue(SaveQ
 
 QueuedStore::~QueuedStore() { m_Queue->Stop(); }
 
-const QString& QueuedStore::Path() const { return m_Queue->Path(); }
-
 std::vector<std::optional<std::string>> QueuedStore::LoadTexts() { return m_Queue->Load(); }
 
 void QueuedStore::SetStartingPoint(const ValueTexts& texts) { m_Queue->SetStartingPoint(texts); }
@@ -47,7 +45,7 @@ bool FinishPendingSaves(StoreList stores, std::chrono::milliseconds bound) {
         const SaveOutcome outcome = store.m_Queue->WaitForAll(std::max(left, std::chrono::milliseconds(0)));
         if (outcome == SaveOutcome::Saved) continue;
         all = false;
-        ReportUnsaved(store.Path(), outcome, bound);
+        ReportUnsaved(store.m_Queue->Path(), outcome, bound);
     }
     return all;
 }

@@ -31,8 +31,6 @@ public:
     QueuedStore(const QueuedStore&) = delete;
     QueuedStore& operator=(const QueuedStore&) = delete;
 
-    const QString& Path() const;
-
 protected:
     // `layout` must outlive the store.
     QueuedStore(const FileLayout& layout, QString path);
