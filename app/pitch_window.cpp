@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/figure_rows.h"
+#include "constants/tool_ranges.h"
 #include "convert/pitch.h"
 
 namespace tembrix::app {
@@ -27,7 +28,7 @@ PitchWindow::PitchWindow(std::function<convert::DisplaySource()> readDisplay, do
     auto* layout = new QVBoxLayout(this);
     auto* reference = new QFormLayout;
     m_Reference = new QDoubleSpinBox;
-    m_Reference->setRange(convert::kMinReferencePitchHz, convert::kMaxReferencePitchHz);
+    m_Reference->setRange(constants::kMinReferencePitchHz, constants::kMaxReferencePitchHz);
     m_Reference->setDecimals(1);
     m_Reference->setSingleStep(0.1);
     m_Reference->setSuffix(" Hz");

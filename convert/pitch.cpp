@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "constants/tool_ranges.h"
 #include "convert/exact_ratio.h"
 #include "convert/typed_entry.h"
 
@@ -43,7 +44,7 @@ bool HasForeignCharacter(std::string_view text) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool ReferenceInRange(double hz) { return hz >= kMinReferencePitchHz && hz <= kMaxReferencePitchHz; }
+bool ReferenceInRange(double hz) { return hz >= constants::kMinReferencePitchHz && hz <= constants::kMaxReferencePitchHz; }
 
 // Takes `prefix` off the front of `text` when it is there.
 bool Take(std::string_view& text, std::string_view prefix) {

@@ -20,10 +20,6 @@
 
 namespace tembrix::convert {
 
-inline constexpr double kDefaultReferencePitchHz = 440.0;
-inline constexpr double kMinReferencePitchHz = 400.0;
-inline constexpr double kMaxReferencePitchHz = 480.0;
-
 // A readout that holds only the reason it has no figures.
 template <class Readout>
 Readout Unreadable(std::string_view reason) {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "constants/tool_ranges.h"
 #include "convert/pitch.h"
 #include "convert/varispeed.h"
 
@@ -65,7 +66,7 @@ EnteringToken NoteToken(std::string_view text) {
 std::string ParseReferencePitch(std::string_view value, double& hz) {
     const engine::DecimalResult a4 = engine::ParseDecimal(value);
     const double v = a4.ok() ? ToDouble(a4.value) : 0.0;
-    if (!a4.ok() || v < convert::kMinReferencePitchHz || v > convert::kMaxReferencePitchHz)
+    if (!a4.ok() || v < constants::kMinReferencePitchHz || v > constants::kMaxReferencePitchHz)
         return "--a4 needs a reference pitch from 400 to 480 Hz, got \"" + std::string(value) + "\"";
     hz = v;
     return "";

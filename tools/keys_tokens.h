@@ -9,13 +9,14 @@
 #include <string>
 #include <string_view>
 
+#include "constants/tool_ranges.h"
 #include "convert/delay_table.h"
 
 namespace tembrix::driver {
 
 struct TokenInputs {
-    convert::DelaySource at;     // the display and the Musical panel inputs
-    double referenceHz = 440.0;  // A4, from --a4
+    convert::DelaySource at;  // the display and the Musical panel inputs
+    double referenceHz = constants::kDefaultReferencePitchHz;  // A4, from --a4
 };
 
 using Printout = std::function<std::string(const TokenInputs& in)>;

@@ -34,6 +34,7 @@
 #include "constant_tables.h"
 #include "constants/app_title.h"
 #include "constants/constant_table.h"
+#include "constants/tool_ranges.h"
 #include "convert/delay_table.h"
 #include "convert/dispatcher.h"
 #include "convert/tap_tempo.h"
@@ -73,7 +74,7 @@ struct Options {
     bool trace = false;
     bool state = false;
     std::optional<std::vector<uint64_t>> taps;  // --taps: milliseconds
-    double a4Hz = 440.0;                        // --a4: the reference pitch
+    double a4Hz = constants::kDefaultReferencePitchHz;  // --a4: the reference pitch
     bool help = false;
     bool version = false;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "constants/tool_ranges.h"
 #include "convert/delay_table.h"
 #include "convert/fixed_places.h"
 #include "convert/samples.h"
@@ -150,7 +151,7 @@ TEST(Samples, LoopNeedsALengthAndBeatsAboveZero) {
 // is 333.33... ms, 16000 samples at 48 kHz, not 333.333 x 48).
 TEST(DelaySamples, FollowTheLengthsAtEveryRate) {
     const engine::Decimal bpm = engine::Decimal::FromInt(120);
-    for (int32_t rate : convert::kSampleRates) {
+    for (int32_t rate : constants::kSampleRates) {
         const convert::DelayTable table = convert::DelayTableForBpm(bpm, rate);
         ASSERT_EQ(table.rows.size(), convert::kDelayNoteValues.size());
         for (const convert::DelayRow& row : table.rows) {
