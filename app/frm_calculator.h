@@ -26,6 +26,7 @@
 #include "platform/forms/static_controls.h"
 #include "platform/forms/text_box.h"
 #include "platform/win32/windows.h"
+#include "tools/display_source.h"
 
 class QAction;
 class QMenu;
@@ -111,6 +112,8 @@ private:
     // The sample rate of the Delay Times and Samples windows: a choice in
     // either is told here, saved at once, and the other follows it.
     int32_t SampleRate() const { return m_ToolChoices.sampleRateHz; }
+    // The display in its unit and the Musical panel's inputs, as the tools read them.
+    tools::DisplaySource ToolSource() const;
     void OnSampleRateChanged(int32_t sampleRateHz);
     // A note's frequency as a new typed entry in Hz, on the Musical panel.
     bool OnUseFrequency(const engine::Decimal& hz);

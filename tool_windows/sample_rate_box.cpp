@@ -3,13 +3,14 @@
 #include <QComboBox>
 #include <QSignalBlocker>
 
+#include "constants/tool_ranges.h"
 #include "tools/samples.h"
 
 namespace tembrix::tool_windows {
 
 QComboBox* MakeSampleRateBox(QWidget* parent, int32_t sampleRateHz) {
     auto* box = new QComboBox(parent);
-    for (int32_t rate : tools::kSampleRates) box->addItem(QString::fromStdString(tools::SampleRateText(rate)), rate);
+    for (int32_t rate : constants::kSampleRates) box->addItem(QString::fromStdString(tools::SampleRateText(rate)), rate);
     box->setAccessibleName("Sample rate");
     ShowSampleRate(*box, sampleRateHz);
     return box;

@@ -15,7 +15,7 @@
 
 namespace tembrix::tool_windows {
 
-VarispeedWindow::VarispeedWindow(std::function<std::string()> readDisplay,
+VarispeedWindow::VarispeedWindow(std::function<tools::DisplaySource()> readDisplay,
                                  std::function<bool(const engine::Decimal&)> useTempo)
     : m_ReadDisplay(std::move(readDisplay)), m_UseTempo(std::move(useTempo)) {
     setWindowTitle("Varispeed");
@@ -71,11 +71,8 @@ void VarispeedWindow::ScheduleRefresh() {
 
 void VarispeedWindow::Refresh() {
     m_RefreshPending = false;
-    const std::string display = m_ReadDisplay();
-    const tools::PositiveNumber tempo =
-        tools::ReadPositive(display, "The display does not show a number.", "A tempo must be greater than 0 Bpm.");
-    m_Tempo->setText(tempo.reason.empty() ? QString::fromStdString(ToText(tempo.value)) + " Bpm"
-                                          : QString::fromStdString(tempo.reason));
+    const tools::DisplayReading tempo = tools::ReadTempo(m_ReadDisplay());
+    m_Tempo->setText(QString::fromStdString(tempo.reason.empty() ? tempo.read : tempo.reason));
     ShowTarget();
     ShowShift();
 }

@@ -1,6 +1,7 @@
 // The delay table's computation: the displayed value taken to Bpm (here from
-// Seconds with a triplet note, the longest path) and 42 cells in the
-// decimal, then as text. Goal, with the window's part: under 1 ms an update.
+// Seconds with a triplet note, the longest path) and 42 cells as exact
+// fractions, then each rounded once as text. Goal, with the window's part:
+// under 1 ms an update.
 #include <benchmark/benchmark.h>
 
 #include "tools/delay_table.h"
@@ -17,6 +18,20 @@ void BM_DelayTableFromSeconds(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DelayTableFromSeconds);
+
+// With the sample columns, every cell written as the window shows it.
+void BM_DelayTableCellsWithSamples(benchmark::State& state) {
+    tools::DelaySource source{"0.4666666666666666666666666667", 1, "3", "7", 2};
+    source.sampleRateHz = 44100;
+    for (auto _ : state) {
+        const tools::DelayTable table = tools::DelayTableFor(source);
+        for (const tools::DelayRow& row : table.rows) {
+            benchmark::DoNotOptimize(tools::DelayRowCells(row));
+            benchmark::DoNotOptimize(tools::DelaySampleCells(row));
+        }
+    }
+}
+BENCHMARK(BM_DelayTableCellsWithSamples);
 
 void BM_DelayTableText(benchmark::State& state) {
     const tools::DelayTable table = tools::DelayTableFor({"133.7", 0, "1", "1", 0});

@@ -2,10 +2,9 @@
 #include <QDoubleSpinBox>
 #include <QLocale>
 
-#include <string>
-
 #include "tests/tool_windows/tool_window_fixture.h"
 #include "tool_windows/pitch_window.h"
+#include "tools/display_source.h"
 
 namespace tembrix::testing {
 namespace {
@@ -15,7 +14,7 @@ namespace {
 TEST(PitchWindow, ReferencePitchIgnoresTheDesktopLanguage) {
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    tool_windows::PitchWindow pitch([] { return std::string("440"); }, 440.0, nullptr,
+    tool_windows::PitchWindow pitch([] { return tools::DisplayIn("440", 2); }, 440.0, nullptr,
                                     [](const engine::Decimal&) { return true; });
     pitch.show();
     QLocale::setDefault(before);
