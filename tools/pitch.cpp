@@ -155,16 +155,19 @@ PitchReadout ReadPitch(const DisplaySource& source, double referenceHz) {
     // midway between two notes belongs to the upper one, at -50 cents.
     const double semitones = 12.0 * std::log2(ToDouble(hz.value) / referenceHz);
     const double nearest = std::floor(semitones + 0.5);
-    if (!IsNamedNote(kMidiA4 + static_cast<int64_t>(nearest)))
-        return Unreadable<PitchReadout>("The frequency is outside the notes named, C-1 to B10 (" + hz.read + ").");
     PitchReadout out;
     out.read = hz.read;
+    const ExactRatio period = ExactRatio::Whole(1000).Over(ExactRatio::Of(hz.value));
+    if (period.FitsDecimal()) out.periodMs = HalfAwayText(period, 3);
+    // A rate below the lowest note (an LFO's, a tremolo's) still has its period.
+    if (!IsNamedNote(kMidiA4 + static_cast<int64_t>(nearest))) {
+        out.reason = "The frequency is outside the notes named, C-1 to B10 (" + hz.read + ").";
+        return out;
+    }
     out.midi = kMidiA4 + static_cast<int>(nearest);
     out.note = NoteName(out.midi);
     out.cents = HalfAwayText(100.0 * (semitones - nearest), 1, true).value_or("");
     out.noteHz = HalfAwayText(referenceHz * std::exp2(nearest / 12.0), 3).value_or("");
-    const ExactRatio period = ExactRatio::Whole(1000).Over(ExactRatio::Of(hz.value));
-    if (period.FitsDecimal()) out.periodMs = HalfAwayText(period, 3);
     return out;
 }
 

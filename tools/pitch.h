@@ -42,7 +42,8 @@ std::string NoteName(int midi);
 // The display read as a frequency in Hz (from Bpm or Seconds with the
 // panel's inputs): every figure as it is shown.
 struct PitchReadout {
-    std::string reason;    // non-empty: the display gives no pitch, nothing else is set
+    std::string reason;    // non-empty: no note; only `read` and `periodMs` may be set, for a
+                           // frequency outside the notes named
     std::string read;      // "2 Hz, from 120 Bpm"
     std::string note;      // "A4"
     int midi = 0;          // C-1 to B10: 128 and above are named but have no MIDI number

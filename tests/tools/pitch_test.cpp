@@ -118,6 +118,11 @@ TEST(PitchReasons, DisplayThatIsNoFrequency) {
     EXPECT_EQ(tools::ReadPitch(Hz("7.7"), 440).reason, "The frequency is outside the notes named, C-1 to B10 (7.7 Hz).");
     EXPECT_EQ(tools::ReadPitch(Hz("32570"), 440).reason,
               "The frequency is outside the notes named, C-1 to B10 (32570 Hz).");
+    // Below the notes a rate keeps its period, and nothing of a note.
+    const tools::PitchReadout lfo = tools::ReadPitch(Hz("2"), 440);
+    EXPECT_EQ(lfo.periodMs, "500.000");
+    EXPECT_EQ(lfo.read, "2 Hz");
+    EXPECT_EQ(lfo.note + lfo.cents + lfo.noteHz, "");
     EXPECT_EQ(tools::ReadPitch(Hz("90"), 440).reason, "");
     tools::DisplaySource level = Hz("90");
     level.unit = 3;
