@@ -13,7 +13,7 @@
 #include <QTableWidget>
 
 #include "main_window_fixture.h"
-#include "tests/tool_windows/tool_window_fixture.h"
+#include "tests/tool_windows/tool_window_support.h"
 #include "tool_windows/delay_times_window.h"
 #include "tool_windows/level_sum_window.h"
 #include "tool_windows/samples_window.h"

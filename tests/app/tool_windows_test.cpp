@@ -11,7 +11,7 @@
 #include "app/help_window.h"
 #include "engine/key_codes.h"
 #include "main_window_fixture.h"
-#include "tests/tool_windows/tool_window_fixture.h"
+#include "tests/tool_windows/tool_window_support.h"
 #include "tool_windows/delay_times_window.h"
 #include "tool_windows/tap_tempo_window.h"
 

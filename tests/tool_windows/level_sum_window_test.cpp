@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "tests/tool_windows/tool_window_fixture.h"
+#include "tests/tool_windows/tool_window_support.h"
 #include "tool_windows/level_sum_window.h"
 
 namespace tembrix::testing {

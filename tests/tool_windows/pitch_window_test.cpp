@@ -2,7 +2,7 @@
 #include <QDoubleSpinBox>
 #include <QLocale>
 
-#include "tests/tool_windows/tool_window_fixture.h"
+#include "tests/tool_windows/tool_window_support.h"
 #include "tool_windows/pitch_window.h"
 #include "tools/display_source.h"
 

@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "tests/tool_windows/tool_window_fixture.h"
+#include "tests/tool_windows/tool_window_support.h"
 #include "tool_windows/samples_window.h"
 
 namespace tembrix::testing {

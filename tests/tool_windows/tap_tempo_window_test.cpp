@@ -1,7 +1,7 @@
 // The Tap Tempo window on its own: taps by mouse and keys.
 #include <QPushButton>
 
-#include "tests/tool_windows/tool_window_fixture.h"
+#include "tests/tool_windows/tool_window_support.h"
 #include "tool_windows/tap_tempo_window.h"
 
 namespace tembrix::testing {
