@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "settings/settings_store.h"
+#include "update/update_check_qt.h"
 #include "tests/support/recording_opener.h"
 #include "tests/support/update_server.h"
-#include "update/update_check_qt.h"
 
 using namespace tembrix::engine;
 
