@@ -2,10 +2,14 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLayout>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
+
+#include "resources/tembrix05.xpm"
 
 namespace tembrix::app {
 
@@ -102,10 +106,16 @@ private:
 
 }  // namespace
 
+// The icon set is the 16-pixel original enlarged by whole factors, pixel
+// for pixel what the build renders from the drawing. Made here from the
+// compiled-in original, the window icon needs no image reader: reading the
+// PNGs would load the image plugins' list and decode six files at every
+// start.
 QIcon ProgramIcon() {
+    const QImage original = QImage(tembrix05).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QIcon icon;
     for (int size : {16, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+        icon.addPixmap(QPixmap::fromImage(original.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
     return icon;
 }
 

@@ -23,7 +23,10 @@ QByteArray FontData(const QString& path) {
 void LoadBundledFonts() {
     // Runs in every application's constructor; only a GUI one has fonts.
     if (!QCoreApplication::instance()->inherits("QGuiApplication")) return;
-    QDirIterator fonts(QStringLiteral(":/fonts"), {QStringLiteral("*.ttf")}, QDir::Files);
+    // Every file there is a font. A name filter would be matched through a
+    // regular expression, compiling one (and loading its library's pages)
+    // at every start.
+    QDirIterator fonts(QStringLiteral(":/fonts"), QDir::Files);
     while (fonts.hasNext()) {
         const QString font = fonts.next();
         if (QFontDatabase::addApplicationFontFromData(FontData(font)) < 0)

@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <climits>
 #include <clocale>
 #include <future>
 #include <string>
@@ -296,6 +297,26 @@ INSTANTIATE_TEST_SUITE_P(Steps, KilledSave,
                                            KillCase{"AfterTheRename", settings::SaveStep::Replaced, 6, false},
                                            KillCase{"AfterReplacingAForeignFile", settings::SaveStep::Replaced, 6, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Only "<file>.saving-<pid>-<8 lowercase hex digits>" of a process that is
+// gone is a save's litter; every other name beside the file stays.
+TEST_F(Store, ClearsOnlyTheCopiesOfGoneSaves) {
+    ASSERT_TRUE(SaveRound(1));
+    const QString file = QFileInfo(Path()).fileName();
+    const QString gone = QString::number(INT_MAX);  // no process has this id
+    const QStringList kept{file + ".saving-" + gone + "-0123abc",   file + ".saving-" + gone + "-0123abcde",
+                           file + ".saving-" + gone + "-0123ABCD",  file + ".saving-" + gone + "-0123abcg",
+                           file + ".saving--0123abcd",              file + ".saving-12a-0123abcd",
+                           file + ".saving-" + gone + "-0123abcd~", "x" + file + ".saving-" + gone + "-0123abcd"};
+    for (const QString& name : kept) WriteRaw("not a save's", Folder() + "/" + name);
+    WriteRaw("a gone save's", Path() + ".saving-" + gone + "-0123abcd");
+
+    EXPECT_EQ(Loaded().m_RoundDigits, 1);
+    QStringList expected = kept;
+    expected << file;
+    expected.sort();
+    EXPECT_EQ(Entries(), expected);
+}
 
 // Saves that cannot be made: said on stderr, the file as it was, the change
 // kept for the next save.
