@@ -96,10 +96,18 @@ void SaveQueue::Run() {
             m_Done.notify_all();
             return;
         }
-        const uint64_t request = m_Requested;
-        const SettingsChanges changes = TakeChanges();
+        // The changes are taken once the save holds the lock (or has waited
+        // it out): a choice made while it waits joins this save instead of
+        // waiting for the lock again after it.
+        uint64_t request = 0;
+        SettingsChanges changes;
         lock.unlock();
-        const bool saved = WriteSettingsFile(m_Layout, m_Path, changes);
+        const bool saved = WriteSettingsFile(m_Layout, m_Path, [&] {
+            const std::lock_guard taking(m_Mutex);
+            request = m_Requested;
+            changes = TakeChanges();
+            return changes;
+        });
         lock.lock();
         Finish(request, changes, saved);
     }

@@ -5,7 +5,9 @@
 // A value counts as changed when it differs from what this instance last
 // loaded or wrote, or when it was marked changed. Requests coalesce: the
 // newest texts win and the marks add up. The thread may wait seconds for the
-// lock; the window's thread never waits for it.
+// lock; the window's thread never waits for it. A save takes what is pending
+// when it holds the lock, so requests made while it waits are written by it,
+// and the last choice is never more than one lock wait from the file.
 #pragma once
 
 #include <QString>

@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +21,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <set>
 
 #include "constants/app_title.h"
 #include "settings/settings_file.h"
@@ -81,6 +84,60 @@ WriteTarget WriteTargetOf(const QString& path) {
     if (target.st_uid != ::geteuid())
         return {{}, true, QStringLiteral("it is a symbolic link to %1, a file of another user").arg(Native(linkText))};
     return {TargetOf(path), true, {}};
+}
+
+QString UserName(uid_t uid) {
+    passwd entry{};
+    passwd* found = nullptr;
+    char buffer[1024];
+    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found) return QString::fromLocal8Bit(entry.pw_name);
+    return QStringLiteral("user %1").arg(uid);
+}
+
+QString OfAnotherUser(const QString& what, uid_t owner) {
+    return QStringLiteral("%1 belongs to another user (%2) than the one this program runs as (%3)")
+        .arg(what, UserName(owner), UserName(::geteuid()));
+}
+
+// A folder every user may create in, such as /tmp: sticky and writable by all.
+bool SharedFolder(const struct stat& st) { return (st.st_mode & S_ISVTX) && (st.st_mode & S_IWOTH); }
+
+// Run as root on another user's folder ("sudo -E", or a root shell with the
+// user's HOME), a save would leave root's files and folders where that user
+// can no longer change them. Nothing is made in a folder of another user,
+// nor a missing folder under one: says why, or nothing when the folder is
+// this user's or one all share. Trouble reaching a folder shows when the
+// save writes.
+QString FolderRefusal(const QString& file) {
+    const QString folder = QFileInfo(file).absolutePath();
+    QString existing = folder;
+    struct stat st {};
+    while (::stat(QFile::encodeName(existing).constData(), &st) != 0) {
+        const QString parent = QFileInfo(existing).absolutePath();
+        if (errno != ENOENT || parent == existing) return {};
+        existing = parent;
+    }
+    if (st.st_uid == ::geteuid() || SharedFolder(st)) return {};
+    const QString owned = OfAnotherUser(QStringLiteral("the folder %1").arg(Native(existing)), st.st_uid);
+    if (existing == folder) return owned + QStringLiteral("; nothing saved in it");
+    return owned + QStringLiteral("; %1 was not created in it, nothing saved").arg(Native(folder));
+}
+
+// A file of another user is never replaced, not even by root: empty when
+// `file` is missing or this user's.
+QString FileRefusal(const QString& file) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0 || st.st_uid == ::geteuid()) return {};
+    return OfAnotherUser(Native(file), st.st_uid) + QStringLiteral("; left as it is, nothing saved");
+}
+
+// Said once in a run: every later save would find the same.
+bool FailOnce(const QString& message) {
+    static std::mutex* const mutex = new std::mutex;
+    static std::set<QString>* const said = new std::set<QString>;
+    const std::lock_guard lock(*mutex);
+    if (said->insert(message).second) ReportSettingsProblem(message);
+    return false;
 }
 
 bool ProcessRunning(qint64 pid) {
@@ -167,19 +224,57 @@ bool CopyWhole(const QString& from, const QString& to) {
     return ok;
 }
 
+// True when the regular files `a` and `b` hold the same bytes.
+bool SameBytes(const QString& a, const QString& b) {
+    const int first = ::open(QFile::encodeName(a).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const int second = first < 0 ? -1 : ::open(QFile::encodeName(b).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    struct stat x {}, y {};
+    bool same = second >= 0 && ::fstat(first, &x) == 0 && ::fstat(second, &y) == 0 && S_ISREG(x.st_mode) &&
+                S_ISREG(y.st_mode) && x.st_size == y.st_size;
+    if (same && !(x.st_dev == y.st_dev && x.st_ino == y.st_ino)) {
+        char one[8192], two[sizeof one];
+        for (ssize_t got = 1; same && got > 0;) {
+            got = ::read(first, one, sizeof one);
+            same = got >= 0 && ::read(second, two, sizeof two) == got && std::memcmp(one, two, static_cast<size_t>(got)) == 0;
+        }
+    }
+    if (second >= 0) ::close(second);
+    if (first >= 0) ::close(first);
+    return same;
+}
+
+// A copy of `file` kept earlier under one of its second names, "<file>.bad"
+// or "<file>.bad.N", that holds what `file` holds now; empty when none does.
+QString KeptEarlier(const QString& file) {
+    const QFileInfo info(file);
+    const QRegularExpression kept(QStringLiteral("^%1\\.bad(\\.\\d+)?$").arg(QRegularExpression::escape(info.fileName())));
+    const QDir folder = info.absoluteDir();
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+        if (kept.match(name).hasMatch() && SameBytes(file, folder.filePath(name))) return folder.filePath(name);
+    return {};
+}
+
+// Where a foreign file is kept, and whether this save made that copy.
+struct KeptCopy {
+    QString name;
+    bool made = false;
+};
+
 // Gives `file` a second name, the first free one of "<file>.bad",
 // "<file>.bad.1", ...: a hard link, or a copy where the disk has none. The
 // original stays where it is until the clean copy is renamed over it, so a
 // kill in between costs nothing; a name already taken is never replaced.
-QString KeepAside(const QString& file) {
+// The same bytes are kept once: a copy made before is used again.
+KeptCopy KeepAside(const QString& file) {
+    if (const QString earlier = KeptEarlier(file); !earlier.isEmpty()) return {earlier, false};
     const QByteArray from = QFile::encodeName(file);
     for (int n = 0; n < 1000; ++n) {
         const QString bad = file + QStringLiteral(".bad") + (n ? QStringLiteral(".%1").arg(n) : QString());
         const QByteArray to = QFile::encodeName(bad);
-        if (::link(from.constData(), to.constData()) == 0) return bad;
+        if (::link(from.constData(), to.constData()) == 0) return {bad, true};
         if (errno == EEXIST) continue;
         if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK && errno != ENOSYS) return {};
-        if (CopyWhole(file, bad)) return bad;
+        if (CopyWhole(file, bad)) return {bad, true};
         if (errno != EEXIST) return {};
     }
     return {};
@@ -206,38 +301,55 @@ void SyncFolder(const QString& folder) {
     ::close(fd);
 }
 
-// Writes `text` to a new file beside `file` and renames it over `file`; a
-// foreign `file` is kept aside between the two.
-bool Replace(const QString& file, const std::string& text, bool keepAsideFirst, const SaveStepHook& onStep) {
+// A new file beside `file` that holds `text`, on the disk, with `file`'s
+// permissions; empty, and said, when it cannot be made.
+QString WrittenTemp(const QString& file, const std::string& text, const SaveStepHook& onStep) {
     const QString tempName = TempNameFor(file);
     QFile temp(tempName);
-    if (!temp.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return Fail(QStringLiteral("could not save the settings in %1: %2").arg(Native(file), temp.errorString()));
+    if (!temp.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        Fail(QStringLiteral("could not save the settings in %1: %2").arg(Native(file), temp.errorString()));
+        return {};
+    }
     Step(onStep, SaveStep::TempCreated);
     if (QFileInfo::exists(file)) temp.setPermissions(QFile::permissions(file));
     const QString writeError = WriteWhole(temp, text);
     temp.close();
     if (!writeError.isEmpty()) {
         QFile::remove(tempName);
-        return Fail(QStringLiteral("could not save the settings in %1: %2").arg(Native(file), writeError));
+        Fail(QStringLiteral("could not save the settings in %1: %2").arg(Native(file), writeError));
+        return {};
     }
     Step(onStep, SaveStep::TempWritten);
+    return tempName;
+}
+
+// Writes `text` to a new file beside `file` and renames it over `file`; a
+// foreign `file` is kept aside between the two.
+bool Replace(const QString& file, const std::string& text, bool keepAsideFirst, const SaveStepHook& onStep) {
+    const QString tempName = WrittenTemp(file, text, onStep);
+    if (tempName.isEmpty()) return false;
+    KeptCopy kept;
     if (keepAsideFirst) {
-        const QString bad = KeepAside(file);
-        if (bad.isEmpty()) {
+        kept = KeepAside(file);
+        if (kept.name.isEmpty()) {
             const int error = errno;
             QFile::remove(tempName);
             return Fail(QStringLiteral("%1 holds more than our settings and could not be kept aside (%2); nothing saved")
                             .arg(Native(file), ErrnoText(error)));
         }
-        ReportSettingsProblem(QStringLiteral("%1 held more than our settings; kept it unchanged as %2").arg(Native(file), Native(bad)));
         Step(onStep, SaveStep::KeptAside);
     }
     if (std::rename(QFile::encodeName(tempName).constData(), QFile::encodeName(file).constData()) != 0) {
         const int error = errno;
         QFile::remove(tempName);
+        // The original is still there: a second copy of it is not needed.
+        if (kept.made) QFile::remove(kept.name);
         return Fail(QStringLiteral("could not save the settings in %1: %2").arg(Native(file), ErrnoText(error)));
     }
+    if (keepAsideFirst)
+        ReportSettingsProblem((kept.made ? QStringLiteral("%1 held more than our settings; kept it unchanged as %2")
+                                         : QStringLiteral("%1 held more than our settings, the same as %2 kept before; replaced it"))
+                                  .arg(Native(file), Native(kept.name)));
     SyncFolder(QFileInfo(file).absolutePath());
     Step(onStep, SaveStep::Replaced);
     return true;
@@ -317,12 +429,24 @@ SettingsFileContent LoadSettingsFile(const FileLayout& layout, const QString& pa
 }
 
 bool WriteSettingsFile(const FileLayout& layout, const QString& path, const SettingsChanges& changes, const SaveStepHook& onStep) {
+    return WriteSettingsFile(layout, path, [&changes] { return changes; }, onStep);
+}
+
+bool WriteSettingsFile(const FileLayout& layout, const QString& path, const ChangesSource& takeChanges, const SaveStepHook& onStep) {
+    // Checked before the lock file is made beside the settings.
+    if (const QString refusal = FolderRefusal(path); !refusal.isEmpty()) {
+        takeChanges();
+        return FailOnce(refusal);
+    }
     QDir().mkpath(QFileInfo(path).absolutePath());
     const auto lock = TakeLock(path);
+    const SettingsChanges changes = takeChanges();
     Step(onStep, SaveStep::Locked);
     const WriteTarget target = WriteTargetOf(path);
     if (!target.refusal.isEmpty()) return Fail(QStringLiteral("%1: %2; nothing saved").arg(Native(path), target.refusal));
     const QString& file = target.file;
+    if (const QString refusal = target.linked ? FolderRefusal(file) : FileRefusal(file); !refusal.isEmpty())
+        return FailOnce(refusal);
     const StoredFile stored = ReadStoredFile(path);
     if (!stored.readError.isEmpty())
         return Fail(QStringLiteral("could not read %1: %2; nothing saved").arg(Native(file), stored.readError));

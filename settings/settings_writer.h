@@ -38,16 +38,27 @@ using SaveStepHook = std::function<void(SaveStep)>;
 // the save then goes ahead without it, saying so on stderr.
 inline constexpr std::chrono::milliseconds kLockPatience{4000};
 
+// What a save writes, asked for once the save holds the lock or has waited
+// it out, so that choices made while it waited are in it. Called exactly
+// once by every save, whatever it then finds.
+using ChangesSource = std::function<SettingsChanges()>;
+
 // One save, on a thread that may wait. The lock is waited for up to
 // kLockPatience; a lock file naming no owner and older than a second is what
 // a process killed while taking the lock leaves, and one whose owner is gone
 // is stale too: both are removed while waiting. A file holding anything but
 // our settings is first kept whole under a second name, "<file>.bad" (or
-// ".bad.1", ".bad.2", ...), and only then replaced. A read-only file is never
-// replaced. A symbolic link is written through only to a regular file of the
-// user this process runs as, and a linked file holding more than our
-// settings is left as it is. Returns true when the file holds this
-// instance's values afterwards.
+// ".bad.1", ".bad.2", ...), unless a copy kept before holds the same bytes,
+// and only then replaced; a save that then fails leaves no copy of its own.
+// A read-only file is never replaced, nor a file or folder of another user
+// than the one this process runs as, nor a missing folder made under one:
+// that is said once in a run. A symbolic link is written through only to a
+// regular file of the user this process runs as, and a linked file holding
+// more than our settings is left as it is. Returns true when the file holds
+// this instance's values afterwards.
+bool WriteSettingsFile(const FileLayout& layout, const QString& path, const ChangesSource& takeChanges,
+                       const SaveStepHook& onStep = {});
+// The same for changes known before the save starts.
 bool WriteSettingsFile(const FileLayout& layout, const QString& path, const SettingsChanges& changes,
                        const SaveStepHook& onStep = {});
 

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLockFile>
+#include <QTest>
 
 #include "main_window_fixture.h"
 #include "settings/save_queue.h"
@@ -59,6 +60,27 @@ TEST_F(SettingsSave, ALockAnotherInstanceHoldsKeepsNeitherTheWindowNorTheChoice)
     QFile stored(SettingsFile());
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
     EXPECT_TRUE(stored.readAll().contains("\nRound%20Function=5\n"));
+}
+
+// Round 5 is chosen and its save waits for the lock, which the other
+// instance never lets go; Auto Round is chosen and the window closes. The
+// waiting save writes both, so the program's end needs one lock wait, not two.
+TEST_F(SettingsSave, TheLastChoiceJoinsASaveThatWaitsForTheLock) {
+    QDir().mkpath(QFileInfo(SettingsFile()).absolutePath());
+    QLockFile other(SettingsFile() + ".lock");
+    ASSERT_TRUE(other.tryLock(0));
+    Probe().MnuDefRound().Action(5)->trigger();
+    QTest::qWait(1500);
+    Probe().MnuDefEqu().Action(1)->trigger();
+    window->close();
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(settings::FinishPendingSaves(settings::kFinalSaveWait));
+    ::testing::internal::GetCapturedStderr();  // "saving without the lock"
+    QFile stored(SettingsFile());
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    const QByteArray text = stored.readAll();
+    EXPECT_TRUE(text.contains("\nRound%20Function=5\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\nEquals%20Function=1\n")) << text.toStdString();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 
 #include <string>
 
+#include "settings/save_queue.h"
 #include "settings/settings_writer.h"
 #include "tests/settings/settings_test_support.h"
 
@@ -98,6 +100,28 @@ TEST_F(Locked, ALockHeldPastThePatienceIsSavedPastAndSaidOnStderr) {
     EXPECT_EQ(pid, holder.processId()) << "the holder's lock is its own";
 }
 
+// A choice made while an earlier save waits for a lock that a hanging
+// process holds joins that save: the program's end, bound to a little more
+// than one lock wait, finds both choices in the file.
+TEST_F(Locked, AChoiceMadeWhileASaveWaitsIsWrittenByThatSave) {
+    ASSERT_TRUE(Hold());
+    settings::SettingsStore mine(Path());
+    CalculatorState s = LoadedBy(mine);
+    s.m_RoundDigits = 5;
+    mine.Changed(s, settings::SettingKey::RoundFunction);
+    QTest::qWait(1500);  // that save is waiting for the lock by now
+    s.m_EqualsMode = 1;
+    mine.Changed(s, settings::SettingKey::EqualsFunction);
+    EXPECT_FALSE(mine.Save(s, 0ms));  // what the window does as it closes
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(settings::FinishPendingSaves(settings::kFinalSaveWait));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.find("not yet saved"), std::string::npos) << said;
+    const CalculatorState back = Loaded();
+    EXPECT_EQ(back.m_RoundDigits, 5);
+    EXPECT_EQ(back.m_EqualsMode, 1);
+}
+
 // Two instances that loaded the same file, one on a disk whose fsync takes
 // 0.4 s longer, each choosing a different value: both choices reach the file,
 // whether the slow one saves first (the other arrives while it holds the
@@ -152,13 +176,46 @@ TEST_F(Store, WhereTheDiskHasNoHardLinksAForeignFileIsKeptAsACopy) {
     EXPECT_EQ(ReadRaw().toStdString(), FileText("1", "6", "2", BaseDateText()));
 }
 
+// The rename fails after a foreign file was kept aside (EBUSY, as over a
+// file mounted in place): however often the save is tried, the file is kept
+// aside no more than once, and once the rename works the save goes through.
+TEST_F(Store, ARenameThatFailsKeepsNoCopyPerTryAndASaveGoesThroughOnceItWorks) {
+    const QByteArray foreign = QByteArray("; mine\n") + QByteArray::fromStdString(FileText("1", "3", "2", BaseDateText()));
+    WriteRaw(foreign);
+    QTemporaryDir flags;
+    const QString busy = flags.filePath(QStringLiteral("busy"));
+    WriteRaw({}, busy);
+    for (int run = 0; run < 4; ++run) {
+        OtherInstance instance(Path(), "round", 6, 0, false, busy);
+        ASSERT_EQ(instance.Line(), "loaded");
+        instance.Choose();
+        EXPECT_EQ(instance.Line(), "not saved");
+        EXPECT_EQ(instance.Ended(), 0);
+        EXPECT_TRUE(instance.Stderr().contains("Device or resource busy"));
+    }
+    EXPECT_EQ(ReadRaw(), foreign);
+    EXPECT_LE(Entries().filter(".bad").size(), 1) << Entries().join(' ').toStdString();
+
+    ASSERT_TRUE(QFile::remove(busy));
+    OtherInstance later(Path(), "round", 6, 0, false, busy);
+    ASSERT_EQ(later.Line(), "loaded");
+    later.Choose();
+    EXPECT_EQ(later.Line(), "saved");
+    EXPECT_EQ(later.Ended(), 0);
+    EXPECT_EQ(Entries().filter(".bad").join(' ').toStdString(), "Tembrix 2005.conf.bad");
+    EXPECT_EQ(ReadRaw(Path() + ".bad"), foreign);
+    EXPECT_EQ(ReadRaw().toStdString(), FileText("1", "6", "2", BaseDateText()));
+}
+
 // Under a process limit no thread can be made: the save says so and fails,
 // the program goes on, and the change is saved once a thread can start.
 TEST_F(Store, ASaveThreadThatCannotStartIsSaidAndTheChangeKept) {
     WriteRaw(QByteArray::fromStdString(FileText("0", "1", "2", BaseDateText())));
-    // The limited child runs as "nobody" when the tests run as root.
-    ASSERT_TRUE(QFile::setPermissions(Folder(), QFileDevice::Permissions(0x7777)));
-    ASSERT_TRUE(QFile::setPermissions(Path(), QFileDevice::Permissions(0x6666)));
+    // The limited child runs as "nobody" when the tests run as root, on
+    // files of its own: another user's it would leave alone.
+    if (geteuid() == 0) {
+        for (const QString& mine : {Folder(), Path()}) ASSERT_EQ(::chown(QFile::encodeName(mine).constData(), 65534, 65534), 0);
+    }
     QProcess child;
     child.start(QStringLiteral(SETTINGS_TEST_CHILD), {QStringLiteral("few-threads"), Path(), QStringLiteral("6")});
     ASSERT_TRUE(child.waitForFinished(15000));

@@ -252,6 +252,29 @@ INSTANTIATE_TEST_SUITE_P(
         ForeignCase{"TooLargeToBeOurs", QByteArray(100 * 1024, '\n') + "[Default]\nRound%20Function=5\n", "3"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The same bytes are kept once, as a hard link or a copy: what earlier
+// saves kept (here the thousand copies an old fault could leave) is used
+// again, and the names of kept copies never run out for it.
+TEST_F(Store, AForeignFileKeptBeforeIsNotKeptAgain) {
+    const QByteArray foreign = QByteArray("; mine\n") + QByteArray::fromStdString(FileText("1", "3", "2", BaseDateText()));
+    WriteRaw(foreign);
+    WriteRaw("something else", Path() + ".bad");
+    for (int n = 1; n < 1000; ++n) {
+        if (n % 2) {
+            WriteRaw(foreign, Path() + ".bad." + QString::number(n));
+        } else {
+            ASSERT_EQ(::link(QFile::encodeName(Path()).constData(), QFile::encodeName(Path() + ".bad." + QString::number(n)).constData()), 0);
+        }
+    }
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(SaveRound(6));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("the same as " + QFile::encodeName(Path()).toStdString() + ".bad.1 kept before"), std::string::npos) << said;
+    EXPECT_EQ(ReadRaw().toStdString(), FileText("1", "6", "2", BaseDateText()));
+    EXPECT_EQ(Entries().filter(".bad").size(), 1000);
+    EXPECT_EQ(ReadRaw(Path() + ".bad"), "something else");
+}
+
 // A save killed after each of its steps: the file is the old one or the new
 // one, never a mix; the next start clears what was left; the next save goes
 // through at once.
@@ -354,22 +377,25 @@ TEST_F(FailedSave, ReadOnlyFile) {
     ExpectSavedOnceAllowed();
 }
 
-// Root may write into any folder: the save runs as "nobody" then.
+// Root may write into any folder: the save runs as "nobody" then, on
+// `own`, which are nobody's while it runs.
 class AsOrdinaryUser {
 public:
-    explicit AsOrdinaryUser(const QString& folder) {
+    AsOrdinaryUser(const QString& folder, QStringList own) : m_Own(std::move(own)) {
         if (geteuid() != 0) return;
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+        for (const QString& path : m_Own) EXPECT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
         m_Switched = setegid(65534) == 0 && seteuid(65534) == 0;
     }
     ~AsOrdinaryUser() {
-        if (m_Switched) {
-            EXPECT_EQ(seteuid(0), 0);
-            EXPECT_EQ(setegid(0), 0);
-        }
+        if (!m_Switched) return;
+        EXPECT_EQ(seteuid(0), 0);
+        EXPECT_EQ(setegid(0), 0);
+        for (const QString& path : m_Own) EXPECT_EQ(::chown(QFile::encodeName(path).constData(), 0, 0), 0);
     }
 
 private:
+    QStringList m_Own;
     bool m_Switched = false;
 };
 
@@ -382,7 +408,7 @@ TEST_F(FailedSave, ReadOnlyFolder) {
     state.m_RoundDigits = 6;
     ASSERT_TRUE(QFile::setPermissions(config, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
     {
-        AsOrdinaryUser user(Folder());
+        AsOrdinaryUser user(Folder(), {config, config + "/Tembrix 2005.conf"});
         ::testing::internal::CaptureStderr();
         EXPECT_FALSE(inFolder.Save(state, 2s));
         const std::string said = ::testing::internal::GetCapturedStderr();
@@ -512,6 +538,70 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"AMissingFile", "other/tembrix.conf", QByteArray(), false, "cannot be reached"},
         LinkCase{"ADevice", "/dev/null", "", false, "not a regular file"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Run as root on a user's folder (as "sudo -E" does), or as that user on
+// what such a run left: what belongs to another user is neither replaced nor
+// made in that user's place. The save writes nothing, says why once, in
+// those words, and what stands there stays as it was.
+enum class Theirs { File, ReadOnlyFile, Folder, ParentOfAMissingFolder };
+struct ForeignOwnerCase {
+    const char* name;
+    Theirs theirs;
+};
+class AnotherUsers : public Store, public ::testing::WithParamInterface<ForeignOwnerCase> {
+protected:
+    // `home` is the user's; its "config" is where the settings go.
+    QString Home() const { return Folder() + "/home"; }
+    QString Config() const { return Home() + "/config"; }
+    QString File() const { return Config() + "/Tembrix 2005.conf"; }
+    static bool GiveAway(const QString& path) { return ::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0; }
+};
+
+TEST_P(AnotherUsers, AreLeftAsTheyAreAndSaidOnceWhy) {
+    const Theirs theirs = GetParam().theirs;
+    const QByteArray before = QByteArray::fromStdString(FileText("0", "1", "2", BaseDateText()));
+    ASSERT_TRUE(QDir().mkpath(theirs == Theirs::ParentOfAMissingFolder ? Home() : Config()));
+    if (theirs == Theirs::File || theirs == Theirs::ReadOnlyFile) WriteRaw(before, File());
+    const QString given = theirs == Theirs::ParentOfAMissingFolder ? Home() : theirs == Theirs::Folder ? Config() : File();
+    if (geteuid() != 0 || !GiveAway(given)) {
+        GTEST_SKIP() << "making another user's file needs root";
+    }
+    if (theirs == Theirs::ReadOnlyFile) {
+        ASSERT_TRUE(QFile::setPermissions(File(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    }
+
+    ::testing::internal::CaptureStderr();
+    {
+        settings::SettingsStore store(File());
+        CalculatorState s = LoadedBy(store);
+        s.m_RoundDigits = 6;
+        EXPECT_FALSE(store.Save(s, 2s));
+        s.m_EqualsMode = 1;
+        EXPECT_FALSE(store.Save(s, 2s));
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    const std::string why = "belongs to another user (nobody)";
+    ASSERT_NE(said.find(why), std::string::npos) << said;
+    EXPECT_EQ(said.find(why, said.find(why) + 1), std::string::npos) << "said more than once: " << said;
+    EXPECT_EQ(said.find("read-only"), std::string::npos) << said;
+    if (theirs == Theirs::ParentOfAMissingFolder) {
+        EXPECT_FALSE(QFileInfo::exists(Config()));
+    } else {
+        const QStringList left = QDir(Config()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        EXPECT_EQ(left, theirs == Theirs::Folder ? QStringList{} : QStringList{QStringLiteral("Tembrix 2005.conf")});
+    }
+    EXPECT_EQ(QFileInfo(given).ownerId(), 65534u);
+    if (theirs == Theirs::File || theirs == Theirs::ReadOnlyFile) {
+        EXPECT_EQ(ReadRaw(File()), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Things, AnotherUsers,
+                         ::testing::Values(ForeignOwnerCase{"File", Theirs::File},
+                                           ForeignOwnerCase{"ReadOnlyFile", Theirs::ReadOnlyFile},
+                                           ForeignOwnerCase{"FolderOfAMissingFile", Theirs::Folder},
+                                           ForeignOwnerCase{"ParentOfAMissingFolder", Theirs::ParentOfAMissingFolder}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The user's file is where QSettings kept it, so an upgrade finds its values.
 TEST(UserSettingsPath, IsTheFileQSettingsKeptInTheConfigFolder) {

@@ -93,15 +93,18 @@ private:
 
 
 // Another instance of the program on the same file, in a process of its own
-// (settings_test_child "save"), optionally on a slowed disk.
+// (settings_test_child "save"), optionally on a slowed disk, or one whose
+// renames fail while the file `renameBusyWhile` exists.
 class OtherInstance {
 public:
-    OtherInstance(const QString& file, const char* key, int value, int fsyncDelayMs = 0, bool noHardLinks = false) {
+    OtherInstance(const QString& file, const char* key, int value, int fsyncDelayMs = 0, bool noHardLinks = false,
+                  const QString& renameBusyWhile = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        if (fsyncDelayMs > 0 || noHardLinks) {
+        if (fsyncDelayMs > 0 || noHardLinks || !renameBusyWhile.isEmpty()) {
             env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(SLOW_DISK_LIBRARY));
             if (fsyncDelayMs > 0) env.insert(QStringLiteral("TEMBRIX_TEST_FSYNC_DELAY_MS"), QString::number(fsyncDelayMs));
             if (noHardLinks) env.insert(QStringLiteral("TEMBRIX_TEST_NO_HARD_LINKS"), QStringLiteral("1"));
+            if (!renameBusyWhile.isEmpty()) env.insert(QStringLiteral("TEMBRIX_TEST_RENAME_BUSY"), renameBusyWhile);
         }
         m_Process.setProcessEnvironment(env);
         m_Process.start(QStringLiteral(SETTINGS_TEST_CHILD),

@@ -3,6 +3,8 @@
 //                                   busy or networked disk
 //   TEMBRIX_TEST_NO_HARD_LINKS=1    link() fails with EPERM, as on a disk
 //                                   without hard links (FAT, some FUSE)
+//   TEMBRIX_TEST_RENAME_BUSY=PATH   rename() fails with EBUSY while PATH
+//                                   exists, as over a file mounted in place
 #include <sys/syscall.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -21,4 +23,12 @@ extern "C" int link(const char* from, const char* to) {
         return -1;
     }
     return static_cast<int>(syscall(SYS_linkat, AT_FDCWD, from, AT_FDCWD, to, 0));
+}
+
+extern "C" int rename(const char* from, const char* to) {
+    if (const char* busy = std::getenv("TEMBRIX_TEST_RENAME_BUSY"); busy && access(busy, F_OK) == 0) {
+        errno = EBUSY;
+        return -1;
+    }
+    return static_cast<int>(syscall(SYS_renameat, AT_FDCWD, from, AT_FDCWD, to));
 }
