@@ -243,14 +243,26 @@ bool SameBytes(const QString& a, const QString& b) {
     return same;
 }
 
+// Whether `name` is "<file>.bad" or "<file>.bad.N", matched by hand as the
+// save copies' names are.
+bool IsKeptName(QStringView name, const QString& file) {
+    const QString kept = file + QStringLiteral(".bad");
+    if (!name.startsWith(kept)) return false;
+    const QStringView rest = name.sliced(kept.size());
+    if (rest.isEmpty()) return true;
+    const QStringView number = rest.sliced(1);
+    return rest.front() == u'.' && !number.isEmpty() &&
+           std::all_of(number.begin(), number.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 // A copy of `file` kept earlier under one of its second names, "<file>.bad"
 // or "<file>.bad.N", that holds what `file` holds now; empty when none does.
 QString KeptEarlier(const QString& file) {
     const QFileInfo info(file);
-    const QRegularExpression kept(QStringLiteral("^%1\\.bad(\\.\\d+)?$").arg(QRegularExpression::escape(info.fileName())));
+    const QString fileName = info.fileName();
     const QDir folder = info.absoluteDir();
     for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
-        if (kept.match(name).hasMatch() && SameBytes(file, folder.filePath(name))) return folder.filePath(name);
+        if (IsKeptName(name, fileName) && SameBytes(file, folder.filePath(name))) return folder.filePath(name);
     return {};
 }
 

@@ -275,6 +275,21 @@ TEST_F(Store, AForeignFileKeptBeforeIsNotKeptAgain) {
     EXPECT_EQ(ReadRaw(Path() + ".bad"), "something else");
 }
 
+// Only "<file>.bad" and "<file>.bad.N" are kept copies: the same bytes under
+// any other name beside the file are not taken for one.
+TEST_F(Store, OnlyTheKeptCopiesNamesCountAsKeptBefore) {
+    const QByteArray foreign = QByteArray("; mine\n") + QByteArray::fromStdString(FileText("1", "3", "2", BaseDateText()));
+    WriteRaw(foreign);
+    const QString file = QFileInfo(Path()).fileName();
+    const QStringList others{file + ".bad.", file + ".bad.1x", file + ".bad.-1", file + ".badx", "x" + file + ".bad"};
+    for (const QString& name : others) WriteRaw(foreign, Folder() + "/" + name);
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(SaveRound(6));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.find("kept before"), std::string::npos) << said;
+    EXPECT_EQ(ReadRaw(Path() + ".bad"), foreign);
+}
+
 // A save killed after each of its steps: the file is the old one or the new
 // one, never a mix; the next start clears what was left; the next save goes
 // through at once.
