@@ -8,6 +8,7 @@
 
 #include "app/startup.h"
 #include "app/tool_window.h"
+#include "resources/bundled_fonts.h"
 
 namespace tembrix::app {
 namespace {
@@ -58,6 +59,8 @@ QPixmap PaintPicture(qreal pixelRatio) {
 
 FrmAbout::FrmAbout(QWidget* owner)
     : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    // The picture's bold lines are the one use of the bold face.
+    resources::LoadLaterFonts();
     setWindowTitle(QStringLiteral("About"));
     setWindowIcon(ProgramIcon());
     setWindowModality(Qt::ApplicationModal);
