@@ -7,6 +7,7 @@
 #include <QPen>
 
 #include "app/startup.h"
+#include "resources/bundled_fonts.h"
 #include "tool_windows/tool_window.h"
 
 namespace tembrix::app {
@@ -58,6 +59,8 @@ QPixmap PaintPicture(qreal pixelRatio) {
 
 FrmAbout::FrmAbout(QWidget* owner)
     : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    // The picture's bold lines are the one use of the bold face.
+    resources::LoadLaterFonts();
     setWindowTitle(QStringLiteral("About"));
     setWindowIcon(tool_windows::ProgramIcon());
     setWindowModality(Qt::ApplicationModal);

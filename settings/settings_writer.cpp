@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -14,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -194,14 +194,26 @@ bool SameBytes(const QString& a, const QString& b) {
     return same;
 }
 
+// Whether `name` is "<file>.bad" or "<file>.bad.N", matched by hand as the
+// save copies' names are.
+bool IsKeptName(QStringView name, const QString& file) {
+    const QString kept = file + QStringLiteral(".bad");
+    if (!name.startsWith(kept)) return false;
+    const QStringView rest = name.sliced(kept.size());
+    if (rest.isEmpty()) return true;
+    const QStringView number = rest.sliced(1);
+    return rest.front() == u'.' && !number.isEmpty() &&
+           std::all_of(number.begin(), number.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 // A copy of `file` kept earlier under one of its second names, "<file>.bad"
 // or "<file>.bad.N", that holds what `file` holds now; empty when none does.
 QString KeptEarlier(const QString& file) {
     const QFileInfo info(file);
-    const QRegularExpression kept(QStringLiteral("^%1\\.bad(\\.\\d+)?$").arg(QRegularExpression::escape(info.fileName())));
+    const QString fileName = info.fileName();
     const QDir folder = info.absoluteDir();
     for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
-        if (kept.match(name).hasMatch() && SameBytes(file, folder.filePath(name))) return folder.filePath(name);
+        if (IsKeptName(name, fileName) && SameBytes(file, folder.filePath(name))) return folder.filePath(name);
     return {};
 }
 
@@ -330,18 +342,37 @@ StoredFile ReadStoredFile(const QString& path) {
     return {true, {}, bytes.toStdString()};
 }
 
+// The process id in the name of one of our temporary copies of `file`
+// ("<file>.saving-<pid>-<8 lowercase hex digits>"), or 0 for any other
+// name. Matched by hand: a regular expression would be compiled at every
+// start, its library loaded with it.
+qint64 SaverOfStrayCopy(QStringView name, const QString& file) {
+    const QString prefix = file + QLatin1String(kTempInfix);
+    if (!name.startsWith(prefix)) return 0;
+    const QStringView rest = name.sliced(prefix.size());
+    const qsizetype dash = rest.indexOf(u'-');
+    const QStringView pid = rest.first(std::max<qsizetype>(dash, 0));
+    const QStringView tag = rest.sliced(dash + 1);
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    const auto isHex = [&](QChar c) { return isDigit(c) || (c >= u'a' && c <= u'f'); };
+    if (pid.isEmpty() || tag.size() != 8 || !std::all_of(pid.begin(), pid.end(), isDigit) ||
+        !std::all_of(tag.begin(), tag.end(), isHex))
+        return 0;
+    bool ok = false;
+    const qint64 saver = pid.toLongLong(&ok);
+    return ok ? saver : 0;
+}
+
 // Removes the temporary copies that saves killed before their rename left
 // beside the file: only names of our own pattern, and only of processes that
 // are gone.
 void RemoveStraySaveFiles(const QString& path) {
     const QFileInfo file(TargetOf(path));
-    const QRegularExpression ours(QStringLiteral("^%1%2(\\d+)-[0-9a-f]{8}$")
-                                      .arg(QRegularExpression::escape(file.fileName()),
-                                           QRegularExpression::escape(QString::fromLatin1(kTempInfix))));
+    const QString fileName = file.fileName();
     const QDir folder = file.absoluteDir();
     for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        const QRegularExpressionMatch match = ours.match(name);
-        if (match.hasMatch() && !ProcessRunning(match.captured(1).toLongLong())) QFile::remove(folder.filePath(name));
+        const qint64 saver = SaverOfStrayCopy(name, fileName);
+        if (saver > 0 && !ProcessRunning(saver)) QFile::remove(folder.filePath(name));
     }
 }
 

@@ -2,10 +2,16 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLayout>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
+
+#include <cstring>
+
+#include "resources/tembrix05.xpm"
 
 namespace tembrix::tool_windows {
 
@@ -100,12 +106,32 @@ private:
     QPointer<QWidget> m_Owner;
 };
 
+// `original` with every pixel made a `factor` x `factor` square: a row is
+// widened once and copied down. QImage::scaled would do the same through its
+// general transform, at about four times the cost, at every start.
+QImage Enlarged(const QImage& original, int factor) {
+    QImage big(original.size() * factor, original.format());
+    for (int y = 0; y < original.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(original.constScanLine(y));
+        auto* first = reinterpret_cast<QRgb*>(big.scanLine(y * factor));
+        for (int x = 0; x < big.width(); ++x) first[x] = from[x / factor];
+        for (int copy = 1; copy < factor; ++copy)
+            std::memcpy(big.scanLine(y * factor + copy), first, size_t(big.bytesPerLine()));
+    }
+    return big;
+}
+
 }  // namespace
 
+// The icon set is the 16-pixel original enlarged by whole factors, pixel
+// for pixel what the build renders from the drawing. Made here from the
+// compiled-in original, the window icon needs no image reader: reading the
+// PNGs would load the image plugins' list and decode six files at every
+// start.
 QIcon ProgramIcon() {
+    const QImage original = QImage(tembrix05).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+    for (int factor : {1, 2, 3, 4, 8, 16}) icon.addPixmap(QPixmap::fromImage(Enlarged(original, factor)));
     return icon;
 }
 

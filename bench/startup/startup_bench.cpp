@@ -6,7 +6,7 @@
 // empty settings, so the program's first-start update check is due (it
 // starts once the window is shown); "settled" starts reuse the settings one
 // closed session left behind, as a user's everyday start does.
-// Aims: tembrix05 within 1.15x of the bare window's time and 1.2x of its
+// Aims: tembrix05 under 1.1x of the bare window's time and 1.15x of its
 // memory, with no OpenGL or QML library mapped; a first start, check due and
 // offline, within 1.1x of a usual start, with no libcurl mapped.
 #include <benchmark/benchmark.h>
@@ -130,7 +130,7 @@ void BM_StartupVsBare(benchmark::State& state, const char* program, const char* 
     Report(state, ours);
     state.counters["time_ratio"] = Median(ours.seconds) / Median(base.seconds);
     state.counters["rss_ratio"] = ours.MeanRssMiB() / base.MeanRssMiB();
-    state.SetLabel("aim: time_ratio <= 1.15, rss_ratio <= 1.2, gl_qml_libs 0");
+    state.SetLabel("aim: time_ratio < 1.1, rss_ratio < 1.15, gl_qml_libs 0");
 }
 
 // Takes this process, and every program it starts from now on, into a

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frm_about.h"
 #include "main_window_fixture.h"
 
 namespace tembrix::testing {
@@ -57,14 +58,19 @@ TEST_F(Captions, EveryFontTheWindowNamesIsTheOneItGets) {
         QFont font;
         QString family;
         bool bold;
+        QString face;  // a bold made up from the regular face keeps the regular's name
     };
     QFont bold("DejaVu Sans");
     bold.setBold(true);
-    for (const Wanted& w : {Wanted{Probe().ClientArea()->font(), "DejaVu Sans Condensed", false},
-                            Wanted{QFont("DejaVu Sans"), "DejaVu Sans", false}, Wanted{bold, "DejaVu Sans", true}}) {
+    // The bold face waits for the About box, the one window drawn in it.
+    const app::FrmAbout about(window.get());
+    for (const Wanted& w : {Wanted{Probe().ClientArea()->font(), "DejaVu Sans Condensed", false, "Condensed"},
+                            Wanted{QFont("DejaVu Sans"), "DejaVu Sans", false, "Book"},
+                            Wanted{bold, "DejaVu Sans", true, "Bold"}}) {
         const QFontInfo info(w.font);
         EXPECT_EQ(info.family(), w.family);
         EXPECT_EQ(info.bold(), w.bold) << w.family.toStdString();
+        EXPECT_EQ(info.styleName().toStdString(), w.face.toStdString()) << w.family.toStdString();
     }
 }
 

@@ -113,7 +113,14 @@ TEST_F(MainWindowTest, StartsFixedSizedWithItsCaptionAndMusicalState) {
     const QIcon icon = window->windowIcon();
     const QList<QSize> sizes{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
     EXPECT_EQ(icon.availableSizes(), sizes);
-    for (const QSize& size : sizes) EXPECT_EQ(icon.pixmap(size, 1.0).size(), size);
+    for (const QSize& size : sizes) {
+        // Pixel for pixel the PNG the build renders from the drawing at that size.
+        const QImage shown = icon.pixmap(size, 1.0).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QString png = QStringLiteral(TEMBRIX_ICON_PNG_DIR "/%1x%1/" TEMBRIX_APP_ID ".png").arg(size.width());
+        const QImage rendered = QImage(png).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_FALSE(rendered.isNull()) << png.toStdString();
+        EXPECT_EQ(shown, rendered) << size.width() << " pixels";
+    }
     EXPECT_EQ(icon.pixmap(QSize(16, 16), 2.0).size(), QSize(32, 32)) << "a 32-pixel picture at scale 2";
     EXPECT_EQ(Display(), "0");
     EXPECT_TRUE(Probe().MnuViewMusical()->isChecked());

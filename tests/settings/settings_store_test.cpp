@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <climits>
 #include <clocale>
 #include <future>
 #include <string>
@@ -273,6 +274,21 @@ TEST_F(Store, AForeignFileKeptBeforeIsNotKeptAgain) {
     EXPECT_EQ(ReadRaw(Path() + ".bad"), "something else");
 }
 
+// Only "<file>.bad" and "<file>.bad.N" are kept copies: the same bytes under
+// any other name beside the file are not taken for one.
+TEST_F(Store, OnlyTheKeptCopiesNamesCountAsKeptBefore) {
+    const QByteArray foreign = QByteArray("; mine\n") + QByteArray::fromStdString(FileText("1", "3", "2", BaseDateText()));
+    WriteRaw(foreign);
+    const QString file = QFileInfo(Path()).fileName();
+    const QStringList others{file + ".bad.", file + ".bad.1x", file + ".bad.-1", file + ".badx", "x" + file + ".bad"};
+    for (const QString& name : others) WriteRaw(foreign, Folder() + "/" + name);
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(SaveRound(6));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.find("kept before"), std::string::npos) << said;
+    EXPECT_EQ(ReadRaw(Path() + ".bad"), foreign);
+}
+
 // A save killed after each of its steps: the file is the old one or the new
 // one, never a mix; the next start clears what was left; the next save goes
 // through at once.
@@ -318,6 +334,26 @@ INSTANTIATE_TEST_SUITE_P(Steps, KilledSave,
                                            KillCase{"AfterTheRename", settings::SaveStep::Replaced, 6, false},
                                            KillCase{"AfterReplacingAForeignFile", settings::SaveStep::Replaced, 6, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Only "<file>.saving-<pid>-<8 lowercase hex digits>" of a process that is
+// gone is a save's litter; every other name beside the file stays.
+TEST_F(Store, ClearsOnlyTheCopiesOfGoneSaves) {
+    ASSERT_TRUE(SaveRound(1));
+    const QString file = QFileInfo(Path()).fileName();
+    const QString gone = QString::number(INT_MAX);  // no process has this id
+    const QStringList kept{file + ".saving-" + gone + "-0123abc",   file + ".saving-" + gone + "-0123abcde",
+                           file + ".saving-" + gone + "-0123ABCD",  file + ".saving-" + gone + "-0123abcg",
+                           file + ".saving--0123abcd",              file + ".saving-12a-0123abcd",
+                           file + ".saving-" + gone + "-0123abcd~", "x" + file + ".saving-" + gone + "-0123abcd"};
+    for (const QString& name : kept) WriteRaw("not a save's", Folder() + "/" + name);
+    WriteRaw("a gone save's", Path() + ".saving-" + gone + "-0123abcd");
+
+    EXPECT_EQ(Loaded().m_RoundDigits, 1);
+    QStringList expected = kept;
+    expected << file;
+    expected.sort();
+    EXPECT_EQ(Entries(), expected);
+}
 
 // Saves that cannot be made: said on stderr, the file as it was, the change
 // kept for the next save.
