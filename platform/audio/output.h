@@ -18,20 +18,21 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace audio {
 
 // What a stream plays. Render runs on the sound system's own thread, about
-// every few milliseconds, and must fill `out` with `frames` samples (mono,
-// full scale ±1) without allocating, locking a mutex that another thread
-// may hold for long, or any I/O: commands from other threads reach it
-// through atomics. It is never called at the same time for one Output.
+// every few milliseconds, and must fill all of `out` (mono samples, full
+// scale ±1) without allocating, locking a mutex that another thread may
+// hold, or any I/O: commands from other threads reach it through atomics.
+// It is never called on two threads at once.
 class Source {
 public:
     virtual ~Source() = default;
-    virtual void Render(float* out, std::size_t frames) noexcept = 0;
+    virtual void Render(std::span<float> out) noexcept = 0;
 };
 
 enum class State : std::uint8_t {

@@ -208,7 +208,7 @@ void Session::Write(std::size_t bytes) {
     for (std::size_t frames = bytes / sizeof(float); frames > 0;) {
         const std::size_t chunk = std::min(frames, buffer.size());
         if (live)
-            source->Render(buffer.data(), chunk);
+            source->Render(std::span(buffer).first(chunk));
         else
             std::fill_n(buffer.begin(), chunk, 0.0F);
         pa.stream_write(stream, buffer.data(), chunk * sizeof(float), nullptr, 0, PA_SEEK_RELATIVE);

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -36,9 +37,9 @@ constexpr float kImpulse = 0.5F;
 class ImpulseTrain : public audio::Source {
 public:
     explicit ImpulseTrain(std::int64_t period) : period_(period) {}
-    void Render(float* out, std::size_t frames) noexcept override {
-        for (std::size_t i = 0; i < frames; ++i) out[i] = next_++ % period_ == 0 ? kImpulse : 0.0F;
-        rendered_.fetch_add(std::int64_t(frames));
+    void Render(std::span<float> out) noexcept override {
+        for (float& sample : out) sample = next_++ % period_ == 0 ? kImpulse : 0.0F;
+        rendered_.fetch_add(std::int64_t(out.size()));
     }
     std::int64_t rendered() const { return rendered_.load(); }
 
@@ -151,6 +152,28 @@ TEST_F(AudioOutput, PlaysTheSourceFrameForFrameAndNothingAfterStop) {
     EXPECT_LT(impulses.back(), samples.size() - std::size_t{kRate} * 4 / 10) << "sound in the last 0.4 s";
 }
 
+// Destroying the output ends its sound as Stop() does, and lets the source go.
+TEST_F(AudioOutput, DestroyingTheOutputSilencesItsSound) {
+    MonitorRecording recording(*server_);
+    ASSERT_TRUE(recording.WaitUntilRecording());
+    Watcher watcher;
+    auto output = MakeOutput(watcher);
+    auto train = std::make_shared<ImpulseTrain>(480);
+    output->Start(train, kRate);
+    ASSERT_TRUE(watcher.WaitFor(*output, audio::State::Playing, 5s)) << audio::Message(output->status().problem);
+    std::this_thread::sleep_for(300ms);
+    output.reset();
+    const std::int64_t renderedAtEnd = train->rendered();
+    EXPECT_EQ(train.use_count(), 1);
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(train->rendered(), renderedAtEnd);
+    const std::vector<float> samples = recording.Finish();
+
+    const std::vector<std::size_t> impulses = Impulses(samples);
+    ASSERT_GE(impulses.size(), 20u) << "0.3 s at 100 impulses a second";
+    EXPECT_LT(impulses.back(), samples.size() - std::size_t{kRate} * 4 / 10) << "sound in the last 0.4 s";
+}
+
 // A Start over a sound under way replaces it: the first source never plays.
 TEST_F(AudioOutput, StartReplacesTheSoundUnderWay) {
     Watcher watcher;
@@ -176,7 +199,8 @@ TEST_F(AudioOutput, RefusesARateOutOfRange) {
     EXPECT_EQ(output->status().problem, audio::Problem::Other);
 }
 
-// The sink unloaded under a playing stream, as a device unplugged.
+// The sink unloaded under a playing stream, as a device unplugged; the
+// next sound then finds nowhere to play.
 TEST_F(AudioOutput, SaysTheDeviceWentAwayWhenTheSinkGoes) {
     SoundServer own;
     if (!own.Start()) GTEST_SKIP() << "no private sound server: " << own.why();
@@ -187,12 +211,18 @@ TEST_F(AudioOutput, SaysTheDeviceWentAwayWhenTheSinkGoes) {
     const bool playing = watcher.WaitFor(*output, audio::State::Playing, 5s);
     const bool unloaded = own.Control({"unload-module", "module-null-sink"});
     const bool failed = watcher.WaitFor(*output, audio::State::Failed, 5s);
+    const audio::Problem lost = output->status().problem;
+    output->Start(std::make_shared<ImpulseTrain>(480), kRate);
+    const bool failedAgain = watcher.WaitFor(*output, audio::State::Failed, 5s);
     UseServer(server_->Address(), server_->folder());
     ASSERT_TRUE(playing);
     ASSERT_TRUE(unloaded);
     ASSERT_TRUE(failed);
-    EXPECT_EQ(output->status().problem, audio::Problem::DeviceLost);
-    EXPECT_EQ(audio::Message(output->status().problem), "The sound device went away");
+    EXPECT_EQ(lost, audio::Problem::DeviceLost);
+    EXPECT_EQ(audio::Message(lost), "The sound device went away");
+    ASSERT_TRUE(failedAgain);
+    EXPECT_EQ(output->status().problem, audio::Problem::NoDevice);
+    EXPECT_EQ(audio::Message(output->status().problem), "No sound device is available");
 }
 
 // The server killed mid-sound: a message, and the next Start finds no server.
@@ -280,25 +310,39 @@ TEST_F(AudioOutputWithoutServer, GivesUpOnAServerThatDoesNotAnswer) {
     EXPECT_LT(Clock::now() - closing, 2s) << "the destructor waited for the server";
 }
 
-// Runs alone (a test of its own in ctest): nothing else of this process may
-// have loaded libpulse before.
-TEST(AudioLoading, LoadsTheLibraryOnlyWhenASoundStarts) {
-    const auto loaded = [] {
-        void* library = dlopen("libpulse.so.0", RTLD_LAZY | RTLD_NOLOAD);
-        if (library) dlclose(library);
-        return library != nullptr;
+bool PulseLoaded() {
+    void* library = dlopen("libpulse.so.0", RTLD_LAZY | RTLD_NOLOAD);
+    if (library) dlclose(library);
+    return library != nullptr;
+}
+
+// The steps, in a process that has played nothing: its exit status is 0 or
+// says, on stderr, which step found the library in the wrong state.
+[[noreturn]] void CheckWhenTheLibraryLoads() {
+    const auto fail = [](const char* why) {
+        std::fputs(why, stderr);
+        std::_Exit(1);
     };
-    ASSERT_FALSE(loaded());
+    if (PulseLoaded()) fail("libpulse was loaded before anything was made");
     const std::string folder = tembrix::testing::MakeTemporaryFolder("tembrix-nosound-");
     UseServer("unix:" + folder + "/native", folder);
     Watcher watcher;
     auto output = MakeOutput(watcher);
     output->Stop();
-    EXPECT_FALSE(loaded());
+    if (PulseLoaded()) fail("libpulse was loaded by making an output and stopping it");
     output->Start(std::make_shared<ImpulseTrain>(480), kRate);
-    ASSERT_TRUE(watcher.WaitFor(*output, audio::State::Failed, 5s));
-    EXPECT_TRUE(loaded());
+    if (!watcher.WaitFor(*output, audio::State::Failed, 5s)) fail("no answer to a Start without a server");
+    if (!PulseLoaded()) fail("libpulse was not loaded by a Start");
+    output.reset();
     tembrix::testing::RemoveFolder(folder);
+    std::_Exit(0);
+}
+
+// In a process of its own (the death test's re-run of this program with
+// only this test), where no other test loaded the library before.
+TEST(AudioLoading, LoadsTheLibraryOnlyWhenASoundStarts) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(CheckWhenTheLibraryLoads(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
