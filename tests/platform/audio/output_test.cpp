@@ -74,10 +74,14 @@ private:
     int calls_ = 0;
 };
 
-// The output finds its server where a desktop's client would be told to.
+// The output finds its server where a desktop's client would be told to;
+// home and configuration move along, so that no cookie or client setting
+// of the user's is read or made.
 void UseServer(const std::string& address, const std::string& home) {
     setenv("PULSE_SERVER", address.c_str(), 1);
-    setenv("HOME", home.c_str(), 1);  // so no cookie of the user's is read or made
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
 }
 
 std::unique_ptr<audio::Output> MakeOutput(Watcher& watcher, std::chrono::milliseconds answerTimeout = 5s) {
