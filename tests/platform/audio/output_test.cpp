@@ -36,15 +36,16 @@ constexpr float kImpulse = 0.5F;
 // between: any lost, repeated, resampled or garbled frame shows.
 class ImpulseTrain : public audio::Source {
 public:
-    explicit ImpulseTrain(std::int64_t period) : period_(period) {}
+    explicit ImpulseTrain(std::int64_t period, float height = kImpulse) : period_(period), height_(height) {}
     void Render(std::span<float> out) noexcept override {
-        for (float& sample : out) sample = next_++ % period_ == 0 ? kImpulse : 0.0F;
+        for (float& sample : out) sample = next_++ % period_ == 0 ? height_ : 0.0F;
         rendered_.fetch_add(std::int64_t(out.size()));
     }
     std::int64_t rendered() const { return rendered_.load(); }
 
 private:
     const std::int64_t period_;
+    const float height_;
     std::int64_t next_ = 0;  // the sound system's thread only
     std::atomic<std::int64_t> rendered_{0};
 };
@@ -98,6 +99,11 @@ std::vector<std::size_t> Impulses(const std::vector<float>& samples) {
     return at;
 }
 
+void ExpectEvenlySpaced(const std::vector<std::size_t>& at, std::size_t period, std::size_t atLeast) {
+    ASSERT_GE(at.size(), atLeast);
+    for (std::size_t i = 1; i < at.size(); ++i) ASSERT_EQ(at[i] - at[i - 1], period) << "impulse " << i;
+}
+
 class AudioOutput : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -146,8 +152,7 @@ TEST_F(AudioOutput, PlaysTheSourceFrameForFrameAndNothingAfterStop) {
     const std::vector<float> samples = recording.Finish();
 
     const std::vector<std::size_t> impulses = Impulses(samples);
-    ASSERT_GE(impulses.size(), 80u) << "a second at 100 impulses a second";
-    for (std::size_t i = 1; i < impulses.size(); ++i) ASSERT_EQ(impulses[i] - impulses[i - 1], 480u) << i;
+    ExpectEvenlySpaced(impulses, 480, 80);  // a second at 100 a second
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const bool impulse = i >= impulses.front() && (i - impulses.front()) % 480 == 0 && i <= impulses.back();
         ASSERT_NEAR(samples[i], impulse ? kImpulse : 0.0F, 1e-3F) << "frame " << i;
@@ -176,6 +181,35 @@ TEST_F(AudioOutput, DestroyingTheOutputSilencesItsSound) {
     const std::vector<std::size_t> impulses = Impulses(samples);
     ASSERT_GE(impulses.size(), 20u) << "0.3 s at 100 impulses a second";
     EXPECT_LT(impulses.back(), samples.size() - std::size_t{kRate} * 4 / 10) << "sound in the last 0.4 s";
+}
+
+// Two outputs sound together: the sink gets the sum of both streams, each
+// frame for frame (a train of 0.5 every 480 frames and of 0.25 every 600;
+// where they meet, 0.75).
+TEST_F(AudioOutput, TwoOutputsPlayTogether) {
+    MonitorRecording recording(*server_);
+    ASSERT_TRUE(recording.WaitUntilRecording());
+    Watcher watcher;
+    auto first = MakeOutput(watcher);
+    auto second = MakeOutput(watcher);
+    first->Start(std::make_shared<ImpulseTrain>(480, 0.5F), kRate);
+    second->Start(std::make_shared<ImpulseTrain>(600, 0.25F), kRate);
+    ASSERT_TRUE(watcher.WaitFor(*first, audio::State::Playing, 5s));
+    ASSERT_TRUE(watcher.WaitFor(*second, audio::State::Playing, 5s));
+    std::this_thread::sleep_for(500ms);
+    first.reset();
+    second.reset();
+    const std::vector<float> samples = recording.Finish();
+
+    std::vector<std::size_t> halves, quarters;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const long quarter = std::lround(samples[i] * 4);
+        ASSERT_NEAR(samples[i], float(quarter) / 4, 1e-3F) << "frame " << i;
+        if (quarter >= 2) halves.push_back(i);
+        if (quarter % 2 == 1) quarters.push_back(i);
+    }
+    ExpectEvenlySpaced(halves, 480, 40);
+    ExpectEvenlySpaced(quarters, 600, 30);
 }
 
 // A Start over a sound under way replaces it: the first source never plays.
