@@ -137,10 +137,14 @@ TEST_F(AudioOutput, PlaysTheSourceFrameForFrameAndNothingAfterStop) {
     const auto latency = output->Latency();
     EXPECT_GT(latency, 0us);
     EXPECT_LT(latency, 500ms);
+    // What was rendered and not yet heard is about what the latency holds
+    // (give or take one write of the server's and 25 ms).
     const std::optional<std::int64_t> heard = output->HeardFrame(Clock::now());
     ASSERT_TRUE(heard.has_value());
-    EXPECT_LE(*heard, train->rendered());
-    EXPECT_GE(*heard, train->rendered() - std::int64_t{kRate});
+    const std::int64_t ahead = train->rendered() - *heard;
+    const std::int64_t latencyFrames = latency.count() * kRate / 1000000;
+    EXPECT_GE(ahead, latencyFrames / 2);
+    EXPECT_LE(ahead, latencyFrames + kRate / 40);
 
     output->Stop();
     EXPECT_EQ(output->status().state, audio::State::Idle);
