@@ -70,13 +70,16 @@ public:
     // posts a queued call), then read status() on its own thread.
     using Notifier = std::function<void()>;
 
-    virtual ~Output() = default;  // stops the sound; returns within a moment
+    // Ends the sound as Stop() does and waits for the layer's threads to
+    // close it, which never waits for the server: a millisecond or so.
+    virtual ~Output() = default;
 
     // Plays `source` at `rate` frames a second (8000 to 192000) in place of
     // any sound under way. The source is held until the layer is done with it.
     virtual void Start(std::shared_ptr<Source> source, unsigned rate) = 0;
-    // Silences the sound at once and closes the stream behind the caller's
-    // back; the source is not rendered again. A fade out is the source's.
+    // Ends the sound: from now on the source is not rendered again, and the
+    // stream is closed in the background, dropping what the server still
+    // holds of it (at most the latency). A fade out is the source's.
     virtual void Stop() = 0;
 
     virtual Status status() const = 0;
