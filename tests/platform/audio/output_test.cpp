@@ -156,7 +156,7 @@ TEST_F(AudioOutput, PlaysTheSourceFrameForFrameAndNothingAfterStop) {
     const std::vector<float> samples = recording.Finish();
 
     const std::vector<std::size_t> impulses = Impulses(samples);
-    ExpectEvenlySpaced(impulses, 480, 80);  // a second at 100 a second
+    ASSERT_NO_FATAL_FAILURE(ExpectEvenlySpaced(impulses, 480, 80));  // a second at 100 a second
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const bool impulse = i >= impulses.front() && (i - impulses.front()) % 480 == 0 && i <= impulses.back();
         ASSERT_NEAR(samples[i], impulse ? kImpulse : 0.0F, 1e-3F) << "frame " << i;
@@ -184,6 +184,7 @@ TEST_F(AudioOutput, DestroyingTheOutputSilencesItsSound) {
 
     const std::vector<std::size_t> impulses = Impulses(samples);
     ASSERT_GE(impulses.size(), 20u) << "0.3 s at 100 impulses a second";
+    ASSERT_GT(samples.size(), std::size_t{kRate} * 4 / 10);
     EXPECT_LT(impulses.back(), samples.size() - std::size_t{kRate} * 4 / 10) << "sound in the last 0.4 s";
 }
 
@@ -212,8 +213,8 @@ TEST_F(AudioOutput, TwoOutputsPlayTogether) {
         if (quarter >= 2) halves.push_back(i);
         if (quarter % 2 == 1) quarters.push_back(i);
     }
-    ExpectEvenlySpaced(halves, 480, 40);
-    ExpectEvenlySpaced(quarters, 600, 30);
+    ASSERT_NO_FATAL_FAILURE(ExpectEvenlySpaced(halves, 480, 40));
+    ASSERT_NO_FATAL_FAILURE(ExpectEvenlySpaced(quarters, 600, 30));
 }
 
 // A Start over a sound under way replaces it: the first source never plays.
