@@ -46,7 +46,7 @@ enum class Problem : std::uint8_t {
     None,
     NoLibrary,   // the sound system's client library is not installed
     NoServer,    // nothing listens where the sound server should be
-    NoAnswer,    // the server took the connection but does not answer
+    NoAnswer,    // the server took the connection, or played, and stopped answering
     Refused,     // the server turned the connection down
     NoDevice,    // the server has nowhere to play
     DeviceLost,  // the server or its device went away while playing
@@ -94,7 +94,9 @@ public:
 struct OutputOptions {
     std::string applicationName = "Sound";  // how the desktop's mixer lists the stream's program
     std::string streamName = "Sound";       // and the stream
-    // How long a server that took the connection may take to start playing.
+    // How long a server that took the connection may take to start playing,
+    // and, while playing, to ask for more samples; after it, the sound has
+    // failed with Problem::NoAnswer.
     std::chrono::milliseconds answerTimeout{5000};
 };
 

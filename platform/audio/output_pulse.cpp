@@ -119,12 +119,14 @@ public:
     }
     void RecordTiming(std::uint32_t generation, unsigned rate, std::int64_t heardFrame,
                       std::chrono::microseconds latency);
+    void NoteRequest() { lastRequest_.store(Clock::now(), std::memory_order_relaxed); }
     const OutputOptions& options() const { return options_; }
 
 private:
     void Post(Command command, State state);
     void Run();
     std::unique_ptr<Session> Begin(const Command& command);
+    std::optional<Clock::time_point> AnswerDeadline(const Session* session, Clock::time_point begun) const;
 
     const OutputOptions options_;
     const Notifier notifier_;
@@ -137,6 +139,10 @@ private:
     std::optional<std::uint32_t> ended_;  // a session that failed, to be torn down
     bool quitting_ = false;
     std::thread control_;  // started by the first Start
+    // When the server last asked for samples (or the stream began): a server
+    // that stops asking for longer than the answer time-out has stopped.
+    std::atomic<Clock::time_point> lastRequest_{Clock::time_point{}};
+    static_assert(std::atomic<Clock::time_point>::is_always_lock_free, "the write callback must not lock");
 
     // What the server last said of the timing, under a sequence lock: the
     // main loop's thread writes, any thread reads, nobody waits.
@@ -191,6 +197,7 @@ void Session::OnStreamState() {
     switch (pa.stream_get_state(stream)) {
         case PA_STREAM_READY:
             playing = true;
+            owner.NoteRequest();
             owner.Publish(generation, State::Playing, Problem::None);
             break;
         case PA_STREAM_FAILED:
@@ -205,6 +212,7 @@ void Session::OnStreamState() {
 // silence for the moment until the stream is closed, and leaves the source.
 void Session::Write(std::size_t bytes) {
     const bool live = owner.IsCurrent(generation);
+    if (live) owner.NoteRequest();
     for (std::size_t frames = bytes / sizeof(float); frames > 0;) {
         const std::size_t chunk = std::min(frames, buffer.size());
         if (live)
@@ -278,22 +286,35 @@ std::unique_ptr<Session> PulseOutput::Begin(const Command& command) {
     return session;
 }
 
+// The time by which the current session must be heard from: playing by the
+// answer time-out after it began, and while playing, asked for samples
+// within the time-out of the last request. Nothing for a session that is
+// not current or no longer runs.
+std::optional<Clock::time_point> PulseOutput::AnswerDeadline(const Session* session, Clock::time_point begun) const {
+    const std::uint64_t word = status_.load(std::memory_order_acquire);
+    if (!session || GenerationOf(word) != session->generation) return std::nullopt;
+    if (StateOf(word) == State::Connecting) return begun + options_.answerTimeout;
+    if (StateOf(word) == State::Playing) return lastRequest_.load(std::memory_order_relaxed) + options_.answerTimeout;
+    return std::nullopt;
+}
+
 // The control thread: one session at a time, replaced, ended or timed out.
 void PulseOutput::Run() {
     std::unique_ptr<Session> session;
-    Clock::time_point deadline;
+    Clock::time_point begun;
     std::unique_lock lock(mutex_);
     for (;;) {
         const auto ready = [this] { return quitting_ || command_ || ended_; };
-        const std::uint64_t word = status_.load();
-        const bool answering = session && GenerationOf(word) == session->generation && StateOf(word) == State::Connecting;
-        if (!answering) {
+        const std::optional<Clock::time_point> deadline = AnswerDeadline(session.get(), begun);
+        if (!deadline) {
             wake_.wait(lock, ready);
-        } else if (!wake_.wait_until(lock, deadline, ready)) {
-            const std::uint32_t generation = session->generation;
-            lock.unlock();
-            Publish(generation, State::Failed, Problem::NoAnswer);
-            lock.lock();
+        } else if (!wake_.wait_until(lock, *deadline, ready)) {
+            const std::optional<Clock::time_point> still = AnswerDeadline(session.get(), begun);
+            if (still && Clock::now() >= *still) {
+                lock.unlock();
+                Publish(session->generation, State::Failed, Problem::NoAnswer);
+                lock.lock();
+            }
             continue;
         }
         if (quitting_) break;
@@ -303,8 +324,8 @@ void PulseOutput::Run() {
         lock.unlock();
         if (endIt) session.reset();
         if (command && command->source) {
+            begun = Clock::now();
             session = Begin(*command);
-            deadline = Clock::now() + options_.answerTimeout;
         }
         lock.lock();
     }

@@ -90,9 +90,11 @@ bool Ended(pid_t pid, std::chrono::milliseconds limit) {
     return false;
 }
 
+// A stopped process takes its signal once continued.
 void End(pid_t& pid, int signal) {
     if (pid <= 0) return;
     kill(pid, signal);
+    kill(pid, SIGCONT);
     if (!Ended(pid, 3s)) {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
@@ -150,6 +152,10 @@ bool SoundServer::Start() {
 bool SoundServer::Refuse(std::string why) {
     why_ = std::move(why);
     return false;
+}
+
+void SoundServer::Freeze() const {
+    if (pid_ > 0) kill(pid_, SIGSTOP);
 }
 
 void SoundServer::Kill() {

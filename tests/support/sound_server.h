@@ -26,6 +26,7 @@ public:
     // False, with what went wrong in why(), when it cannot be started here.
     bool Start();
     void Kill();  // at once (SIGKILL), as a crash would
+    void Freeze() const;  // stops the server (SIGSTOP): its socket stays open, nothing answers
     // Runs pactl on the server, its output into *output; true when it succeeded.
     bool Control(const std::vector<std::string>& arguments, std::string* output = nullptr) const;
 

@@ -290,6 +290,33 @@ TEST_F(AudioOutput, SaysTheDeviceWentAwayWhenTheServerDies) {
     EXPECT_EQ(output->status().problem, audio::Problem::NoServer);
 }
 
+// A server that stops answering while playing (its socket still open, as a
+// server that hangs would leave it) is given up after the answer time-out,
+// and the output then goes at once.
+TEST_F(AudioOutput, GivesUpOnAServerThatStopsAnsweringWhilePlaying) {
+    SoundServer own;
+    if (!own.Start()) GTEST_SKIP() << "no private sound server: " << own.why();
+    UseServer(own.Address(), own.folder());
+    Watcher watcher;
+    auto output = MakeOutput(watcher, 1s);
+    output->Start(std::make_shared<ImpulseTrain>(480), kRate);
+    const bool playing = watcher.WaitFor(*output, audio::State::Playing, 5s);
+    std::this_thread::sleep_for(1500ms);  // longer than the time-out, answered all along
+    const audio::State stillPlaying = output->status().state;
+    own.Freeze();
+    const bool failed = watcher.WaitFor(*output, audio::State::Failed, 5s);
+    const audio::Problem problem = output->status().problem;
+    const auto closing = Clock::now();
+    output.reset();
+    const auto closed = Clock::now() - closing;
+    UseServer(server_->Address(), server_->folder());
+    ASSERT_TRUE(playing);
+    EXPECT_EQ(stillPlaying, audio::State::Playing);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(problem, audio::Problem::NoAnswer);
+    EXPECT_LT(closed, 2s) << "the destructor waited for the server";
+}
+
 // A socket that takes connections into its queue and never accepts one: a
 // server that hangs.
 class SilentServer {
