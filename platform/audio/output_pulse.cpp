@@ -3,12 +3,14 @@
 //
 // Three threads meet here. The caller's (the window's) only swaps atomics
 // and hands a command to the control thread under a mutex that nobody holds
-// for longer than a pointer's move. The control thread loads the library,
-// builds a session (a main loop, its context and stream) and tears it down;
-// tearing down joins the main loop's thread, so it happens there and never
-// on the caller's. The main loop's thread runs libpulse's callbacks: the
-// state changes, and the write callback that renders the source into a
-// buffer allocated when the session was built.
+// for longer than a few moves (and the first Start's thread creation). The
+// control thread loads the library, builds a session (a main loop, its
+// context and stream), gives up on a server that does not answer, and tears
+// the session down; tearing down joins the main loop's thread, so it
+// happens there, and the caller waits for it only when it destroys the
+// output (local work, never a wait for the server). The main loop's thread
+// runs libpulse's callbacks: the state changes, and the write callback that
+// renders the source into a buffer allocated when the session was built.
 //
 // Every Start and Stop opens a new generation; a session's reports count
 // only while its generation is the current one, so news from a sound that
