@@ -106,15 +106,26 @@ void DelayTimesWindow::ScheduleRefresh() {
     QMetaObject::invokeMethod(this, [this] { Refresh(); }, Qt::QueuedConnection);
 }
 
+namespace {
+
+// "Delay times at 120.000 Bpm", with what was read when the display is in
+// another unit: ", from 0.5 Seconds".
+QString CaptionOf(const convert::DelayTable& table) {
+    const std::string bpm = convert::HalfAwayText(convert::ExactRatio::Of(table.bpm), 3);
+    const size_t from = table.read.find(", from ");
+    const std::string source = from == std::string::npos ? "" : table.read.substr(from);
+    return QString::fromStdString("Delay times at " + bpm + " Bpm" + source);
+}
+
+}  // namespace
+
 // Cells are rewritten in place, so a selection survives a change of tempo.
 void DelayTimesWindow::Refresh() {
     m_RefreshPending = false;
     convert::DelaySource source = m_Read();
     source.sampleRateHz = m_SampleRateHz;
     m_Shown = convert::DelayTableFor(source);
-    m_Caption->setText(m_Shown.rows.empty()
-                           ? QString::fromStdString(m_Shown.reason)
-                           : QString("Delay times at %1 Bpm").arg(QString::fromStdString(convert::FixedPlacesText(m_Shown.bpm, 3))));
+    m_Caption->setText(m_Shown.rows.empty() ? QString::fromStdString(m_Shown.reason) : CaptionOf(m_Shown));
     m_Table->setRowCount(static_cast<int>(m_Shown.rows.size()));
     for (int r = 0; r < m_Table->rowCount(); ++r) {
         const convert::DelayRow& row = m_Shown.rows[static_cast<size_t>(r)];

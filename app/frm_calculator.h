@@ -18,6 +18,7 @@
 #include "app/app_services.h"
 #include "app/engine_adapters.h"
 #include "app/update_ui_qt.h"
+#include "convert/display_source.h"
 #include "engine/calculator.h"
 #include "keypad/keypad_host.h"
 #include "platform/forms/drop_down_list.h"
@@ -109,6 +110,8 @@ private:
     // The sample rate of the Delay Times and Samples windows: a choice in
     // either is told here, saved at once, and the other follows it.
     int32_t SampleRate() const { return m_ToolChoices.sampleRateHz; }
+    // The display in its unit and the Musical panel's inputs, as the tools read them.
+    convert::DisplaySource ToolSource() const;
     void OnSampleRateChanged(int32_t sampleRateHz);
     // A note's frequency as a new typed entry in Hz, on the Musical panel.
     bool OnUseFrequency(const engine::Decimal& hz);

@@ -65,6 +65,11 @@ void OpenTool(std::unique_ptr<Tool>& tool, QWidget& owner, Make make) {
 }
 }  // namespace
 
+convert::DisplaySource FrmCalculator::ToolSource() const {
+    const engine::CalculatorState& s = m_Calc.state();
+    return {m_Display.GetDisplayText(), s.g_SumConversion, TxtValue(0)->Text(), TxtValue(1)->Text(), s.m_NoteType};
+}
+
 void FrmCalculator::MnuTapTempoClick() {
     OpenTool(m_TapTempoWindow, *this, [this] {
         return std::make_unique<TapTempoWindow>([this](const engine::Decimal& bpm) { return OnUseTempo(bpm); });
@@ -73,20 +78,15 @@ void FrmCalculator::MnuTapTempoClick() {
 
 void FrmCalculator::MnuDelayTimesClick() {
     OpenTool(m_DelayTimesWindow, *this, [this] {
-        return std::make_unique<DelayTimesWindow>(
-            [this] {
-                const engine::CalculatorState& s = m_Calc.state();
-                return convert::DelaySource{m_Display.GetDisplayText(), s.g_SumConversion, TxtValue(0)->Text(),
-                                            TxtValue(1)->Text(), s.m_NoteType};
-            },
-            SampleRate(), [this](int32_t hz) { OnSampleRateChanged(hz); });
+        return std::make_unique<DelayTimesWindow>([this] { return ToolSource(); }, SampleRate(),
+                                                  [this](int32_t hz) { OnSampleRateChanged(hz); });
     });
 }
 
 void FrmCalculator::MnuPitchClick() {
     OpenTool(m_PitchWindow, *this, [this] {
         return std::make_unique<PitchWindow>(
-            [this] { return m_Display.GetDisplayText(); }, ReferencePitchHz(),
+            [this] { return ToolSource(); }, ReferencePitchHz(),
             [this](double hz) { OnReferencePitchChanged(hz); },
             [this](const engine::Decimal& hz) { return OnUseFrequency(hz); });
     });
@@ -94,7 +94,7 @@ void FrmCalculator::MnuPitchClick() {
 
 void FrmCalculator::MnuVarispeedClick() {
     OpenTool(m_VarispeedWindow, *this, [this] {
-        return std::make_unique<VarispeedWindow>([this] { return m_Display.GetDisplayText(); },
+        return std::make_unique<VarispeedWindow>([this] { return ToolSource(); },
                                                  [this](const engine::Decimal& bpm) { return OnUseTempo(bpm); });
     });
 }

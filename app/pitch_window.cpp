@@ -13,11 +13,12 @@
 #include <QVBoxLayout>
 
 #include "app/figure_rows.h"
+#include "constants/tool_ranges.h"
 #include "convert/pitch.h"
 
 namespace tembrix::app {
 
-PitchWindow::PitchWindow(std::function<std::string()> readDisplay, double referencePitchHz,
+PitchWindow::PitchWindow(std::function<convert::DisplaySource()> readDisplay, double referencePitchHz,
                          std::function<void(double)> onReferencePitchChanged,
                          std::function<bool(const engine::Decimal&)> useFrequency)
     : m_ReadDisplay(std::move(readDisplay)),
@@ -27,7 +28,7 @@ PitchWindow::PitchWindow(std::function<std::string()> readDisplay, double refere
     auto* layout = new QVBoxLayout(this);
     auto* reference = new QFormLayout;
     m_Reference = new QDoubleSpinBox;
-    m_Reference->setRange(convert::kMinReferencePitchHz, convert::kMaxReferencePitchHz);
+    m_Reference->setRange(constants::kMinReferencePitchHz, constants::kMaxReferencePitchHz);
     m_Reference->setDecimals(1);
     m_Reference->setSingleStep(0.1);
     m_Reference->setSuffix(" Hz");
@@ -66,6 +67,8 @@ PitchWindow::PitchWindow(std::function<std::string()> readDisplay, double refere
 
 void PitchWindow::BuildDisplayGroup(QVBoxLayout& layout) {
     QFormLayout* form = AddGroup(layout, "From the display, read as Hz");
+    m_Read = AddFigureRow(*form, "Frequency on the display:", "Frequency on the display");
+    m_Read->setWordWrap(true);
     m_Reason = AddReasonRow(*form, "Why the display gives no note");
     m_NoteName = AddFigureRow(*form, "Nearest note:", "Nearest note");
     m_Midi = AddFigureRow(*form, "MIDI number:", "MIDI number");
@@ -112,7 +115,10 @@ void PitchWindow::Refresh() {
 double PitchWindow::ReferencePitchHz() const { return m_Reference->value(); }
 
 void PitchWindow::ShowPitch() {
-    const convert::PitchReadout r = convert::ReadPitch(m_ReadDisplay(), ReferencePitchHz());
+    const convert::DisplaySource source = m_ReadDisplay();
+    const convert::PitchReadout r = convert::ReadPitch(source, ReferencePitchHz());
+    const convert::DisplayReading hz = convert::ReadFrequency(source);
+    m_Read->setText(hz.reason.empty() ? QString::fromStdString(hz.read) : kNoFigure);
     m_Reason->setText(QString::fromStdString(r.reason));
     m_Reason->setVisible(!r.reason.empty());
     const bool read = r.reason.empty();
@@ -153,9 +159,9 @@ void PitchWindow::Use() {
 }
 
 PitchWindow::Shown PitchWindow::Figures() const {
-    return {m_Reason->text(),          m_NoteName->text(),      m_Midi->text(),  m_Cents->text(),
-            m_NoteHz->text(),          m_Period->text(),        m_NoteFrequency->text(),
-            m_NoteMessage->text(),     m_IntervalReason->text(), m_Ratio->text(), m_IntervalCents->text(),
+    return {m_Reason->text(),        m_Read->text(),           m_NoteName->text(), m_Midi->text(),
+            m_Cents->text(),         m_NoteHz->text(),         m_Period->text(),   m_NoteFrequency->text(),
+            m_NoteMessage->text(),   m_IntervalReason->text(), m_Ratio->text(),    m_IntervalCents->text(),
             m_IntervalSemitones->text()};
 }
 

@@ -1,8 +1,9 @@
-// The Pitch window: the nearest note of the display's number read as a
-// frequency in Hz, kept current as the display changes; a note text's
-// frequency, which "Use" enters on the calculator; and the interval from
-// the display's frequency to a second one. All against a reference pitch
-// for A4 that the window's owner keeps.
+// The Pitch window: the nearest note of the display read as a frequency in
+// Hz (a display in Bpm or Seconds converted with the panel's bars, beats and
+// note type, as the Hz button would), kept current as the display changes;
+// a note text's frequency, which "Use" enters on the calculator; and the
+// interval from the display's frequency to a second one. All against a
+// reference pitch for A4 that the window's owner keeps.
 #pragma once
 
 #include <QWidget>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "convert/display_source.h"
 #include "engine/decimal.h"
 
 class QDoubleSpinBox;
@@ -23,11 +25,11 @@ namespace tembrix::app {
 class PitchWindow : public QWidget {
     Q_OBJECT
 public:
-    // `readDisplay` gives the display's text as it stands;
+    // `readDisplay` gives the display and the panel as they stand;
     // `onReferencePitchChanged` hears every new reference pitch;
     // `useFrequency` puts a frequency on the calculator and returns false
     // when the calculator cannot take it (a failure is shown there).
-    PitchWindow(std::function<std::string()> readDisplay, double referencePitchHz,
+    PitchWindow(std::function<convert::DisplaySource()> readDisplay, double referencePitchHz,
                 std::function<void(double)> onReferencePitchChanged,
                 std::function<bool(const engine::Decimal& hz)> useFrequency);
 
@@ -41,7 +43,7 @@ public:
 
     // What the window shows, as texts.
     struct Shown {
-        QString reason, note, midi, cents, noteHz, period;                 // from the display
+        QString reason, read, note, midi, cents, noteHz, period;           // from the display
         QString noteFrequency, noteMessage;                                // from the note box
         QString intervalReason, ratio, intervalCents, intervalSemitones;  // between two frequencies
     };
@@ -55,13 +57,14 @@ private:
     void ShowNote();
     void ShowInterval();
 
-    std::function<std::string()> m_ReadDisplay;
+    std::function<convert::DisplaySource()> m_ReadDisplay;
     std::function<void(double)> m_ReferenceChanged;
     std::function<bool(const engine::Decimal&)> m_UseFrequency;
     bool m_RefreshPending = false;
 
     QDoubleSpinBox* m_Reference = nullptr;
     QLabel* m_Reason = nullptr;
+    QLabel* m_Read = nullptr;
     QLabel* m_NoteName = nullptr;
     QLabel* m_Midi = nullptr;
     QLabel* m_Cents = nullptr;

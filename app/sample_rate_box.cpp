@@ -3,13 +3,14 @@
 #include <QComboBox>
 #include <QSignalBlocker>
 
+#include "constants/tool_ranges.h"
 #include "convert/samples.h"
 
 namespace tembrix::app {
 
 QComboBox* MakeSampleRateBox(QWidget* parent, int32_t sampleRateHz) {
     auto* box = new QComboBox(parent);
-    for (int32_t rate : convert::kSampleRates) box->addItem(QString::fromStdString(convert::SampleRateText(rate)), rate);
+    for (int32_t rate : constants::kSampleRates) box->addItem(QString::fromStdString(convert::SampleRateText(rate)), rate);
     box->setAccessibleName("Sample rate");
     ShowSampleRate(*box, sampleRateHz);
     return box;

@@ -6,7 +6,6 @@
 #include <cstdlib>
 
 #include "app/frm_calculator.h"
-#include "settings/save_queue.h"
 #include "settings/settings_store.h"
 #include "settings/tool_choices.h"
 
@@ -20,7 +19,7 @@ void StartMainWindow(FrmCalculator& window) {
     window.OnSetDisplayText("0");
 }
 
-int RunMainWindow(FrmCalculator& window) {
+int RunMainWindow(FrmCalculator& window, settings::StoreList stores) {
     // Queued: a window closed while it is still starting (during the one
     // round of pending events before the loop runs) must still end the
     // program, and a direct quit() before exec() would be lost.
@@ -29,7 +28,7 @@ int RunMainWindow(FrmCalculator& window) {
     const int status = QApplication::exec();
     // The window is gone; the last choice must not be lost to a lock that
     // another instance holds for a moment.
-    settings::FinishPendingSaves(settings::kFinalSaveWait);
+    settings::FinishPendingSaves(stores, settings::kFinalSaveWait);
     return status;
 }
 
@@ -40,7 +39,7 @@ int Main(int argc, char** argv) {
     settings::SettingsStore userSettings(settings::UserSettingsPath());
     settings::ToolChoicesStore userToolChoices(settings::UserToolChoicesPath());
     FrmCalculator window(AppServices(userSettings, userToolChoices));
-    return RunMainWindow(window);
+    return RunMainWindow(window, {userSettings, userToolChoices});
 }
 
 // By now the settings are saved (or said on stderr not to be) and the window

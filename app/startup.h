@@ -4,6 +4,7 @@
 #include <string>
 
 #include "constants/app_title.h"
+#include "settings/queued_store.h"
 
 namespace tembrix::app {
 
@@ -20,9 +21,10 @@ std::string GetAppTitle();
 void StartMainWindow(FrmCalculator& window);
 
 // Shows `window` and runs the application's event loop until the window has
-// been closed, then waits a few seconds at most for the saves it handed on;
-// the exit code. The application must exist.
-int RunMainWindow(FrmCalculator& window);
+// been closed, then waits a few seconds at most for the saves it handed on
+// to `stores`, the stores it was built on; the exit code. The application
+// must exist.
+int RunMainWindow(FrmCalculator& window, settings::StoreList stores);
 
 // The process entry: builds the application and runs FrmCalculator in it.
 int Main(int argc, char** argv);

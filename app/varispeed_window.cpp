@@ -15,7 +15,7 @@
 
 namespace tembrix::app {
 
-VarispeedWindow::VarispeedWindow(std::function<std::string()> readDisplay,
+VarispeedWindow::VarispeedWindow(std::function<convert::DisplaySource()> readDisplay,
                                  std::function<bool(const engine::Decimal&)> useTempo)
     : m_ReadDisplay(std::move(readDisplay)), m_UseTempo(std::move(useTempo)) {
     setWindowTitle("Varispeed");
@@ -71,11 +71,8 @@ void VarispeedWindow::ScheduleRefresh() {
 
 void VarispeedWindow::Refresh() {
     m_RefreshPending = false;
-    const std::string display = m_ReadDisplay();
-    const convert::PositiveNumber tempo =
-        convert::ReadPositive(display, "The display does not show a number.", "A tempo must be greater than 0 Bpm.");
-    m_Tempo->setText(tempo.reason.empty() ? QString::fromStdString(ToText(tempo.value)) + " Bpm"
-                                          : QString::fromStdString(tempo.reason));
+    const convert::DisplayReading tempo = convert::ReadTempo(m_ReadDisplay());
+    m_Tempo->setText(QString::fromStdString(tempo.reason.empty() ? tempo.read : tempo.reason));
     ShowTarget();
     ShowShift();
 }

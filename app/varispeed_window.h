@@ -1,5 +1,7 @@
-// The Varispeed window: a tape-style speed change from the display's number
-// read as a tempo in Bpm, kept current as the display changes. To a target
+// The Varispeed window: a tape-style speed change from the display read as
+// a tempo in Bpm (a display in Seconds or Hz converted with the panel's bars,
+// beats and note type, as the Bpm button would), kept current as the display
+// changes; it says what it read ("120 Bpm, from 0.5 Seconds"). To a target
 // tempo it gives the speed ratio, the change in percent and the pitch
 // change; from a pitch change in semitones it gives the new tempo, which
 // "Use" enters on the calculator.
@@ -10,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "convert/display_source.h"
 #include "engine/decimal.h"
 
 class QLabel;
@@ -22,10 +25,11 @@ namespace tembrix::app {
 class VarispeedWindow : public QWidget {
     Q_OBJECT
 public:
-    // `readDisplay` gives the display's text as it stands; `useTempo` puts a
-    // tempo on the calculator and returns false when the calculator cannot
-    // take it (a failure is shown there).
-    VarispeedWindow(std::function<std::string()> readDisplay, std::function<bool(const engine::Decimal& bpm)> useTempo);
+    // `readDisplay` gives the display and the panel as they stand;
+    // `useTempo` puts a tempo on the calculator and returns false when the
+    // calculator cannot take it (a failure is shown there).
+    VarispeedWindow(std::function<convert::DisplaySource()> readDisplay,
+                    std::function<bool(const engine::Decimal& bpm)> useTempo);
 
     // The display may have changed: the figures are recomputed once the
     // event that changed it is over.
@@ -35,7 +39,7 @@ public:
 
 
     struct Shown {
-        QString tempo;                                          // the display's, or why there is none
+        QString tempo;                                          // what was read, or why there is none
         QString targetReason, ratio, percent, semitones, cents;  // to the target tempo
         QString newTempo, shiftMessage;                          // from the pitch change
     };
@@ -47,7 +51,7 @@ private:
     void ShowTarget();
     void ShowShift();
 
-    std::function<std::string()> m_ReadDisplay;
+    std::function<convert::DisplaySource()> m_ReadDisplay;
     std::function<bool(const engine::Decimal&)> m_UseTempo;
     bool m_RefreshPending = false;
 

@@ -1,12 +1,15 @@
 // Every figure is a quotient whose dividend and divisor are products and
 // sums of exact decimals (typed numbers, whole factors and the beats in a
-// bar), so the division is the only step that rounds, to the decimal's 28
-// digits, before the one rounding to the places shown.
+// bar). The exact values kept for a caller are that quotient in the
+// decimal's 28 digits; each text is the quotient taken as an exact fraction
+// and rounded once to the places shown, so a tie that the 28 digits would
+// make of a value just below one never rounds up.
 #include "convert/bars.h"
 
 #include <algorithm>
 #include <charconv>
 
+#include "convert/exact_ratio.h"
 #include "convert/fixed_places.h"
 #include "convert/pitch.h"
 
@@ -55,6 +58,17 @@ DecimalResult Quotient(const Decimal& a, const Decimal& m, const Decimal& d) {
 }
 
 Decimal Shown(const Decimal& value, int places) { return engine::ParseDecimal(HalfAwayText(value, places)).value; }
+
+// a x m / d as one exact fraction; d is not zero.
+ExactRatio ExactQuotient(const Decimal& a, const Decimal& m, const Decimal& d) {
+    return ExactRatio::Of(a).Times(ExactRatio::Of(m)).Over(ExactRatio::Of(d));
+}
+
+// The same, rounded once to `places` as a decimal: it is in range whenever
+// the 28-digit quotient was.
+Decimal ShownExactly(const Decimal& a, const Decimal& m, const Decimal& d, int places) {
+    return HalfAwayDecimal(ExactQuotient(a, m, d), places).value_or(Decimal{});
+}
 
 // A typed amount that must not be negative; a blank one is zero when `blank`.
 std::optional<Decimal> ReadAmount(std::string_view text, std::string_view what, bool blank, std::string& reason) {
@@ -210,10 +224,11 @@ BarsLength LengthOfBars(const BarsCount& count, const Decimal& bpm, int32_t samp
         sampleRateHz > 0 ? Quotient(*beats, Whole(int64_t{60} * sampleRateHz), bpm) : DecimalResult{};
     if (!seconds.ok() || !ms.ok() || !samples.ok()) return Unreadable<BarsLength>("The length is out of range.");
     BarsLength out{"", seconds.value, ms.value, samples.value, {}, {}, {}, {}};
-    out.secondsText = HalfAwayText(seconds.value, kBarsSecondsPlaces);
-    out.msText = HalfAwayText(ms.value, kBarsMsPlaces);
-    out.clockText = ClockText(ms.value);
-    if (sampleRateHz > 0) out.samplesText = HalfAwayText(samples.value, kBarsSamplePlaces);
+    out.secondsText = HalfAwayText(ExactQuotient(*beats, Whole(60), bpm), kBarsSecondsPlaces);
+    out.msText = HalfAwayText(ExactQuotient(*beats, Whole(60000), bpm), kBarsMsPlaces);
+    out.clockText = ClockText(ShownExactly(*beats, Whole(60000), bpm, 0));
+    if (sampleRateHz > 0)
+        out.samplesText = HalfAwayText(ExactQuotient(*beats, Whole(int64_t{60} * sampleRateHz), bpm), kBarsSamplePlaces);
     return out;
 }
 
@@ -237,9 +252,9 @@ LoopBpm TempoOfLoop(const LoopLength& length, const BarsCount& count) {
     const DecimalResult perMinute = Multiply(Whole(60), *PerSecond(length));
     const DecimalResult bpm = perMinute.ok() ? Quotient(*beats, perMinute.value, length.amount) : perMinute;
     if (!bpm.ok()) return Unreadable<LoopBpm>("The tempo is out of range.");
-    const Decimal shown = Shown(bpm.value, kLoopTempoPlaces);
+    const Decimal shown = ShownExactly(*beats, perMinute.value, length.amount, kLoopTempoPlaces);
     if (shown.IsZero()) return Unreadable<LoopBpm>("The tempo rounds to 0 Bpm: the loop is too long for its bars.");
-    return {"", bpm.value, shown, HalfAwayText(bpm.value, kLoopTempoPlaces)};
+    return {"", bpm.value, shown, HalfAwayText(shown, kLoopTempoPlaces)};
 }
 
 BarsInLength BarsOfLength(const LoopLength& length, const Decimal& bpm, TimeSignature signature, BeatUnit beat) {
@@ -253,9 +268,10 @@ BarsInLength BarsOfLength(const LoopLength& length, const Decimal& bpm, TimeSign
     const DecimalResult beats = perMinute.ok() ? Quotient(length.amount, bpm, perMinute.value) : perMinute;
     const DecimalResult bars = perBarMinute.ok() ? Quotient(length.amount, bpm, perBarMinute.value) : perBarMinute;
     if (!beats.ok() || !bars.ok()) return Unreadable<BarsInLength>("The number of bars is out of range.");
-    const Decimal total = Shown(beats.value, kBarsBeatPlaces);
+    const Decimal total = ShownExactly(length.amount, bpm, perMinute.value, kBarsBeatPlaces);
     const Split split = SplitInto(total, *perBar);
-    return {"", bars.value, split.whole, split.left, HalfAwayText(bars.value, kBarsBeatPlaces), ToText(split.whole),
+    return {"", bars.value, split.whole, split.left,
+            HalfAwayText(ExactQuotient(length.amount, bpm, perBarMinute.value), kBarsBeatPlaces), ToText(split.whole),
             HalfAwayText(split.left, kBarsBeatPlaces)};
 }
 

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/display_source.h"
+#include "convert/exact_ratio.h"
 #include "engine/decimal.h"
 
 namespace tembrix::convert {
@@ -18,9 +20,10 @@ inline constexpr std::array<int, 7> kDelayNoteValues{1, 2, 4, 8, 16, 32, 64};  /
 
 struct DelayRow {
     int noteValue = 0;                 // n of 1/n
-    std::array<engine::Decimal, 3> ms{};       // straight, dotted, triplet
-    std::array<engine::Decimal, 3> hz{};       // 1000 / ms
-    std::array<engine::Decimal, 3> samples{};  // ms x rate / 1000, at a sample rate only
+    // Exact: each cell is rounded once, as it is shown.
+    std::array<ExactRatio, 3> ms{};       // straight, dotted, triplet
+    std::array<ExactRatio, 3> hz{};       // 1000 / ms
+    std::array<ExactRatio, 3> samples{};  // ms x rate / 1000, at a sample rate only
 };
 
 // Either the tempo and rows for every note value, or no rows and the reason.
@@ -29,16 +32,12 @@ struct DelayTable {
     int32_t sampleRateHz = 0;          // 0: no sample columns
     std::vector<DelayRow> rows;
     std::string reason;
+    std::string read;                  // what was read of the display: "120 Bpm, from 0.5 Seconds"
 };
 
-// What the table is computed from: the display and the Musical panel inputs.
-struct DelaySource {
-    std::string displayText;
-    int32_t unit = 0;                  // g_SumConversion
-    std::string barsText, beatsText;
-    int32_t noteType = 0;
-    int32_t sampleRateHz = 0;          // 0: no sample columns
-};
+// What the table is computed from: the display and the Musical panel
+// inputs, and the sample rate.
+using DelaySource = DisplaySource;
 
 // The table for a tempo in Bpm; a tempo not above 0 gives the reason only.
 DelayTable DelayTableForBpm(const engine::Decimal& bpm, int32_t sampleRateHz = 0);
@@ -48,12 +47,13 @@ DelayTable DelayTableForBpm(const engine::Decimal& bpm, int32_t sampleRateHz = 0
 // gives an empty table and the reason.
 DelayTable DelayTableFor(const DelaySource& source);
 
-// The column captions, and cells written to three decimal places.
+// The column captions, and cells written to three decimal places, each
+// rounded half away from zero.
 inline constexpr std::array<std::string_view, 7> kDelayColumns{
     "Note", "Straight ms", "Dotted ms", "Triplet ms", "Straight Hz", "Dotted Hz", "Triplet Hz"};
 std::array<std::string, 7> DelayRowCells(const DelayRow& row);
-// The sample columns, after those: cells to two decimal places, a half
-// going away from zero as in the Samples window.
+// The sample columns, after those: cells to two decimal places, rounded
+// as in the Samples window.
 inline constexpr std::array<std::string_view, 3> kDelaySampleColumns{"Straight samples", "Dotted samples",
                                                                      "Triplet samples"};
 std::array<std::string, 3> DelaySampleCells(const DelayRow& row);

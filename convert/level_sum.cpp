@@ -37,10 +37,16 @@ double PowerSum(const std::vector<double>& levels, double loudest, double k) {
 LevelRead ReadLevel(std::string_view text) {
     std::string_view number = Trimmed(text);
     if (EndsWithDb(number)) number = Trimmed(number.substr(0, number.size() - 2));
+    constexpr std::string_view kRange = "A level must be from -1000 to 1000 dB.";
     engine::DecimalResult d = engine::ParseDecimal(number);
-    if (!d.ok()) return {std::nullopt, "\"" + std::string(Trimmed(text)) + "\" is not a level in dB."};
+    // Beyond the decimal's range (1e309) is beyond the levels' range too.
+    if (d.status == engine::Status::Overflow) return {std::nullopt, std::string(kRange)};
+    const std::string shown(Trimmed(text));
+    if (!d.ok() && std::any_of(shown.begin(), shown.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+        return {std::nullopt, "\"" + shown + "\" is not a level in dB: type it in plain digits, as in 90 or -6.5."};
+    if (!d.ok()) return {std::nullopt, "\"" + shown + "\" is not a level in dB."};
     const double db = ToDouble(d.value);
-    if (std::fabs(db) > kLevelLimitDb) return {std::nullopt, "A level must be from -1000 to 1000 dB."};
+    if (std::fabs(db) > kLevelLimitDb) return {std::nullopt, std::string(kRange)};
     return {db, ""};
 }
 

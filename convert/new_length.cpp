@@ -1,5 +1,6 @@
 #include "convert/new_length.h"
 
+#include "convert/exact_ratio.h"
 #include "convert/fixed_places.h"
 #include "convert/pitch.h"
 
@@ -7,10 +8,14 @@ namespace tembrix::convert {
 
 namespace {
 
-NewLength Shown(const engine::DecimalResult& product, const engine::Decimal& divisor) {
+// clip x factor / divisor: the value in the decimal's digits, the text
+// rounded once from the exact fraction.
+NewLength Shown(const engine::Decimal& clip, const engine::Decimal& factor, const engine::Decimal& divisor) {
+    const engine::DecimalResult product = Multiply(clip, factor);
     const engine::DecimalResult seconds = product.ok() ? Divide(product.value, divisor) : product;
     if (!seconds.ok()) return Unreadable<NewLength>("The new length is out of range.");
-    return {"", seconds.value, HalfAwayText(seconds.value, kNewLengthPlaces)};
+    const ExactRatio exact = ExactRatio::Of(clip).Times(ExactRatio::Of(factor)).Over(ExactRatio::Of(divisor));
+    return {"", seconds.value, HalfAwayText(exact, kNewLengthPlaces)};
 }
 
 PositiveNumber ReadClip(std::string_view secondsText) {
@@ -29,7 +34,7 @@ NewLength NewLengthForTempo(std::string_view displayText, std::string_view secon
     const PositiveNumber target = ReadPositive(targetBpmText, "The target tempo is not a number.",
                                                "The target tempo must be greater than 0 Bpm.");
     if (!target.reason.empty()) return Unreadable<NewLength>(target.reason);
-    return Shown(Multiply(clip.value, tempo.value), target.value);
+    return Shown(clip.value, tempo.value, target.value);
 }
 
 NewLength NewLengthForPercent(std::string_view secondsText, std::string_view percentText) {
@@ -42,7 +47,7 @@ NewLength NewLengthForPercent(std::string_view secondsText, std::string_view per
     if (!speed.ok()) return Unreadable<NewLength>("The speed change is out of range.");
     if (Compare(speed.value, engine::Decimal{}) <= 0)
         return Unreadable<NewLength>("The speed change must be above -100%.");
-    return Shown(Multiply(clip.value, hundred), speed.value);
+    return Shown(clip.value, hundred, speed.value);
 }
 
 }  // namespace tembrix::convert

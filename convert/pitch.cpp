@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "constants/tool_ranges.h"
+#include "convert/exact_ratio.h"
 #include "convert/typed_entry.h"
 
 namespace tembrix::convert {
@@ -12,19 +14,37 @@ namespace {
 
 constexpr std::array<std::string_view, 12> kSharpNames{"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
 constexpr int kMidiA4 = 69;
-constexpr std::string_view kNoNumber = "The display does not show a number.";
 constexpr std::string_view kNoteHint =
     "Type a note such as A4, C#3 or Db3, or a MIDI number from 0 to 127, with cents if you like: A4+25.";
 
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
 std::string_view Trim(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
     return text;
+}
+
+constexpr std::string_view kOutside = "The note is outside C-1 to B10, the notes the Pitch window names.";
+
+// A character beyond plain ASCII other than the sharp and flat signs: a
+// full-width letter or digit, as an input method may type.
+bool HasForeignCharacter(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        const std::string_view rest = text.substr(i);
+        if (static_cast<unsigned char>(text[i]) < 0x80)
+            ++i;
+        else if (rest.starts_with("\u266F") || rest.starts_with("\u266D"))
+            i += 3;
+        else
+            return true;
+    }
+    return false;
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool ReferenceInRange(double hz) { return hz >= kMinReferencePitchHz && hz <= kMaxReferencePitchHz; }
+bool ReferenceInRange(double hz) { return hz >= constants::kMinReferencePitchHz && hz <= constants::kMaxReferencePitchHz; }
 
 // Takes `prefix` off the front of `text` when it is there.
 bool Take(std::string_view& text, std::string_view prefix) {
@@ -77,16 +97,19 @@ NoteReading TakeNoteName(std::string_view& text) {
     if (sharps > 0 && flats > 0) return Unread("A note takes sharps or flats, not both.");
     if (sharps + flats > 2) return Unread("A note takes at most two sharps or two flats.");
     const bool below = Take(text, "-");
+    const bool digits = !text.empty() && IsDigit(text.front());
     const std::optional<int> octave = TakeWhole(text);
-    if (!octave) return Unread("A note needs its octave, as in A4, C#3 or C-1.");
+    if (!octave) return Unread(digits ? kOutside : "A note needs its octave, as in A4, C#3 or C-1.");
+    if (below && *octave == 0) return Unread("A minus sign needs an octave above 0, as in C-1: octave 0 is A0, C0.");
     const int64_t midi = (int64_t{below ? -*octave : *octave} + 1) * 12 + letter + sharps - flats;
-    if (midi < 0 || midi > 127)
-        return Unread("The note is outside C-1 to G9 (MIDI 0 to 127).");
+    if (!IsNamedNote(midi)) return Unread(kOutside);
     return {static_cast<int>(midi), {}, ""};
 }
 
 NoteReading TakeMidiNumber(std::string_view& text) {
     const std::optional<int> midi = TakeWhole(text);
+    if (!text.empty() && (text.front() | 0x20) >= 'a' && (text.front() | 0x20) <= 'z')
+        return Unread("A MIDI number is a whole number from 0 to 127, in digits alone (not 1e2).");
     if (!midi || *midi > 127 || text.starts_with(".")) return Unread("A MIDI number is a whole number from 0 to 127.");
     return {*midi, {}, ""};
 }
@@ -124,8 +147,8 @@ std::string NoteName(int midi) {
            std::string(digits, std::to_chars(digits, digits + sizeof digits, octave).ptr);
 }
 
-PitchReadout ReadPitch(std::string_view displayText, double referenceHz) {
-    const PositiveNumber hz = ReadPositive(displayText, kNoNumber, "A frequency must be greater than 0 Hz.");
+PitchReadout ReadPitch(const DisplaySource& source, double referenceHz) {
+    const DisplayReading hz = ReadFrequency(source);
     if (!hz.reason.empty()) return Unreadable<PitchReadout>(hz.reason);
     if (!ReferenceInRange(referenceHz)) return Unreadable<PitchReadout>("The reference pitch must be from 400 to 480 Hz.");
     // The nearest note is the semitone count rounded half up: a frequency
@@ -133,18 +156,26 @@ PitchReadout ReadPitch(std::string_view displayText, double referenceHz) {
     const double semitones = 12.0 * std::log2(ToDouble(hz.value) / referenceHz);
     const double nearest = std::floor(semitones + 0.5);
     PitchReadout out;
+    out.read = hz.read;
+    const ExactRatio period = ExactRatio::Whole(1000).Over(ExactRatio::Of(hz.value));
+    if (period.FitsDecimal()) out.periodMs = HalfAwayText(period, 3);
+    // A rate below the lowest note (an LFO's, a tremolo's) still has its period.
+    if (!IsNamedNote(kMidiA4 + static_cast<int64_t>(nearest))) {
+        out.reason = "The frequency is outside the notes named, C-1 to B10 (" + hz.read + ").";
+        return out;
+    }
     out.midi = kMidiA4 + static_cast<int>(nearest);
     out.note = NoteName(out.midi);
     out.cents = HalfAwayText(100.0 * (semitones - nearest), 1, true).value_or("");
     out.noteHz = HalfAwayText(referenceHz * std::exp2(nearest / 12.0), 3).value_or("");
-    const engine::DecimalResult period = Divide(engine::Decimal::FromInt(1000), hz.value);
-    if (period.ok()) out.periodMs = HalfAwayText(period.value, 3);
     return out;
 }
 
 NoteReading ReadNoteText(std::string_view text) {
     text = Trim(text);
     if (text.empty()) return Unread(kNoteHint);
+    if (HasForeignCharacter(text))
+        return Unread("Type the note in plain letters, digits and signs (A4, not the full-width \uFF21\uFF14).");
     const NoteReading note = IsDigit(text.front()) ? TakeMidiNumber(text) : TakeNoteName(text);
     if (!note.reason.empty()) return note;
     return TakeCents(text, note);
@@ -162,19 +193,19 @@ LogRatio LogRatioTexts(double log2Ratio) {
     return {HalfAwayText(1200.0 * log2Ratio, 1, true).value_or(""), HalfAwayText(12.0 * log2Ratio, 3, true).value_or("")};
 }
 
-IntervalReadout ReadInterval(std::string_view displayText, std::string_view secondHzText) {
-    const PositiveNumber first = ReadPositive(displayText, kNoNumber, "A frequency must be greater than 0 Hz.");
+IntervalReadout ReadInterval(const DisplaySource& source, std::string_view secondHzText) {
+    const DisplayReading first = ReadFrequency(source);
     if (!first.reason.empty()) return Unreadable<IntervalReadout>(first.reason);
     if (Trim(secondHzText).empty()) return Unreadable<IntervalReadout>("Type a second frequency in Hz.");
     const PositiveNumber second = ReadPositive(secondHzText, "The second frequency is not a number.",
                                                "The second frequency must be greater than 0 Hz.");
     if (!second.reason.empty()) return Unreadable<IntervalReadout>(second.reason);
-    const engine::DecimalResult ratio = Divide(second.value, first.value);
-    if (!ratio.ok()) return Unreadable<IntervalReadout>("The ratio of the two frequencies is out of range.");
+    const ExactRatio ratio = ExactRatio::Of(second.value).Over(ExactRatio::Of(first.value));
+    if (!ratio.FitsDecimal()) return Unreadable<IntervalReadout>("The ratio of the two frequencies is out of range.");
     // The logarithm of the doubles' quotient: it keeps its digits where the
     // decimal quotient of a tiny and a huge frequency rounds to 0.
     const LogRatio log = LogRatioTexts(std::log2(ToDouble(second.value) / ToDouble(first.value)));
-    return {"", HalfAwayText(ratio.value, 6), log.cents, log.semitones};
+    return {"", HalfAwayText(ratio, 6), log.cents, log.semitones};
 }
 
 bool EnterFrequency(engine::Calculator& calc, const engine::Decimal& hz) {

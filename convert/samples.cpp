@@ -1,5 +1,6 @@
 #include "convert/samples.h"
 
+#include "convert/exact_ratio.h"
 #include "convert/fixed_places.h"
 
 namespace tembrix::convert {
@@ -37,9 +38,13 @@ engine::Result<engine::Decimal> ReadAmount(std::string_view text, std::string_vi
     return d;
 }
 
-Readout Shown(const engine::DecimalResult& value, int places) {
-    if (!value.ok()) return {"", OutOfRange(value.status)};
-    return {HalfAwayText(value.value, places), ""};
+ExactRatio ExactRate(int32_t rateHz) { return ExactRatio::Whole(rateHz); }
+
+// amount x m / d exactly, rounded once as it is shown.
+Readout Shown(const engine::Decimal& amount, const ExactRatio& m, const ExactRatio& d, int places) {
+    const ExactRatio value = ExactRatio::Of(amount).Times(m).Over(d);
+    if (!value.FitsDecimal()) return {"", OutOfRange(engine::Status::Overflow)};
+    return {HalfAwayText(value, places), ""};
 }
 
 }  // namespace
@@ -59,14 +64,14 @@ Readout SamplesForMsText(std::string_view msText, int32_t rateHz) {
     std::string reason;
     engine::Result<engine::Decimal> ms = ReadAmount(msText, "length in ms", false, reason);
     if (!ms.ok()) return {"", reason};
-    return Shown(MsToSamples(ms.value, rateHz), kSamplePlaces);
+    return Shown(ms.value, ExactRate(rateHz), ExactRatio::Whole(1000), kSamplePlaces);
 }
 
 Readout MsForSamplesText(std::string_view samplesText, int32_t rateHz) {
     std::string reason;
     engine::Result<engine::Decimal> samples = ReadAmount(samplesText, "length in samples", false, reason);
     if (!samples.ok()) return {"", reason};
-    return Shown(SamplesToMs(samples.value, rateHz), kMsPlaces);
+    return Shown(samples.value, ExactRatio::Whole(1000), ExactRate(rateHz), kMsPlaces);
 }
 
 LatencyReadout LatencyFor(std::string_view bufferText, int32_t rateHz) {
@@ -78,10 +83,10 @@ LatencyReadout LatencyFor(std::string_view bufferText, int32_t rateHz) {
     }
     if (!buffer.ok()) return {"", "", reason};
     // The round trip from the samples, not from the rounded one way.
-    engine::DecimalResult oneWay = SamplesToMs(buffer.value, rateHz);
-    engine::DecimalResult both = Scaled(buffer.value, engine::Decimal::FromInt(2000), Rate(rateHz));
-    if (!oneWay.ok() || !both.ok()) return {"", "", OutOfRange(oneWay.ok() ? both.status : oneWay.status)};
-    return {HalfAwayText(oneWay.value, kMsPlaces), HalfAwayText(both.value, kMsPlaces), ""};
+    const Readout oneWay = Shown(buffer.value, ExactRatio::Whole(1000), ExactRate(rateHz), kMsPlaces);
+    const Readout both = Shown(buffer.value, ExactRatio::Whole(2000), ExactRate(rateHz), kMsPlaces);
+    if (!oneWay.reason.empty() || !both.reason.empty()) return {"", "", oneWay.reason.empty() ? both.reason : oneWay.reason};
+    return {oneWay.text, both.text, ""};
 }
 
 LoopTempo LoopTempoFor(std::string_view samplesText, std::string_view beatsText, int32_t rateHz) {
@@ -90,12 +95,13 @@ LoopTempo LoopTempoFor(std::string_view samplesText, std::string_view beatsText,
     if (!samples.ok()) return {std::nullopt, "", reason};
     engine::Result<engine::Decimal> beats = ReadAmount(beatsText, "number of beats", true, reason);
     if (!beats.ok()) return {std::nullopt, "", reason};
-    engine::DecimalResult perMinute = Multiply(beats.value, engine::Decimal::FromInt(int64_t{60} * rateHz));
-    if (!perMinute.ok()) return {std::nullopt, "", OutOfRange(perMinute.status)};
-    engine::DecimalResult bpm = Divide(perMinute.value, samples.value);
-    if (!bpm.ok()) return {std::nullopt, "", OutOfRange(bpm.status)};
-    std::string text = HalfAwayText(bpm.value, kTempoPlaces);
-    return {engine::ParseDecimal(text).value, std::move(text), ""};
+    const Readout bpm = Shown(beats.value, ExactRatio::Whole(int64_t{60} * rateHz), ExactRatio::Of(samples.value),
+                              kTempoPlaces);
+    if (!bpm.reason.empty()) return {std::nullopt, "", bpm.reason};
+    const engine::DecimalResult entered = engine::ParseDecimal(bpm.text);
+    if (!entered.ok() || entered.value.IsZero())
+        return {std::nullopt, "", "The loop's tempo is below 0.005 Bpm, so it would be 0.00 Bpm: no tempo to use."};
+    return {entered.value, bpm.text, ""};
 }
 
 }  // namespace tembrix::convert

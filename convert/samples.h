@@ -13,10 +13,8 @@
 
 namespace tembrix::convert {
 
-// The rates the Delay Times and Samples windows offer, in Hz.
-inline constexpr std::array<int32_t, 6> kSampleRates{44100, 48000, 88200, 96000, 176400, 192000};
-inline constexpr int32_t kDefaultSampleRate = 48000;
-// The driver takes any whole rate in this range.
+// The windows offer the rates of constants::kSampleRates; the driver
+// takes any whole rate in this range.
 inline constexpr int32_t kLowestSampleRate = 1000, kHighestSampleRate = 1000000;
 // The buffer sizes offered; any other whole number may be typed.
 inline constexpr std::array<int32_t, 8> kBufferSizes{32, 64, 128, 256, 512, 1024, 2048, 4096};

@@ -2,7 +2,7 @@
 // interval is the span divided by the number of intervals.
 #include "convert/tap_tempo.h"
 
-#include "convert/fixed_places.h"
+#include "convert/exact_ratio.h"
 #include "convert/typed_entry.h"
 
 namespace tembrix::convert {
@@ -47,14 +47,27 @@ std::optional<engine::Decimal> TapTempo::Bpm() const {
     return bpm.value;
 }
 
-std::string TempoText(const TapTempo& taps) {
-    const std::optional<engine::Decimal> bpm = taps.Bpm();
-    return bpm ? FixedPlacesText(*bpm, 1) : "";
+std::optional<ExactRatio> TapTempo::ExactBpm() const {
+    if (m_Taps < 2 || m_LastMs == m_FirstMs) return std::nullopt;
+    const int shift = m_Doublings > 0 ? m_Doublings : -m_Doublings;
+    const ExactRatio factor = ExactRatio::Whole(int64_t{1} << shift);
+    const ExactRatio minutes = ExactRatio::Whole(kMsPerMinute * (m_Taps - 1));
+    const ExactRatio span = ExactRatio::Whole(static_cast<int64_t>(m_LastMs - m_FirstMs));
+    const ExactRatio bpm = minutes.Over(span);
+    return m_Doublings >= 0 ? bpm.Times(factor) : bpm.Over(factor);
 }
 
+std::string TempoText(const TapTempo& taps) {
+    const std::optional<ExactRatio> bpm = taps.ExactBpm();
+    return bpm ? HalfAwayText(*bpm, 1) : "";
+}
+
+// The tempo of taps is a quotient of whole milliseconds: its 28 digits are
+// never a tie at two places that the exact quotient is not, so rounding
+// them is rounding the exact value.
 bool EnterTempo(engine::Calculator& calc, const engine::Decimal& bpm) {
-    const engine::DecimalResult rounded = RoundPlaces(bpm, 2);
-    if (!rounded.ok() || !TypeNewEntry(calc, rounded.value)) return false;
+    const std::optional<engine::Decimal> rounded = HalfAwayDecimal(ExactRatio::Of(bpm), 2);
+    if (!rounded || !TypeNewEntry(calc, *rounded)) return false;
     calc.state().g_SumConversion = 0;
     return true;
 }

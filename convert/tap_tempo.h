@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "convert/exact_ratio.h"
 #include "engine/calculator.h"
 #include "engine/decimal.h"
 
@@ -35,6 +36,8 @@ public:
     // 60 s divided by the mean interval of the run, doubled or halved as
     // asked; none before two taps.
     std::optional<engine::Decimal> Bpm() const;
+    // The same tempo exactly, for the figures rounded from it.
+    std::optional<ExactRatio> ExactBpm() const;
 
 private:
     void StartRun(uint64_t firstMs, int taps);
@@ -45,11 +48,12 @@ private:
     int m_Doublings = 0;
 };
 
-// "120.0": the tempo with one decimal place, as the tap window shows it;
-// "" before two taps.
+// "120.0": the tempo with one decimal place, rounded half away from zero
+// from its exact value, as the tap window shows it; "" before two taps.
 std::string TempoText(const TapTempo& taps);
 
-// Puts `bpm`, rounded to two decimal places, on the display as a new entry,
+// Puts `bpm`, rounded half away from zero to two decimal places (78.125
+// enters as 78.13), on the display as a new entry,
 // typed key by key as the keypad would, and makes Bpm the current unit
 // without converting. Returns false, changing nothing, while a failure
 // locks the keypad: typed keys would do nothing then either.

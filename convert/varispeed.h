@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "convert/display_source.h"
 #include "engine/decimal.h"
 
 namespace tembrix::convert {
@@ -18,15 +19,23 @@ struct VarispeedReadout {
     std::string semitones;  // three decimals with sign
     std::string cents;      // one decimal with sign
 };
-// The display's number read as a tempo in Bpm, to a typed target tempo.
-VarispeedReadout ReadVarispeed(std::string_view displayText, std::string_view targetBpmText);
+// The display read as a tempo in Bpm (from Seconds or Hz with the panel's
+// inputs), to a typed target tempo.
+VarispeedReadout ReadVarispeed(const DisplaySource& source, std::string_view targetBpmText);
+
+// The largest pitch change taken either way: 8 octaves, a speed of 1/256 to
+// 256 times, further than any tape goes.
+inline constexpr double kMaxShiftSemitones = 96.0;
 
 struct ShiftedTempo {
     std::string reason;     // non-empty when there is no tempo
     engine::Decimal bpm{};  // rounded to two places, as it is shown and entered
 };
 // The display's tempo with its pitch moved by a number of semitones
-// (fractions and a sign allowed).
-ShiftedTempo TempoForShift(std::string_view displayText, std::string_view semitonesText);
+// (fractions and a sign allowed, up to kMaxShiftSemitones either way). The
+// power goes through double, so the tempo keeps to the 15 significant digits
+// a double holds: one of 10^13 Bpm or more is refused, as is one that rounds
+// to 0.00 Bpm.
+ShiftedTempo TempoForShift(const DisplaySource& source, std::string_view semitonesText);
 
 }  // namespace tembrix::convert

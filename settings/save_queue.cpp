@@ -6,29 +6,9 @@
 #include <thread>
 
 namespace tembrix::settings {
-namespace {
-
-// Every queue of the process, for FinishPendingSaves.
-struct Registry {
-    std::mutex mutex;
-    std::vector<std::weak_ptr<SaveQueue>> queues;
-};
-
-Registry& Queues() {
-    // Never destroyed: saves may still be running when the process ends.
-    static Registry* const registry = new Registry;
-    return *registry;
-}
-
-}  // namespace
 
 std::shared_ptr<SaveQueue> SaveQueue::Create(const FileLayout& layout, QString path) {
-    std::shared_ptr<SaveQueue> queue(new SaveQueue(layout, std::move(path)));
-    Registry& registry = Queues();
-    const std::lock_guard lock(registry.mutex);
-    std::erase_if(registry.queues, [](const auto& q) { return q.expired(); });
-    registry.queues.push_back(queue);
-    return queue;
+    return std::shared_ptr<SaveQueue>(new SaveQueue(layout, std::move(path)));
 }
 
 std::vector<std::optional<std::string>> SaveQueue::Load() {
@@ -137,32 +117,6 @@ void SaveQueue::Finish(uint64_t request, const SettingsChanges& changes, bool sa
     m_Finished = request;
     m_LastSaved = saved;
     m_Done.notify_all();
-}
-
-bool FinishPendingSaves(std::chrono::milliseconds bound) {
-    std::vector<std::shared_ptr<SaveQueue>> queues;
-    {
-        Registry& registry = Queues();
-        const std::lock_guard lock(registry.mutex);
-        for (const auto& weak : registry.queues)
-            if (auto queue = weak.lock()) queues.push_back(std::move(queue));
-    }
-    const auto deadline = std::chrono::steady_clock::now() + bound;
-    bool all = true;
-    for (const auto& queue : queues) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        const SaveOutcome outcome = queue->WaitForAll(std::max(left, std::chrono::milliseconds(0)));
-        if (outcome == SaveOutcome::Saved) continue;
-        all = false;
-        const QString file = QDir::toNativeSeparators(queue->Path());
-        // A save that is still running may yet finish: say only what is known.
-        ReportSettingsProblem(outcome == SaveOutcome::Pending
-                                  ? QStringLiteral("%1 was not yet saved %2 s after closing; ending without waiting longer")
-                                        .arg(file)
-                                        .arg(std::chrono::duration_cast<std::chrono::seconds>(bound).count())
-                                  : QStringLiteral("the last changes of this run were not saved in %1").arg(file));
-    }
-    return all;
 }
 
 }  // namespace tembrix::settings

@@ -29,8 +29,8 @@ enum class SaveOutcome { Saved, Failed, Pending };
 
 class SaveQueue : public std::enable_shared_from_this<SaveQueue> {
 public:
-    // `layout` must outlive the queue; the queue lives until the process ends
-    // or its last owner lets go and its save is done.
+    // `layout` must outlive the queue; the queue lives until its last owner
+    // lets go and its save is done, or the process ends.
     static std::shared_ptr<SaveQueue> Create(const FileLayout& layout, QString path);
 
     const QString& Path() const { return m_Path; }
@@ -73,10 +73,5 @@ private:
     bool m_LastSaved = true;
     bool m_Running = false, m_Stop = false;
 };
-
-// The end of the program: waits, for at most `bound` in all, until every
-// queue of the process has saved what it was given; says on stderr what is
-// not saved. True when everything is.
-bool FinishPendingSaves(std::chrono::milliseconds bound);
 
 }  // namespace tembrix::settings

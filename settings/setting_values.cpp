@@ -27,12 +27,6 @@ const NumberKey* NumberKeyOf(SettingKey key) {
     return key == SettingKey::LastAutoCheck ? nullptr : &kNumberKeys[Index(key)];
 }
 
-std::string_view TrimBlanks(std::string_view s) {
-    const auto first = s.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
 // A whole number in decimal digits with an optional sign and nothing else
 // but surrounding blanks; no exponent, no fraction, within 16 bits.
 std::optional<int16_t> ParseInt16(std::string_view text) {

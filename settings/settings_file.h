@@ -44,6 +44,9 @@ struct SettingsFileContent {
 
 SettingsFileContent ParseSettingsFile(const FileLayout& layout, std::string_view bytes);
 
+// `s` without the `blanks` around it; a stored value's blanks by default.
+std::string_view TrimBlanks(std::string_view s, std::string_view blanks = " \t");
+
 // The whole file for these values, one per key of the layout.
 std::string SettingsFileText(const FileLayout& layout, const ValueTexts& values);
 

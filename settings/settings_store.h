@@ -2,27 +2,22 @@
 // "Default": the user's is $XDG_CONFIG_HOME/Tembrix 2005.conf (usually
 // ~/.config). A store is handed to whatever reads or saves them.
 // Saves write only this instance's changes and run on a thread of their own
-// (SaveQueue); the window's thread never waits for the disk or the lock.
+// (QueuedStore); the window's thread never waits for the disk or the lock.
 #pragma once
 
 #include <QString>
 
 #include <chrono>
-#include <memory>
 
 #include "engine/calculator.h"
+#include "settings/queued_store.h"
 #include "settings/setting_values.h"
 
 namespace tembrix::settings {
 
-class SaveQueue;
-
-class SettingsStore {
+class SettingsStore : public QueuedStore {
 public:
     explicit SettingsStore(QString path);
-    ~SettingsStore();  // a save still running finishes on its own
-    SettingsStore(const SettingsStore&) = delete;
-    SettingsStore& operator=(const SettingsStore&) = delete;
 
     // Removes what an interrupted save left behind, then reads the four
     // values; a missing, malformed or out-of-range value gives its default
@@ -38,17 +33,10 @@ public:
     // True when the file holds them. A failed save keeps them pending for the
     // next one; the running program keeps its values either way.
     bool Save(const engine::CalculatorState& state, std::chrono::milliseconds wait);
-
-private:
-    std::shared_ptr<SaveQueue> m_Queue;
 };
 
 // $XDG_CONFIG_HOME/Tembrix 2005.conf, where QSettings kept it too. Only the
 // program's start makes a store on it; everything else is handed its store.
 QString UserSettingsPath();
-
-// How long the program, its window already gone, waits for its saves. Longer
-// than a save that waits out another instance's lock (kLockPatience).
-inline constexpr std::chrono::milliseconds kFinalSaveWait{5000};
 
 }  // namespace tembrix::settings

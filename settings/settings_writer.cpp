@@ -1,7 +1,6 @@
 #include "settings/settings_writer.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,7 +15,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -26,16 +24,11 @@
 
 #include "constants/app_title.h"
 #include "settings/settings_file.h"
+#include "settings/settings_lock.h"
 
 namespace tembrix::settings {
 namespace {
 
-using namespace std::chrono_literals;
-
-// A lock is tried in slices, so that a nameless lock that turns a second old
-// while this save waits is cleared then, not only before the wait.
-constexpr auto kLockSlice = 100ms;
-constexpr qint64 kOrphanLockAgeMs = 1000;
 // Ours is about a hundred bytes; anything far larger is not ours to parse.
 constexpr qint64 kMaxFileBytes = 64 * 1024;
 constexpr char kTempInfix[] = ".saving-";
@@ -143,48 +136,6 @@ bool FailOnce(const QString& message) {
 bool ProcessRunning(qint64 pid) {
     if (pid <= 0 || pid > INT_MAX) return false;
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
-}
-
-// QLockFile waits until a lock file is 30 s old before it calls a lock
-// stale when the file names no owner, which is what a process killed between
-// creating and filling the file leaves; an owner that is gone it sees itself.
-// A second lock, as QLockFile uses for the same purpose, keeps two processes
-// from removing the same file while a third takes a new lock of that name.
-void RemoveOrphanLock(const QString& lockPath) {
-    const auto orphaned = [&lockPath] {
-        const QFileInfo info(lockPath);
-        qint64 pid = 0;
-        QString host, app;
-        return info.exists() && !QLockFile(lockPath).getLockInfo(&pid, &host, &app) &&
-               qAbs(info.lastModified().msecsTo(QDateTime::currentDateTime())) > kOrphanLockAgeMs;
-    };
-    if (!orphaned()) return;
-    QLockFile removal(lockPath + QStringLiteral(".rmlock"));
-    if (removal.tryLock(0) && orphaned()) QFile::remove(lockPath);
-}
-
-QString LockHolder(QLockFile& lock) {
-    qint64 pid = 0;
-    QString host, app;
-    return lock.getLockInfo(&pid, &host, &app) ? QStringLiteral("is held by process %1 (%2 on %3)").arg(pid).arg(app, host)
-                                               : QStringLiteral("names no owner");
-}
-
-std::unique_ptr<QLockFile> TakeLock(const QString& path) {
-    const QString lockPath = path + QStringLiteral(".lock");
-    auto lock = std::make_unique<QLockFile>(lockPath);
-    const auto deadline = std::chrono::steady_clock::now() + kLockPatience;
-    do {
-        RemoveOrphanLock(lockPath);
-        if (lock->tryLock(static_cast<int>(kLockSlice.count()))) return lock;
-        // Any other error (a read-only folder) shows again, and is reported,
-        // when the file itself is written.
-        if (lock->error() != QLockFile::LockFailedError) return nullptr;
-    } while (std::chrono::steady_clock::now() < deadline);
-    ReportSettingsProblem(QStringLiteral("the lock file %1 %2 after %3 s of waiting; saving without the lock")
-                              .arg(Native(lockPath), LockHolder(*lock))
-                              .arg(std::chrono::duration_cast<std::chrono::seconds>(kLockPatience).count()));
-    return nullptr;
 }
 
 bool IsReadOnly(const QString& file) {
@@ -420,7 +371,7 @@ bool WriteSettingsFile(const FileLayout& layout, const QString& path, const Chan
         return FailOnce(refusal);
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
-    const auto lock = TakeLock(path);
+    const auto lock = TakeSettingsLock(path);
     const SettingsChanges changes = takeChanges();
     Step(onStep, SaveStep::Locked);
     const WriteTarget target = WriteTargetOf(path);

@@ -8,12 +8,12 @@
 
 #include <QString>
 
-#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "settings/settings_file.h"
+#include "settings/settings_lock.h"
 
 namespace tembrix::settings {
 
@@ -33,20 +33,13 @@ struct SettingsChanges {
 enum class SaveStep { Locked, TempCreated, TempWritten, KeptAside, Replaced };
 using SaveStepHook = std::function<void(SaveStep)>;
 
-// How long a save waits for a lock that a live process holds. Saves take
-// milliseconds; a lock held this long belongs to a process that hangs, and
-// the save then goes ahead without it, saying so on stderr.
-inline constexpr std::chrono::milliseconds kLockPatience{4000};
-
 // What a save writes, asked for once the save holds the lock or has waited
 // it out, so that choices made while it waited are in it. Called exactly
 // once by every save, whatever it then finds.
 using ChangesSource = std::function<SettingsChanges()>;
 
 // One save, on a thread that may wait. The lock is waited for up to
-// kLockPatience; a lock file naming no owner and older than a second is what
-// a process killed while taking the lock leaves, and one whose owner is gone
-// is stale too: both are removed while waiting. A file holding anything but
+// kLockPatience, stale locks cleared meanwhile (TakeSettingsLock). A file holding anything but
 // our settings is first kept whole under a second name, "<file>.bad" (or
 // ".bad.1", ".bad.2", ...), unless a copy kept before holds the same bytes,
 // and only then replaced; a save that then fails leaves no copy of its own.

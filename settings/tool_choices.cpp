@@ -8,13 +8,15 @@
 #include <cmath>
 
 #include "constants/app_title.h"
-#include "settings/save_queue.h"
+#include "constants/tool_ranges.h"
+#include "settings/settings_file.h"
 
 namespace tembrix::settings {
 namespace {
 
-constexpr int32_t kLowestPitchTenths = 4000, kHighestPitchTenths = 4800;
-constexpr std::array<int32_t, 6> kSampleRates{44100, 48000, 88200, 96000, 176400, 192000};
+constexpr int32_t Tenths(double hz) { return static_cast<int32_t>(hz * 10 + 0.5); }
+constexpr int32_t kLowestPitchTenths = Tenths(constants::kMinReferencePitchHz);
+constexpr int32_t kHighestPitchTenths = Tenths(constants::kMaxReferencePitchHz);
 
 std::size_t Index(ToolChoiceKey key) { return static_cast<std::size_t>(key); }
 
@@ -31,12 +33,6 @@ std::optional<int32_t> WholeNumber(std::string_view digits) {
     const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (ec != std::errc() || end != digits.data() + digits.size() || value < 0) return std::nullopt;
     return value;
-}
-
-std::string_view TrimBlanks(std::string_view s) {
-    const auto first = s.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
 }
 
 template <typename Value, typename Read, typename Write>
@@ -92,30 +88,27 @@ std::string SampleRateText(int32_t hz) { return Digits(hz); }
 
 std::optional<int32_t> SampleRateFromText(std::string_view text) {
     const std::optional<int32_t> hz = WholeNumber(TrimBlanks(text));
-    if (!hz || std::find(kSampleRates.begin(), kSampleRates.end(), *hz) == kSampleRates.end()) return std::nullopt;
+    if (!hz || std::ranges::find(constants::kSampleRates, *hz) == constants::kSampleRates.end()) return std::nullopt;
     return hz;
 }
 
-ToolChoicesStore::ToolChoicesStore(QString path) : m_Queue(SaveQueue::Create(ToolsFileLayout(), std::move(path))) {}
-
-ToolChoicesStore::~ToolChoicesStore() { m_Queue->Stop(); }
+ToolChoicesStore::ToolChoicesStore(QString path) : QueuedStore(ToolsFileLayout(), std::move(path)) {}
 
 ToolChoices ToolChoicesStore::Load() {
-    const auto values = m_Queue->Load();
+    const auto values = LoadTexts();
     ToolChoices choices;
     if (const auto& pitch = values[Index(ToolChoiceKey::ReferencePitch)])
         choices.referencePitchHz = ReferencePitchFromText(*pitch).value_or(choices.referencePitchHz);
     if (const auto& rate = values[Index(ToolChoiceKey::SampleRate)])
         choices.sampleRateHz = SampleRateFromText(*rate).value_or(choices.sampleRateHz);
-    m_Queue->SetStartingPoint(TextsOf(choices));
+    SetStartingPoint(TextsOf(choices));
     return choices;
 }
 
-void ToolChoicesStore::Changed(const ToolChoices& choices, ToolChoiceKey key) { m_Queue->Request(TextsOf(choices), Index(key)); }
+void ToolChoicesStore::Changed(const ToolChoices& choices, ToolChoiceKey key) { SaveChanged(TextsOf(choices), Index(key)); }
 
 bool ToolChoicesStore::Save(const ToolChoices& choices, std::chrono::milliseconds wait) {
-    const uint64_t request = m_Queue->Request(TextsOf(choices), std::nullopt);
-    return m_Queue->WaitFor(request, wait) == SaveOutcome::Saved;
+    return SaveAndWait(TextsOf(choices), wait);
 }
 
 QString UserToolChoicesPath() {

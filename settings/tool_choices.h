@@ -10,28 +10,26 @@
 
 #include <chrono>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "constants/tool_ranges.h"
+#include "settings/queued_store.h"
+
 namespace tembrix::settings {
 
-class SaveQueue;
-
+// The ranges and defaults are the tools' own (constants/tool_ranges.h).
 struct ToolChoices {
-    double referencePitchHz = 440.0;  // A4: 400 to 480 in steps of 0.1
-    int32_t sampleRateHz = 48000;     // one of 44100, 48000, 88200, 96000, 176400, 192000
+    double referencePitchHz = constants::kDefaultReferencePitchHz;  // A4, in steps of 0.1
+    int32_t sampleRateHz = constants::kDefaultSampleRate;          // one of constants::kSampleRates
 };
 
 enum class ToolChoiceKey { ReferencePitch, SampleRate };
 
-class ToolChoicesStore {
+class ToolChoicesStore : public QueuedStore {
 public:
     explicit ToolChoicesStore(QString path);
-    ~ToolChoicesStore();  // a save still running finishes on its own
-    ToolChoicesStore(const ToolChoicesStore&) = delete;
-    ToolChoicesStore& operator=(const ToolChoicesStore&) = delete;
 
     // A missing, malformed or out-of-range value gives its default. What it
     // reads is this instance's starting point.
@@ -43,9 +41,6 @@ public:
     // (zero: not at all; FinishPendingSaves waits at the program's end).
     // True when the file holds them.
     bool Save(const ToolChoices& choices, std::chrono::milliseconds wait);
-
-private:
-    std::shared_ptr<SaveQueue> m_Queue;
 };
 
 // $XDG_CONFIG_HOME/Tembrix 2005 Tools.conf.

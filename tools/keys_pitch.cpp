@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "constants/tool_ranges.h"
 #include "convert/pitch.h"
 #include "convert/varispeed.h"
 
@@ -27,7 +28,7 @@ std::string MidiText(int midi) {
 // The MIDI number is "-" for a note outside 0 to 127, which still has its name.
 PrintToken PitchToken() {
     return {[](const TokenInputs& in) {
-                const convert::PitchReadout r = convert::ReadPitch(in.at.displayText, in.referenceHz);
+                const convert::PitchReadout r = convert::ReadPitch(in.at, in.referenceHz);
                 if (!r.reason.empty()) return r.reason + '\n';
                 return TabLine({r.note, MidiText(r.midi), r.cents, r.noteHz});
             },
@@ -38,7 +39,7 @@ PrintToken IntervalToken(std::string_view hz) {
     if (std::string error = CheckPositive("{INTERVAL hz}", hz, "a frequency above 0 Hz"); !error.empty())
         return {nullptr, error};
     return {[hz = std::string(hz)](const TokenInputs& in) {
-                const convert::IntervalReadout r = convert::ReadInterval(in.at.displayText, hz);
+                const convert::IntervalReadout r = convert::ReadInterval(in.at, hz);
                 return r.reason.empty() ? TabLine({r.ratio, r.cents, r.semitones}) : r.reason + '\n';
             },
             ""};
@@ -48,7 +49,7 @@ PrintToken VarispeedToken(std::string_view bpm) {
     if (std::string error = CheckPositive("{VARISPEED bpm}", bpm, "a tempo above 0 Bpm"); !error.empty())
         return {nullptr, error};
     return {[bpm = std::string(bpm)](const TokenInputs& in) {
-                const convert::VarispeedReadout r = convert::ReadVarispeed(in.at.displayText, bpm);
+                const convert::VarispeedReadout r = convert::ReadVarispeed(in.at, bpm);
                 return r.reason.empty() ? TabLine({r.ratio, r.percent, r.semitones}) : r.reason + '\n';
             },
             ""};
@@ -65,7 +66,7 @@ EnteringToken NoteToken(std::string_view text) {
 std::string ParseReferencePitch(std::string_view value, double& hz) {
     const engine::DecimalResult a4 = engine::ParseDecimal(value);
     const double v = a4.ok() ? ToDouble(a4.value) : 0.0;
-    if (!a4.ok() || v < convert::kMinReferencePitchHz || v > convert::kMaxReferencePitchHz)
+    if (!a4.ok() || v < constants::kMinReferencePitchHz || v > constants::kMaxReferencePitchHz)
         return "--a4 needs a reference pitch from 400 to 480 Hz, got \"" + std::string(value) + "\"";
     hz = v;
     return "";

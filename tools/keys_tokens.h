@@ -9,13 +9,14 @@
 #include <string>
 #include <string_view>
 
+#include "constants/tool_ranges.h"
 #include "convert/delay_table.h"
 
 namespace tembrix::driver {
 
 struct TokenInputs {
-    convert::DelaySource at;     // the display and the Musical panel inputs
-    double referenceHz = 440.0;  // A4, from --a4
+    convert::DelaySource at;  // the display and the Musical panel inputs
+    double referenceHz = constants::kDefaultReferencePitchHz;  // A4, from --a4
 };
 
 using Printout = std::function<std::string(const TokenInputs& in)>;
@@ -26,9 +27,15 @@ struct PrintToken {
 };
 
 // Tab-separated figures on one line, with its newline.
+// An empty figure keeps its place: "", "x" is "\tx".
 inline std::string TabLine(std::initializer_list<std::string_view> figures) {
     std::string line;
-    for (std::string_view figure : figures) line.append(line.empty() ? "" : "\t").append(figure);
+    bool first = true;
+    for (std::string_view figure : figures) {
+        if (!first) line += '\t';
+        line.append(figure);
+        first = false;
+    }
     return line + '\n';
 }
 

@@ -19,6 +19,8 @@
 // --taps MS,MS,... prints the tempo those tap times give, first.
 // {PITCH}, {NOTE text}, {INTERVAL hz} and {VARISPEED bpm} are the Pitch and
 // Varispeed windows' figures (keys_pitch.h), against the A4 of --a4.
+// --click-track and --tone, alone on the command line, write the
+// metronome's click track or the reference tone as a WAV file (keys_sound.h).
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -32,6 +34,7 @@
 #include "constant_tables.h"
 #include "constants/app_title.h"
 #include "constants/constant_table.h"
+#include "constants/tool_ranges.h"
 #include "convert/delay_table.h"
 #include "convert/dispatcher.h"
 #include "convert/tap_tempo.h"
@@ -39,6 +42,7 @@
 #include "engine/key_codes.h"
 #include "keys_pitch.h"
 #include "keys_samples.h"
+#include "keys_sound.h"
 
 namespace {
 
@@ -70,7 +74,7 @@ struct Options {
     bool trace = false;
     bool state = false;
     std::optional<std::vector<uint64_t>> taps;  // --taps: milliseconds
-    double a4Hz = 440.0;                        // --a4: the reference pitch
+    double a4Hz = constants::kDefaultReferencePitchHz;  // --a4: the reference pitch
     bool help = false;
     bool version = false;
 };
@@ -284,6 +288,8 @@ const std::vector<OptionSpec> kOptions = {
 constexpr char kUsage[] =
     "usage: tembrix05-keys [--round N] [--equals N] [--bars TEXT] [--beats TEXT] [--note N] [--unit N]\n"
     "                      [--taps MS,MS,...] [--a4 HZ] [--trace] [--state] [--] EVENTS...\n"
+    "       tembrix05-keys --click-track BPM,BEATS,SUBDIVISION,BARS,RATE FILE\n"
+    "       tembrix05-keys --tone HZ,SECONDS,RATE,DBFS FILE\n"
     "       tembrix05-keys --help | --version\n";
 
 struct CommandLine {
@@ -383,6 +389,7 @@ void PrintLine(const std::string& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const auto status = driver::RunSoundCommand({argv + 1, argv + argc})) return *status;
     Parsed<CommandLine> cl = ParseCommandLine(argc, argv);
     if (!cl.value) {
         std::fprintf(stderr, "tembrix05-keys: %s\n%s", cl.error.c_str(), kUsage);

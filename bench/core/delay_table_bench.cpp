@@ -1,6 +1,7 @@
 // The delay table's computation: the displayed value taken to Bpm (here from
-// Seconds with a triplet note, the longest path) and 42 cells in the
-// decimal, then as text. Goal, with the window's part: under 1 ms an update.
+// Seconds with a triplet note, the longest path) and 42 cells as exact
+// fractions, then each rounded once as text. Goal, with the window's part:
+// under 1 ms an update.
 #include <benchmark/benchmark.h>
 
 #include "convert/delay_table.h"
@@ -17,6 +18,20 @@ void BM_DelayTableFromSeconds(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DelayTableFromSeconds);
+
+// With the sample columns, every cell written as the window shows it.
+void BM_DelayTableCellsWithSamples(benchmark::State& state) {
+    convert::DelaySource source{"0.4666666666666666666666666667", 1, "3", "7", 2};
+    source.sampleRateHz = 44100;
+    for (auto _ : state) {
+        const convert::DelayTable table = convert::DelayTableFor(source);
+        for (const convert::DelayRow& row : table.rows) {
+            benchmark::DoNotOptimize(convert::DelayRowCells(row));
+            benchmark::DoNotOptimize(convert::DelaySampleCells(row));
+        }
+    }
+}
+BENCHMARK(BM_DelayTableCellsWithSamples);
 
 void BM_DelayTableText(benchmark::State& state) {
     const convert::DelayTable table = convert::DelayTableFor({"133.7", 0, "1", "1", 0});

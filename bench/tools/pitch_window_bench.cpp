@@ -18,7 +18,7 @@ using namespace tembrix;
 
 void BM_PitchWindowRefresh(benchmark::State& state) {
     bool odd = false;
-    app::PitchWindow window([&odd] { return std::string(odd ? "452.893" : "261.6255653005986"); }, 440.0,
+    app::PitchWindow window([&odd] { return convert::DisplayIn(odd ? "452.893" : "261.6255653005986", 2); }, 440.0,
                             [](double) {}, [](const engine::Decimal&) { return true; });
     tembrix::testing::Named<QLineEdit>(window, "Note")->setText("C#3 -12.5");
     tembrix::testing::Named<QLineEdit>(window, "Second frequency in Hz")->setText("660");
@@ -34,7 +34,7 @@ BENCHMARK(BM_PitchWindowRefresh)->Unit(benchmark::kMicrosecond);
 
 void BM_VarispeedWindowRefresh(benchmark::State& state) {
     bool odd = false;
-    app::VarispeedWindow window([&odd] { return std::string(odd ? "133.33" : "120"); },
+    app::VarispeedWindow window([&odd] { return convert::DisplayIn(odd ? "133.33" : "120", 0); },
                                 [](const engine::Decimal&) { return true; });
     tembrix::testing::Named<QLineEdit>(window, "Target tempo in Bpm")->setText("126");
     tembrix::testing::Named<QLineEdit>(window, "Pitch change in semitones to apply")->setText("-1.5");

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "engine/calculator.h"
-#include "settings/save_queue.h"
 #include "settings/settings_store.h"
 #include "tests/app/fake_menu_array.h"
 #include "tests/support/fake_display.h"
@@ -131,21 +130,20 @@ TEST(DefaultsMenuClick, TheNextKeyUsesTheNewValue) {
 class ChooseDefault : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_Dir.isValid()); }
-    void TearDown() override { EXPECT_TRUE(tembrix::settings::FinishPendingSaves(tembrix::settings::kFinalSaveWait)); }
+    void TearDown() override { EXPECT_TRUE(tembrix::settings::FinishPendingSaves({store}, tembrix::settings::kFinalSaveWait)); }
     QString Path() const { return m_Dir.filePath("Tembrix 2005.conf"); }
     bool FileHas(const QByteArray& line) const {
         QFile file(Path());
         return file.open(QIODevice::ReadOnly) && file.readAll().contains(line);
     }
 
-private:
     QTemporaryDir m_Dir;
+    tembrix::settings::SettingsStore store{Path()};  // each test loads it; it goes before the folder
 };
 
 // In the window a choice goes to the settings file at once, not only at
 // unload, so a crash or a kill after it loses nothing.
 TEST_F(ChooseDefault, SavesTheNewValueAtOnce) {
-    tembrix::settings::SettingsStore store(Path());
     tembrix::engine::CalculatorState state;
     store.Load(state);
     FakeMenuArray menu("Manual");
@@ -164,7 +162,6 @@ TEST_F(ChooseDefault, ChoosingTheValueHeldIsStillSaved) {
     tembrix::engine::CalculatorState state;
     state.m_RoundDigits = 2;
     ASSERT_TRUE(tembrix::settings::SettingsStore(Path()).Save(state, 2s));
-    tembrix::settings::SettingsStore store(Path());
     store.Load(state);
     {
         tembrix::settings::SettingsStore other(Path());

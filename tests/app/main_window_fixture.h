@@ -18,7 +18,6 @@
 #include "app/startup.h"
 #include "keypad/controls.h"
 #include "platform/win32/form_qt.h"
-#include "settings/save_queue.h"
 #include "settings/settings_store.h"
 #include "settings/tool_choices.h"
 #include "tests/app/frm_calculator_probe.h"
@@ -28,13 +27,10 @@
 
 namespace tembrix::testing {
 
-// A temporary folder of one test's own for the window's stores. It goes
-// only once every save handed to a save thread has landed, so no save of
-// this test writes into a folder that is gone, or into the next test's.
+// A temporary folder of one test's own for the window's stores.
 class StoreFolder {
 public:
     StoreFolder() { EXPECT_TRUE(m_Dir.isValid()) << "no temporary folder for the stores"; }
-    ~StoreFolder() { EXPECT_TRUE(settings::FinishPendingSaves(settings::kFinalSaveWait)); }
     StoreFolder(const StoreFolder&) = delete;
     StoreFolder& operator=(const StoreFolder&) = delete;
 
@@ -46,9 +42,19 @@ private:
 };
 
 // The stores of one run of the program on `folder`: stores made again on
-// the same folder are what the next start finds.
+// the same folder are what the next start finds. They go only once every
+// save handed to their save threads has landed, so no save of this test
+// writes into a folder that is gone, or into the next test's; made after
+// the folder, they go before it.
 struct TestStores {
     explicit TestStores(const StoreFolder& folder) : settings(folder.SettingsFile()), toolChoices(folder.ToolsFile()) {}
+    ~TestStores() { EXPECT_TRUE(FinishSaves()); }
+    TestStores(const TestStores&) = delete;
+    TestStores& operator=(const TestStores&) = delete;
+    // Waits, as the program's end does, for what the stores were given.
+    bool FinishSaves(std::chrono::milliseconds bound = settings::kFinalSaveWait) const {
+        return settings::FinishPendingSaves({settings, toolChoices}, bound);
+    }
     settings::SettingsStore settings;
     settings::ToolChoicesStore toolChoices;
 };
@@ -88,7 +94,7 @@ protected:
         if (!window) return;
         window->close();
         window.reset();
-        EXPECT_TRUE(settings::FinishPendingSaves(settings::kFinalSaveWait));
+        EXPECT_TRUE(stores->FinishSaves());
     }
     QString SettingsFile() const { return storeFolder.SettingsFile(); }
     QString ToolsFile() const { return storeFolder.ToolsFile(); }

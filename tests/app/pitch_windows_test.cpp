@@ -34,11 +34,13 @@ protected:
     }
 };
 
-TEST_F(PitchWindows, PitchFollowsTheDisplayAsHzWhateverItsUnit) {
+TEST_F(PitchWindows, PitchReadsTheDisplayInItsUnitAsHz) {
+    Probe().OptConvGroup().Select(2);
     Keys("440");
     app::PitchWindow& pitch = OpenPitch();
     EXPECT_EQ(pitch.windowTitle(), "Pitch");
     app::PitchWindow::Shown shown = pitch.Figures();
+    EXPECT_EQ(shown.read, "440 Hz");
     EXPECT_EQ(shown.note, "A4");
     EXPECT_EQ(shown.midi, "69");
     EXPECT_EQ(shown.cents, "+0.0 cents");
@@ -46,24 +48,56 @@ TEST_F(PitchWindows, PitchFollowsTheDisplayAsHzWhateverItsUnit) {
     EXPECT_EQ(shown.period, "2.273 ms");
     EXPECT_EQ(shown.reason, "");
 
-    // The display in Bpm is still read as Hz: 120 Hz is B2 (123.4708 Hz), -49.36 cents.
-    Probe().OptConvGroup().SelectQuietly(0);
+    // In Seconds the display is a period: 0.004 Seconds is 250 Hz, B3.
+    Probe().TxtValue(1)->SetText("4");
+    Probe().OptConvGroup().Select(1);
     Probe().OnKeyExecute(keys::kClear);
-    Keys("120");
+    Keys("0.004");
     QTest::qWait(0);
     shown = pitch.Figures();
-    EXPECT_EQ(shown.note, "B2");
-    EXPECT_EQ(shown.cents, "-49.4 cents");
+    EXPECT_EQ(shown.read, "250 Hz, from 0.004 Seconds");
+    EXPECT_EQ(shown.note, "B3");
+    EXPECT_EQ(shown.cents, "+21.3 cents");  // 1200 log2(250 / 246.9417)
 
-    Keys("s");  // -120
+    // A tempo is a frequency too: 26400 Bpm a bar of 4 beats is 440 Hz.
+    Probe().OptConvGroup().Select(0);
+    Probe().OnKeyExecute(keys::kClear);
+    Keys("26400");
+    QTest::qWait(0);
+    shown = pitch.Figures();
+    EXPECT_EQ(shown.read, "440 Hz, from 26400 Bpm");
+    EXPECT_EQ(shown.note, "A4");
+
+    // 13000 Hz is named G#9, and the Note box takes it back.
+    Probe().OptConvGroup().Select(2);
+    Probe().OnKeyExecute(keys::kClear);
+    Keys("13000");
+    QTest::qWait(0);
+    EXPECT_EQ(pitch.Figures().note, "G#9");
+    EXPECT_EQ(pitch.Figures().midi, "none (outside 0 to 127)");
+    Type(Named<QLineEdit>(pitch, "Note"), "G#9");
+    EXPECT_EQ(pitch.Figures().noteFrequency, "13289.750 Hz");
+
+    Keys("s");  // -13000
     QTest::qWait(0);
     shown = pitch.Figures();
     EXPECT_EQ(shown.reason, "A frequency must be greater than 0 Hz.");
+    EXPECT_EQ(shown.read, "\u2013");
     EXPECT_EQ(shown.note, "\u2013");
     EXPECT_EQ(shown.noteHz, "\u2013");
+
+    // A sound level is no frequency.
+    Probe().OptConvGroup().SelectQuietly(3);
+    State().g_SumConversion = 3;
+    Probe().OnKeyExecute(keys::kClear);
+    Keys("90");
+    QTest::qWait(0);
+    EXPECT_EQ(pitch.Figures().reason, "The display shows a value in dBspl, not a frequency.");
+    EXPECT_EQ(pitch.Figures().note, "\u2013");
 }
 
 TEST_F(PitchWindows, ReferencePitchMovesEveryFigureAndIsReported) {
+    Probe().OptConvGroup().Select(2);
     Keys("440");
     app::PitchWindow& pitch = OpenPitch();
     Named<QLineEdit>(pitch, "Note")->setText("C4");
@@ -137,6 +171,7 @@ TEST_F(PitchWindows, UnreadableNoteSaysWhyAndCannotBeUsed) {
 }
 
 TEST_F(PitchWindows, IntervalFromTheDisplayToASecondFrequency) {
+    Probe().OptConvGroup().Select(2);
     Keys("440");
     app::PitchWindow& pitch = OpenPitch();
     EXPECT_EQ(pitch.Figures().intervalReason, "Type a second frequency in Hz.");
@@ -176,9 +211,35 @@ TEST_F(PitchWindows, VarispeedFromTheDisplayTempo) {
     EXPECT_EQ(vari.Figures().ratio, "\u2013");
 }
 
+// 0.5 Seconds a bar of 4 beats is 120 Bpm: not 0.5 Bpm and a ratio of 252.
+TEST_F(PitchWindows, VarispeedReadsTheDisplayInItsUnitAsBpm) {
+    Probe().TxtValue(1)->SetText("4");
+    Probe().OptConvGroup().Select(1);
+    Keys("0.5");
+    app::VarispeedWindow& vari = OpenVarispeed();
+    EXPECT_EQ(vari.Figures().tempo, "120 Bpm, from 0.5 Seconds");
+    Type(Named<QLineEdit>(vari, "Target tempo in Bpm"), "126");
+    EXPECT_EQ(vari.Figures().ratio, "1.050000");
+    Probe().OptConvGroup().Select(2);  // 2 Hz
+    QTest::qWait(0);
+    EXPECT_EQ(vari.Figures().tempo, "120 Bpm, from 2 Hz");
+    EXPECT_EQ(vari.Figures().ratio, "1.050000");
+
+    Probe().OptConvGroup().SelectQuietly(3);
+    State().g_SumConversion = 3;
+    Probe().OnKeyExecute(keys::kClear);
+    Keys("90");
+    QTest::qWait(0);
+    EXPECT_EQ(vari.Figures().tempo, "The display shows a value in dBspl, not a tempo.");
+    EXPECT_EQ(vari.Figures().targetReason, "The display shows a value in dBspl, not a tempo.");
+    EXPECT_EQ(vari.Figures().ratio, "\u2013");
+    EXPECT_EQ(vari.Figures().newTempo, "\u2013");
+}
+
 TEST_F(PitchWindows, VarispeedUseEntersTheShiftedTempoInBpm) {
+    Probe().TxtValue(1)->SetText("4");
     Probe().OptConvGroup().Select(2);
-    Keys("120");
+    Keys("2");  // 120 Bpm
     app::VarispeedWindow& vari = OpenVarispeed();
     EXPECT_FALSE(Named<QPushButton>(vari, "Use the new tempo on the calculator")->isEnabled());
     Type(Named<QLineEdit>(vari, "Pitch change in semitones to apply"), "1");
@@ -189,6 +250,12 @@ TEST_F(PitchWindows, VarispeedUseEntersTheShiftedTempoInBpm) {
     EXPECT_EQ(Probe().OptConvGroup().Selected(), 0);
     Type(Named<QLineEdit>(vari, "Pitch change in semitones to apply"), "up");
     EXPECT_EQ(vari.Figures().shiftMessage, "The pitch change is not a number of semitones.");
+    EXPECT_FALSE(Named<QPushButton>(vari, "Use the new tempo on the calculator")->isEnabled());
+    // No tape goes 1000 semitones: the figure would hold digits a double lacks.
+    Type(Named<QLineEdit>(vari, "Pitch change in semitones to apply"), "1000");
+    EXPECT_EQ(vari.Figures().shiftMessage,
+              "A pitch change is from -96 to +96 semitones (1/256 to 256 times the speed): no tape goes further.");
+    EXPECT_EQ(vari.Figures().newTempo, "\u2013");
     EXPECT_FALSE(Named<QPushButton>(vari, "Use the new tempo on the calculator")->isEnabled());
 }
 

@@ -181,6 +181,12 @@ TEST_F(SampleTools, LoopTempoUseEntersItAsTapTempoDoes) {
     Retype(Named<QLineEdit>(samples, "Beats in the loop"), "0");
     EXPECT_EQ(samples.TempoShown(), "The number of beats must be greater than 0.");
     EXPECT_FALSE(Named<QPushButton>(samples, "Use the loop tempo")->isEnabled());
+
+    // 60 x 48000 / 10^9 = 0.00288 Bpm would be entered as 0.00.
+    Retype(Named<QLineEdit>(samples, "Beats in the loop"), "1");
+    Retype(Named<QLineEdit>(samples, "Loop length in samples"), "1000000000");
+    EXPECT_EQ(samples.TempoShown(), "The loop's tempo is below 0.005 Bpm, so it would be 0.00 Bpm: no tempo to use.");
+    EXPECT_FALSE(Named<QPushButton>(samples, "Use the loop tempo")->isEnabled());
 }
 
 TEST_F(SampleTools, TapTempoDoublesAndHalvesWhatItShowsAndUses) {

@@ -7,7 +7,6 @@
 #include <QTest>
 
 #include "main_window_fixture.h"
-#include "settings/save_queue.h"
 #include "settings/settings_store.h"
 
 namespace tembrix::testing {
@@ -29,7 +28,7 @@ TEST_F(SettingsSave, StaleEmptyLockHoldsNeitherTheChoiceNorTheClose) {
     closing.start();
     window->close();
     EXPECT_LT(closing.elapsed(), 1000);
-    EXPECT_TRUE(settings::FinishPendingSaves(settings::kFinalSaveWait));
+    EXPECT_TRUE(stores->FinishSaves());
 
     QFile stored(SettingsFile());
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
@@ -50,13 +49,13 @@ TEST_F(SettingsSave, ALockAnotherInstanceHoldsKeepsNeitherTheWindowNorTheChoice)
     EXPECT_LT(closing.elapsed(), 500);
     EXPECT_FALSE(window->isVisible());
     ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(settings::FinishPendingSaves(std::chrono::milliseconds(300))) << "saved while the lock was held";
+    EXPECT_FALSE(stores->FinishSaves(std::chrono::milliseconds(300))) << "saved while the lock was held";
     // Said as it stands then: the save may still finish a moment later.
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("Tembrix 2005.conf was not yet saved"), std::string::npos) << said;
     EXPECT_EQ(said.find("were not saved"), std::string::npos) << said;
     other.unlock();
-    EXPECT_TRUE(settings::FinishPendingSaves(settings::kFinalSaveWait));
+    EXPECT_TRUE(stores->FinishSaves());
     QFile stored(SettingsFile());
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
     EXPECT_TRUE(stored.readAll().contains("\nRound%20Function=5\n"));
@@ -74,7 +73,7 @@ TEST_F(SettingsSave, TheLastChoiceJoinsASaveThatWaitsForTheLock) {
     Probe().MnuDefEqu().Action(1)->trigger();
     window->close();
     ::testing::internal::CaptureStderr();
-    EXPECT_TRUE(settings::FinishPendingSaves(settings::kFinalSaveWait));
+    EXPECT_TRUE(stores->FinishSaves());
     ::testing::internal::GetCapturedStderr();  // "saving without the lock"
     QFile stored(SettingsFile());
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));

@@ -169,7 +169,7 @@ TEST_F(ToolWindows, DelayTableFollowsTheDisplayUnitAndPanelInputs) {
     ASSERT_NE(Display(), "1200");
     QTest::qWait(0);
     EXPECT_EQ(Cell(delays, 2, 1), "50.000");
-    EXPECT_EQ(delays.Caption(), "Delay times at 1200.000 Bpm");
+    EXPECT_EQ(delays.Caption().toStdString(), "Delay times at 1200.000 Bpm, from " + Display() + " Seconds");
 
     // The beats per bar change the tempo the seconds stand for.
     Probe().TxtValue(1)->SetText("8");

@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "settings/save_queue.h"
 #include "settings/settings_store.h"
 #include "update/update_check_qt.h"
 #include "tests/support/recording_opener.h"
@@ -133,7 +132,7 @@ TEST_F(UpdateBoxes, ManualCheckKeepsTheWaitCursorWhileNoUpdateIsOpen) {
     EXPECT_EQ(seen->title, "No Update");
     EXPECT_EQ(seen->cursor, Qt::WaitCursor);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_TRUE(settings::FinishPendingSaves(settings::kFinalSaveWait));  // the stamp, before its folder goes
+    EXPECT_TRUE(settings::FinishPendingSaves({store}, settings::kFinalSaveWait));  // the stamp, before its folder goes
 }
 
 }  // namespace

@@ -160,6 +160,27 @@ TEST(Bars, ExactFiguresAreEachOneQuotient) {
     EXPECT_EQ(ToText(length.samples), "500869.56521739130434782608696");
 }
 
+// Just below a tie, where a quotient in 28 digits would round up to the
+// tie and the text then round up once more: each text is rounded once from
+// the exact fraction.
+TEST(Bars, EachTextIsRoundedOnceFromTheExactQuotient) {
+    // 2.4691349999999999999999999999 quarters at 120 Bpm last
+    // 1.23456749999999999999999999995 s.
+    const convert::BarsLength length =
+        convert::LengthOfBars({{}, Dec("2.4691349999999999999999999999"), {4, 4}, Q}, Dec("120"), 0);
+    EXPECT_EQ(length.secondsText, "1.234567");
+    EXPECT_EQ(length.msText, "1234.567");
+    // 2.4689999999999999999999999999 quarters in 120 s: 1.23449999... Bpm.
+    const convert::BarsCount beats{{}, Dec("2.4689999999999999999999999999"), {4, 4}, Q};
+    const convert::LoopBpm tempo = convert::TempoOfLoop({Dec("120"), LengthUnit::Seconds, 0}, beats);
+    EXPECT_EQ(tempo.text, "1.234");
+    EXPECT_EQ(ToText(tempo.shownBpm), "1.234");
+    // The same length in seconds at 30 Bpm is 1.23449999... quarters.
+    const convert::BarsInLength bars = convert::BarsOfLength(
+        {Dec("2.4689999999999999999999999999"), LengthUnit::Seconds, 0}, Dec("30"), {4, 4}, Q);
+    EXPECT_EQ(bars.beatsText, "1.234");
+}
+
 TEST(Bars, UnreadableCountsGiveTheReason) {
     struct Row { const char* bars; const char* extra; const char* signature; BeatUnit beat; const char* reason; };
     for (const Row& row : {Row{"x", "", "4/4", Q, "The number of bars is not a number."},

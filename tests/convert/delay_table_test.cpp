@@ -9,6 +9,8 @@
 namespace tembrix {
 namespace {
 
+using engine::Decimal;
+
 // The tempo the display means, worked out here from the relations of the
 // Musical panel rather than through the dispatcher: Seconds = 240 / (Bpm x
 // bars x beats) with the seconds scaled by 1, 4/3 or 3/2 for the note type,
@@ -101,6 +103,60 @@ TEST(DelayTable, TextHasTabsBetweenColumnsAndOneLinePerRow) {
               "1/16\t125.000\t187.500\t83.333\t8.000\t5.333\t12.000\n"
               "1/32\t62.500\t93.750\t41.667\t16.000\t10.667\t24.000\n"
               "1/64\t31.250\t46.875\t20.833\t32.000\t21.333\t48.000\n");
+}
+
+// A cell n / d rounded half away from zero to `places`, in whole numbers:
+// floor((2 n 10^places + d) / 2d), written with its places.
+std::string Rounded(uint64_t n, uint64_t d, int places) {
+    uint64_t scale = 1;
+    for (int i = 0; i < places; ++i) scale *= 10;
+    const uint64_t q = (2 * n * scale + d) / (2 * d);
+    std::string frac = std::to_string(q % scale);
+    return std::to_string(q / scale) + "." + std::string(static_cast<size_t>(places) - frac.size(), '0') + frac;
+}
+
+// Every cell of every whole tempo from 40 to 240 Bpm, against the exact
+// fraction of each: a 1/n note of share up/down lasts 240000 up / (T n
+// down) ms. Rounding the rounded steps gave 66 Hz cells and 15 sample
+// cells one unit low at exact halves.
+TEST(DelayTable, WholeTemposRoundEachCellOnceFromItsExactValue) {
+    constexpr uint64_t kUp[] = {1, 3, 2}, kDown[] = {1, 2, 3};
+    for (int32_t rate : {44100, 48000}) {
+        for (uint64_t bpm = 40; bpm <= 240; ++bpm) {
+            const convert::DelayTable table =
+                convert::DelayTableForBpm(Decimal::FromInt(static_cast<int64_t>(bpm)), rate);
+            ASSERT_EQ(table.rows.size(), convert::kDelayNoteValues.size());
+            for (size_t r = 0; r < table.rows.size(); ++r) {
+                const uint64_t n = static_cast<uint64_t>(convert::kDelayNoteValues[r]);
+                const auto cells = convert::DelayRowCells(table.rows[r]);
+                const auto samples = convert::DelaySampleCells(table.rows[r]);
+                for (size_t k = 0; k < 3; ++k) {
+                    const uint64_t beats = bpm * n * kDown[k];
+                    const std::string where = std::to_string(bpm) + " Bpm " + cells[0] + " column " + std::to_string(k);
+                    EXPECT_EQ(cells[1 + k], Rounded(240000 * kUp[k], beats, 3)) << where;
+                    EXPECT_EQ(cells[4 + k], Rounded(beats, 240 * kUp[k], 3)) << where;
+                    EXPECT_EQ(samples[k], Rounded(240 * kUp[k] * static_cast<uint64_t>(rate), beats, 2)) << where;
+                }
+            }
+        }
+    }
+}
+
+// Halves met in use: 1000 / (60000 / 143 x 2 x 2/3) is 1.7875 exactly but
+// 1.78749... in 28-digit steps.
+TEST(DelayTable, ExactHalvesGoUp) {
+    const convert::DelayTable at143 = convert::DelayTableForBpm(Decimal::FromInt(143), 44100);
+    EXPECT_EQ(convert::DelayRowCells(at143.rows[1])[6], "1.788");  // 1/2 triplet Hz
+    const convert::DelayTable at72 = convert::DelayTableForBpm(Decimal::FromInt(72), 44100);
+    EXPECT_EQ(convert::DelaySampleCells(at72.rows[6])[0], "2296.88");  // 1/64 at 44.1 kHz: 2296.875
+    // 128 Bpm, 1/8 dotted: 351.5625 ms, as the Samples window shows it.
+    const convert::DelayTable at128 = convert::DelayTableForBpm(Decimal::FromInt(128));
+    EXPECT_EQ(convert::DelayRowCells(at128.rows[3])[2], "351.563");
+}
+
+TEST(DelayTable, SaysWhatItReadOfTheDisplay) {
+    EXPECT_EQ(convert::DelayTableFor({"0.5", 1, "1", "4", 0}).read, "120 Bpm, from 0.5 Seconds");
+    EXPECT_EQ(convert::DelayTableFor({"120", 0, "1", "4", 0}).read, "120 Bpm");
 }
 
 struct ReasonCase {

@@ -64,6 +64,11 @@ TEST(LevelSum, ReadsLevelsWithOrWithoutDb) {
     }
     EXPECT_EQ(convert::ReadLevel(" abc ").reason, "\"abc\" is not a level in dB.");
     EXPECT_EQ(convert::ReadLevel("2000").reason, "A level must be from -1000 to 1000 dB.");
+    // Beyond the decimal is beyond the levels too; wide digits are named.
+    EXPECT_EQ(convert::ReadLevel("1e309").reason, "A level must be from -1000 to 1000 dB.");
+    EXPECT_EQ(convert::ReadLevel("-1e309 dB").reason, "A level must be from -1000 to 1000 dB.");
+    EXPECT_EQ(convert::ReadLevel("\uFF19\uFF10").reason,
+              "\"\uFF19\uFF10\" is not a level in dB: type it in plain digits, as in 90 or -6.5.");
 }
 
 TEST(LevelSum, PastedColumnTakesTheFirstCellOfEachLine) {

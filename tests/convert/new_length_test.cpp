@@ -14,7 +14,9 @@ TEST(NewLength, IsTheLengthTimesTheTempoOverTheNewTempo) {
                            Row{"120", "10", "137.5", "8.727"},                                  // 1200 / 137.5
                            Row{" 120 ", "600", "120", "600.000"},
                            // 1 / 16 = 0.0625: the half goes away from zero, not to the even 0.062.
-                           Row{"1", "1", "16", "0.063"}}) {
+                           Row{"1", "1", "16", "0.063"},
+                           // 1.23449999...95 s, just below the tie its 28 digits would round up to.
+                           Row{"120", "2.4689999999999999999999999999", "240", "1.234"}}) {
         const convert::NewLength length = convert::NewLengthForTempo(row.tempo, row.seconds, row.target);
         EXPECT_EQ(length.reason, "") << row.seconds << " at " << row.target;
         EXPECT_EQ(length.text, row.length) << row.seconds << " at " << row.target;

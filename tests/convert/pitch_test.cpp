@@ -13,6 +13,9 @@ namespace {
 
 Decimal Dec(std::string_view text) { return ParseDecimal(text).value; }
 
+// The display showing `text` in Hz.
+convert::DisplaySource Hz(std::string text) { return convert::DisplayIn(std::move(text), 2); }
+
 struct RoundCase {
     const char* name;
     const char* value;
@@ -72,7 +75,7 @@ class Pitch : public ::testing::TestWithParam<PitchCase> {};
 
 TEST_P(Pitch, NamesTheNearestNote) {
     const PitchCase& c = GetParam();
-    const convert::PitchReadout r = convert::ReadPitch(c.display, c.a4);
+    const convert::PitchReadout r = convert::ReadPitch(Hz(c.display), c.a4);
     EXPECT_EQ(r.reason, "");
     EXPECT_EQ(r.note, c.note);
     EXPECT_EQ(r.midi, c.midi);
@@ -102,20 +105,59 @@ INSTANTIATE_TEST_SUITE_P(
         PitchCase{"Midi127", "12543.854", 440, "G9", 127, "+0.0", "12543.854", "0.080"},  // 12543.8539514
         // 8 Hz is -37.6 cents from C-1 (1200 log2(8 / 8.1757989)).
         PitchCase{"JustAboveMidi0", "8", 440, "C-1", 0, "-37.6", "8.176", "125.000"},
-        // 7.7 Hz is 1.04 semitones below C-1: B-2, no MIDI number.
-        PitchCase{"BelowMidi0", "7.7", 440, "B-2", -1, "-3.8", "7.717", "129.870"}),
+        // 13000 Hz is G#9 (13289.750 Hz), above the MIDI numbers.
+        PitchCase{"AboveMidi127", "13000", 440, "G#9", 128, "-38.2", "13289.750", "0.077"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PitchReasons, DisplayThatIsNoFrequency) {
-    EXPECT_EQ(convert::ReadPitch("Not a number", 440).reason, "The display does not show a number.");
-    EXPECT_EQ(convert::ReadPitch("0", 440).reason, "A frequency must be greater than 0 Hz.");
-    EXPECT_EQ(convert::ReadPitch("-440", 440).reason, "A frequency must be greater than 0 Hz.");
-    EXPECT_EQ(convert::ReadPitch("440", 0).reason, "The reference pitch must be from 400 to 480 Hz.");
-    // The smallest display still has a note; its period is beyond the decimal.
-    const convert::PitchReadout tiny = convert::ReadPitch("0.0000000000000000000000000001", 440);
-    EXPECT_EQ(tiny.reason, "");
-    EXPECT_EQ(tiny.periodMs, "");
-    EXPECT_FALSE(tiny.note.empty());
+    EXPECT_EQ(convert::ReadPitch(Hz("Not a number"), 440).reason, "The display does not show a number.");
+    EXPECT_EQ(convert::ReadPitch(Hz("0"), 440).reason, "A frequency must be greater than 0 Hz.");
+    EXPECT_EQ(convert::ReadPitch(Hz("-440"), 440).reason, "A frequency must be greater than 0 Hz.");
+    EXPECT_EQ(convert::ReadPitch(Hz("440"), 0).reason, "The reference pitch must be from 400 to 480 Hz.");
+    // 7.7 Hz is 1.04 semitones below C-1, the lowest note named.
+    EXPECT_EQ(convert::ReadPitch(Hz("7.7"), 440).reason, "The frequency is outside the notes named, C-1 to B10 (7.7 Hz).");
+    EXPECT_EQ(convert::ReadPitch(Hz("32570"), 440).reason,
+              "The frequency is outside the notes named, C-1 to B10 (32570 Hz).");
+    // Below the notes a rate keeps its period, and nothing of a note.
+    const convert::PitchReadout lfo = convert::ReadPitch(Hz("2"), 440);
+    EXPECT_EQ(lfo.periodMs, "500.000");
+    EXPECT_EQ(lfo.read, "2 Hz");
+    EXPECT_EQ(lfo.note + lfo.cents + lfo.noteHz, "");
+    EXPECT_EQ(convert::ReadPitch(Hz("90"), 440).reason, "");
+    convert::DisplaySource level = Hz("90");
+    level.unit = 3;
+    EXPECT_EQ(convert::ReadPitch(level, 440).reason, "The display shows a value in dBspl, not a frequency.");
+}
+
+// A display in Bpm or Seconds is taken to Hz as the Hz button would: 26400
+// Bpm a bar of 4 beats is 440 Hz.
+TEST(PitchReasons, DisplayInTempoUnitsIsReadAsHz) {
+    const convert::PitchReadout fromBpm = convert::ReadPitch(convert::DisplayIn("26400", 0), 440);
+    EXPECT_EQ(fromBpm.note, "A4");
+    EXPECT_EQ(fromBpm.read, "440 Hz, from 26400 Bpm");
+    const convert::PitchReadout fromSeconds = convert::ReadPitch(convert::DisplayIn("0.004", 1), 440);
+    EXPECT_EQ(fromSeconds.read, "250 Hz, from 0.004 Seconds");
+    EXPECT_EQ(fromSeconds.note, "B3");
+    EXPECT_EQ(fromSeconds.periodMs, "4.000");
+}
+
+// Every note the window names is a note text it takes back, and the notes
+// just outside are neither named nor taken.
+TEST(PitchReasons, NamedNotesAreTheNotesTaken) {
+    for (int midi = convert::kLowestNamedNote; midi <= convert::kHighestNamedNote; ++midi) {
+        const double hz = 440.0 * std::exp2((midi - 69) / 12.0);
+        const convert::PitchReadout r = convert::ReadPitch(Hz(*convert::HalfAwayText(hz, 6)), 440);
+        ASSERT_EQ(r.reason, "") << midi;
+        EXPECT_EQ(r.midi, midi);
+        const convert::NoteReading back = convert::ReadNoteText(r.note);
+        EXPECT_EQ(back.reason, "") << r.note;
+        EXPECT_EQ(back.midi, midi) << r.note;
+    }
+    for (int midi : {convert::kLowestNamedNote - 1, convert::kHighestNamedNote + 1}) {
+        const double hz = 440.0 * std::exp2((midi - 69) / 12.0);
+        EXPECT_NE(convert::ReadPitch(Hz(*convert::HalfAwayText(hz, 6)), 440).reason, "") << midi;
+        EXPECT_NE(convert::ReadNoteText(convert::NoteName(midi)).reason, "") << convert::NoteName(midi);
+    }
 }
 
 struct NoteCase {
@@ -144,7 +186,9 @@ INSTANTIATE_TEST_SUITE_P(
                       NoteCase{"ESharpIsF", "E#4", 65, "0"},
                       NoteCase{"CFlatIsTheBBelow", "Cb4", 59, "0"},    // the octave is the letter's
                       NoteCase{"BSharpIsTheCAbove", "B#3", 60, "0"},
-                      NoteCase{"LowestNote", "C-1", 0, "0"}, NoteCase{"HighestNote", "G9", 127, "0"},
+                      NoteCase{"LowestNote", "C-1", 0, "0"}, NoteCase{"HighestMidiNote", "G9", 127, "0"},
+                      NoteCase{"AboveMidi127", "G#9", 128, "0"}, NoteCase{"HighestNote", "B10", 143, "0"},
+                      NoteCase{"MinusWithOctave1", "A-1", 9, "0"}, NoteCase{"TrailingTab", "A4\t", 69, "0"},
                       NoteCase{"CentsUp", "A4+25", 69, "25"}, NoteCase{"CentsDownAfterSpace", "C3 -12.5", 48, "-12.5"},
                       NoteCase{"CentsBelowOctaveMinus1", "C-1-3", 0, "-3"},
                       NoteCase{"SpacesAround", "  A4 + 25 ", 69, "25"}, NoteCase{"FullHundred", "A4-100", 69, "-100"},
@@ -174,9 +218,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadNoteCase{"CapitalBIsNoFlat", "DB3", "A note needs its octave, as in A4, C#3 or C-1."},
         BadNoteCase{"SharpAndFlat", "C#b4", "A note takes sharps or flats, not both."},
         BadNoteCase{"TripleSharp", "C###4", "A note takes at most two sharps or two flats."},
-        BadNoteCase{"BelowMidi0", "Cb-1", "The note is outside C-1 to G9 (MIDI 0 to 127)."},
-        BadNoteCase{"AboveMidi127", "G#9", "The note is outside C-1 to G9 (MIDI 0 to 127)."},
-        BadNoteCase{"HugeOctave", "C99999999999", "A note needs its octave, as in A4, C#3 or C-1."},
+        BadNoteCase{"BelowMidi0", "Cb-1", "The note is outside C-1 to B10, the notes the Pitch window names."},
+        BadNoteCase{"AboveB10", "C11", "The note is outside C-1 to B10, the notes the Pitch window names."},
+        BadNoteCase{"HugeOctave", "C99999999999", "The note is outside C-1 to B10, the notes the Pitch window names."},
+        BadNoteCase{"MinusZero", "A-0", "A minus sign needs an octave above 0, as in C-1: octave 0 is A0, C0."},
+        BadNoteCase{"FullWidth", "\uFF21\uFF14",
+                    "Type the note in plain letters, digits and signs (A4, not the full-width \uFF21\uFF14)."},
+        BadNoteCase{"FullWidthOctave", "A\uFF14",
+                    "Type the note in plain letters, digits and signs (A4, not the full-width \uFF21\uFF14)."},
+        BadNoteCase{"MidiWithExponent", "1e2", "A MIDI number is a whole number from 0 to 127, in digits alone (not 1e2)."},
         BadNoteCase{"MidiAbove127", "128", "A MIDI number is a whole number from 0 to 127."},
         BadNoteCase{"MidiFraction", "60.5", "A MIDI number is a whole number from 0 to 127."},
         BadNoteCase{"CentsWithoutSign", "A4 25", "A cents offset is a sign and a number, as in A4+25 or C3 -12.5."},
@@ -232,7 +282,7 @@ struct IntervalCase {
 class Intervals : public ::testing::TestWithParam<IntervalCase> {};
 
 TEST_P(Intervals, FromTheDisplayToTheSecond) {
-    const convert::IntervalReadout r = convert::ReadInterval(GetParam().from, GetParam().to);
+    const convert::IntervalReadout r = convert::ReadInterval(Hz(GetParam().from), GetParam().to);
     EXPECT_EQ(r.reason, "");
     EXPECT_EQ(r.ratio, GetParam().ratio);
     EXPECT_EQ(r.cents, GetParam().cents);
@@ -250,16 +300,20 @@ INSTANTIATE_TEST_SUITE_P(
                       IntervalCase{"FifthDown", "660", "440", "0.666667", "-702.0", "-7.020"},
                       // The decimal quotient is below 0.0000005; the logarithm still has its digits:
                       // 1200 log2(10^-9) = -35876.82
-                      IntervalCase{"TinyRatio", "1000000000", "1", "0.000000", "-35876.8", "-358.768"}),
+                      IntervalCase{"TinyRatio", "1000000000", "1", "0.000000", "-35876.8", "-358.768"},
+                      // 1.23456749999...95 exactly: its 28-digit quotient is
+                      // the half 1.2345675, which must not round up.
+                      IntervalCase{"JustBelowAHalf", "2", "2.4691349999999999999999999999", "1.234567", "+364.8",
+                                   "+3.648"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Intervals, SayWhyThereIsNone) {
-    EXPECT_EQ(convert::ReadInterval("x", "440").reason, "The display does not show a number.");
-    EXPECT_EQ(convert::ReadInterval("0", "440").reason, "A frequency must be greater than 0 Hz.");
-    EXPECT_EQ(convert::ReadInterval("440", "  ").reason, "Type a second frequency in Hz.");
-    EXPECT_EQ(convert::ReadInterval("440", "A4").reason, "The second frequency is not a number.");
-    EXPECT_EQ(convert::ReadInterval("440", "-1").reason, "The second frequency must be greater than 0 Hz.");
-    EXPECT_EQ(convert::ReadInterval("0.0000000000000000000000000001", "79228162514264337593543950335").reason,
+    EXPECT_EQ(convert::ReadInterval(Hz("x"), "440").reason, "The display does not show a number.");
+    EXPECT_EQ(convert::ReadInterval(Hz("0"), "440").reason, "A frequency must be greater than 0 Hz.");
+    EXPECT_EQ(convert::ReadInterval(Hz("440"), "  ").reason, "Type a second frequency in Hz.");
+    EXPECT_EQ(convert::ReadInterval(Hz("440"), "A4").reason, "The second frequency is not a number.");
+    EXPECT_EQ(convert::ReadInterval(Hz("440"), "-1").reason, "The second frequency must be greater than 0 Hz.");
+    EXPECT_EQ(convert::ReadInterval(Hz("0.0000000000000000000000000001"), "79228162514264337593543950335").reason,
               "The ratio of the two frequencies is out of range.");
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "constants/tool_ranges.h"
 #include "convert/delay_table.h"
 #include "convert/fixed_places.h"
 #include "convert/samples.h"
@@ -138,6 +139,11 @@ TEST(Samples, LoopNeedsALengthAndBeatsAboveZero) {
     EXPECT_EQ(convert::LoopTempoFor("96000", "0", 48000).reason, "The number of beats must be greater than 0.");
     EXPECT_EQ(convert::LoopTempoFor("96000", "four", 48000).reason, "The number of beats is not a number.");
     EXPECT_FALSE(convert::LoopTempoFor("x", "4", 48000).bpm);
+    // 60 x 44100 / 10^9 = 0.002646 Bpm would be used as 0.00: refused.
+    const convert::LoopTempo tooSlow = convert::LoopTempoFor("1000000000", "1", 44100);
+    EXPECT_FALSE(tooSlow.bpm);
+    EXPECT_EQ(tooSlow.reason, "The loop's tempo is below 0.005 Bpm, so it would be 0.00 Bpm: no tempo to use.");
+    EXPECT_EQ(convert::LoopTempoFor("529200000", "1", 44100).text, "0.01");  // 0.005 exactly goes up
 }
 
 // The sample columns of the delay table: straight, dotted and triplet
@@ -145,7 +151,7 @@ TEST(Samples, LoopNeedsALengthAndBeatsAboveZero) {
 // is 333.33... ms, 16000 samples at 48 kHz, not 333.333 x 48).
 TEST(DelaySamples, FollowTheLengthsAtEveryRate) {
     const engine::Decimal bpm = engine::Decimal::FromInt(120);
-    for (int32_t rate : convert::kSampleRates) {
+    for (int32_t rate : constants::kSampleRates) {
         const convert::DelayTable table = convert::DelayTableForBpm(bpm, rate);
         ASSERT_EQ(table.rows.size(), convert::kDelayNoteValues.size());
         for (const convert::DelayRow& row : table.rows) {

@@ -108,12 +108,34 @@ TEST_F(EnterTempoTest, IsANewTypedEntryInBpm) {
     EXPECT_EQ(display.text, "135.335");
 }
 
-TEST_F(EnterTempoTest, RoundsToTwoPlacesTiesToEven) {
+TEST_F(EnterTempoTest, RoundsToTwoPlacesHalfAwayFromZero) {
     ASSERT_TRUE(convert::EnterTempo(calc, Dec("120.004")));
     EXPECT_EQ(display.text, "120");
     EXPECT_FALSE(calc.state().m_HasPoint);
     ASSERT_TRUE(convert::EnterTempo(calc, Dec("99.125")));
-    EXPECT_EQ(display.text, "99.12");
+    EXPECT_EQ(display.text, "99.13");
+    ASSERT_TRUE(convert::EnterTempo(calc, Dec("99.135")));
+    EXPECT_EQ(display.text, "99.14");
+}
+
+// Taps 768 ms apart are 78.125 Bpm exactly; three intervals over 3200 ms
+// are 56.25 Bpm. Each figure is a half at the places shown and goes up.
+TEST_F(EnterTempoTest, TapFiguresRoundHalvesAwayFromZero) {
+    convert::TapTempo taps;
+    taps.Tap(0);
+    taps.Tap(768);
+    EXPECT_EQ(convert::TempoText(taps), "78.1");
+    ASSERT_TRUE(convert::EnterTempo(calc, *taps.Bpm()));
+    EXPECT_EQ(display.text, "78.13");
+    taps.Reset();
+    for (uint64_t ms : {0, 1066, 2133, 3200}) taps.Tap(ms);
+    EXPECT_EQ(convert::TempoText(taps), "56.3");
+    taps.Halve();
+    EXPECT_EQ(convert::TempoText(taps), "28.1");  // 28.125
+    taps.Halve();
+    EXPECT_EQ(convert::TempoText(taps), "14.1");  // 14.0625
+    ASSERT_TRUE(convert::EnterTempo(calc, *taps.Bpm()));
+    EXPECT_EQ(display.text, "14.06");
 }
 
 TEST_F(EnterTempoTest, DoesNothingWhileAFailureLocksTheKeypad) {

@@ -15,7 +15,6 @@
 
 #include <string>
 
-#include "settings/save_queue.h"
 #include "settings/settings_writer.h"
 #include "tests/settings/settings_test_support.h"
 
@@ -114,7 +113,7 @@ TEST_F(Locked, AChoiceMadeWhileASaveWaitsIsWrittenByThatSave) {
     mine.Changed(s, settings::SettingKey::EqualsFunction);
     EXPECT_FALSE(mine.Save(s, 0ms));  // what the window does as it closes
     ::testing::internal::CaptureStderr();
-    EXPECT_TRUE(settings::FinishPendingSaves(settings::kFinalSaveWait));
+    EXPECT_TRUE(settings::FinishPendingSaves({mine}, settings::kFinalSaveWait));
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(said.find("not yet saved"), std::string::npos) << said;
     const CalculatorState back = Loaded();

@@ -25,7 +25,6 @@
 #include <string>
 
 #include "settings/date_time.h"
-#include "settings/save_queue.h"
 #include "settings/settings_writer.h"
 #include "tests/settings/settings_test_support.h"
 

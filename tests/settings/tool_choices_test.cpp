@@ -6,9 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
-#include "settings/save_queue.h"
+#include "constants/tool_ranges.h"
 #include "tests/settings/settings_test_support.h"
 
 namespace tembrix {
@@ -118,6 +119,15 @@ TEST_F(Tools, AForeignFileIsKeptAsideAndItsUsableValuesKept) {
     EXPECT_NE(said.find("Tembrix 2005 Tools.conf.bad"), std::string::npos) << said;
     EXPECT_EQ(ReadRaw(ToolsPath() + ".bad"), foreign);
     EXPECT_EQ(ReadRaw(ToolsPath()).toStdString(), ToolsText("442.0", "44100"));
+}
+
+// The windows offer the rates of the tools' one list: each of them reads
+// back from the file, and a rate beside one of them does not.
+TEST(ToolChoiceTexts, EveryRateTheWindowsOfferReadsBack) {
+    for (const int32_t rate : constants::kSampleRates) {
+        EXPECT_EQ(settings::SampleRateFromText(settings::SampleRateText(rate)), rate);
+        EXPECT_EQ(settings::SampleRateFromText(settings::SampleRateText(rate + 1)), std::nullopt) << rate + 1;
+    }
 }
 
 // The pitch a caller hands in is stored to the nearest tenth within range.

@@ -31,11 +31,19 @@ TEST_P(PitchTokens, PrintWhereTheyStand) {
 INSTANTIATE_TEST_SUITE_P(
     Tokens, PitchTokens,
     ::testing::Values(
-        PitchTokenCase{"PitchOfA440", {"440{PITCH}"}, "A4\t69\t+0.0\t440.000\n440\n"},
+        PitchTokenCase{"PitchOfA440", {"--unit", "2", "440{PITCH}"}, "A4\t69\t+0.0\t440.000\n440\n"},
         // 1200 log2(440 / 443) = -11.76 cents
-        PitchTokenCase{"PitchAgainstA443", {"--a4", "443", "440{PITCH}"}, "A4\t69\t-11.8\t443.000\n440\n"},
-        PitchTokenCase{"PitchBelowMidi0HasNoMidiNumber", {"7.7{PITCH}"}, "B-2\t-\t-3.8\t7.717\n7.7\n"},
-        PitchTokenCase{"PitchOfNoFrequency", {"0{PITCH}"}, "A frequency must be greater than 0 Hz.\n0\n"},
+        PitchTokenCase{"PitchAgainstA443", {"--unit", "2", "--a4", "443", "440{PITCH}"}, "A4\t69\t-11.8\t443.000\n440\n"},
+        PitchTokenCase{"PitchAboveMidi127HasNoMidiNumber", {"--unit", "2", "13000{PITCH}"},
+                       "G#9\t-\t-38.2\t13289.750\n13000\n"},
+        PitchTokenCase{"PitchBelowTheLowestNote", {"--unit", "2", "7.7{PITCH}"},
+                       "The frequency is outside the notes named, C-1 to B10 (7.7 Hz).\n7.7\n"},
+        // 26400 Bpm a bar of 4 beats is 440 Hz, as the Hz button gives it.
+        PitchTokenCase{"PitchOfATempo", {"--beats", "4", "26400{PITCH}"}, "A4\t69\t+0.0\t440.000\n26400\n"},
+        PitchTokenCase{"PitchOfASoundLevel", {"--unit", "3", "90{PITCH}"},
+                       "The display shows a value in dBspl, not a frequency.\n90\n"},
+        PitchTokenCase{"NoteAboveMidi127", {"{NOTE G#9}{PITCH}"}, "G#9\t-\t+0.0\t13289.750\n13289.75\n"},
+        PitchTokenCase{"PitchOfNoFrequency", {"--unit", "2", "0{PITCH}"}, "A frequency must be greater than 0 Hz.\n0\n"},
         // 432 x 2^(-9/12) = 256.8687368
         PitchTokenCase{"NoteEntersRoundedHz", {"--a4", "432", "--state", "{NOTE C4}"},
                        "256.869\n{\"m_Operands\":[{\"kind\":\"empty\",\"text\":\"\"},{\"kind\":\"empty\",\"text\":\"\"}],"
@@ -44,16 +52,23 @@ INSTANTIATE_TEST_SUITE_P(
         PitchTokenCase{"NoteIsATypedOperand", {"2+{NOTE A4+25}="}, "448.4\n"},  // 440 x 2^(25/1200) = 446.39995
         PitchTokenCase{"NoteTextWithSpaceSpansArguments", {"{NOTE", "C3", "-12.5}"}, "129.872\n"},
         PitchTokenCase{"NoteWhileAFailureIsShown", {"1/0={NOTE A4}"}, "Division by zero\n"},
-        PitchTokenCase{"Interval", {"440{INTERVAL 660}"}, "1.500000\t+702.0\t+7.020\n440\n"},
-        PitchTokenCase{"IntervalFromNegativeDisplay", {"440s{INTERVAL 660}"},  // s: change sign
+        PitchTokenCase{"Interval", {"--unit", "2", "440{INTERVAL 660}"}, "1.500000\t+702.0\t+7.020\n440\n"},
+        PitchTokenCase{"IntervalFromNegativeDisplay", {"--unit", "2", "440s{INTERVAL 660}"},  // s: change sign
                        "A frequency must be greater than 0 Hz.\n-440\n"},
+        PitchTokenCase{"IntervalRoundedOnce", {"--unit", "2", "2{INTERVAL 2.4691349999999999999999999999}"},
+                       "1.234567\t+364.8\t+3.648\n2\n"},
+        // 0.5 Seconds a bar of 4 beats is 120 Bpm; a dB level is no tempo.
+        PitchTokenCase{"VarispeedFromSeconds", {"--unit", "1", "--beats", "4", "0.5{VARISPEED 240}"},
+                       "2.000000\t+100.000\t+12.000\n0.5\n"},
+        PitchTokenCase{"VarispeedFromASoundLevel", {"--unit", "3", "90{VARISPEED 120}"},
+                       "The display shows a value in dBspl, not a tempo.\n90\n"},
         PitchTokenCase{"Varispeed", {"120{VARISPEED 126}"}, "1.050000\t+5.000\t+0.845\n120\n"},
         PitchTokenCase{"VarispeedDown", {"120{VARISPEED 60}"}, "0.500000\t-50.000\t-12.000\n120\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PitchTokenErrors, MalformedArgumentsExitWith2AndPrintNothing) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"{NOTE H4}"}, {"{NOTE}"}, {"{NOTE A4+200}"}, {"{PITCH 4}"}, {"{INTERVAL 0}"}, {"{INTERVAL Hz}"},
+             {"{NOTE H4}"}, {"{NOTE}"}, {"{NOTE A4+200}"}, {"{NOTE A-0}"}, {"{NOTE C11}"}, {"{PITCH 4}"}, {"{INTERVAL 0}"}, {"{INTERVAL Hz}"},
              {"{VARISPEED -120}"}, {"{VARISPEED}"}, {"--a4", "399.9", "1"}, {"--a4", "480.1", "1"},
              {"--a4", "A4", "1"}, {"--a4"}}) {
         const DriverRun run = Keys(args);

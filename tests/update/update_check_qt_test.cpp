@@ -26,7 +26,6 @@
 #include <vector>
 
 #include "settings/date_time.h"
-#include "settings/save_queue.h"
 #include "settings/settings_store.h"
 #include "tests/support/posted_events.h"
 #include "tests/support/update_server.h"
@@ -58,7 +57,7 @@ protected:
         state.m_LastAutoCheck = settings::g_BaseDate;
     }
     // The stamps of this test's checks have landed before its folder goes.
-    void TearDown() override { EXPECT_TRUE(settings::FinishPendingSaves(settings::kFinalSaveWait)); }
+    void TearDown() override { EXPECT_TRUE(settings::FinishPendingSaves({store}, settings::kFinalSaveWait)); }
     std::unique_ptr<update::UpdateCheck> MakeCheck(const std::string& address, inet::Timeouts limits = kShort) {
         auto check = std::make_unique<update::UpdateCheck>(state, store, ui, update::UpdateSource{address, limits});
         QObject::connect(check.get(), &update::UpdateCheck::Started, [this] { ++started; });

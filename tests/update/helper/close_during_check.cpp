@@ -36,7 +36,7 @@ int Run(int argc, char** argv) {
             window.close();
         });
     });
-    return tembrix::app::RunMainWindow(window);
+    return tembrix::app::RunMainWindow(window, {settings, toolChoices});
 }
 
 }  // namespace
