@@ -2,12 +2,13 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
@@ -44,7 +45,11 @@ std::vector<std::string> PrivateEnvironment(const std::string& folder) {
 }
 
 // Starts `arguments` (found on PATH) with stdout and stderr into files;
-// the process id, or -1.
+// the process id, or -1 when it could not be run. The process is killed
+// when the thread that started it ends, so that a test program that dies
+// leaves no server or recorder behind. Only async-signal-safe calls
+// between fork and exec; a failed exec reports its errno through the pipe,
+// which an exec that works closes unwritten.
 pid_t Spawn(const std::vector<std::string>& arguments, const std::string& folder, const std::string& out,
             const std::string& err) {
     std::vector<std::string> environment = PrivateEnvironment(folder);
@@ -54,15 +59,29 @@ pid_t Spawn(const std::vector<std::string>& arguments, const std::string& folder
     argv.push_back(nullptr);
     for (std::string& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    pid_t pid = -1;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return spawned == 0 ? pid : -1;
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) return -1;
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(127);
+        const int in = open("/dev/null", O_RDONLY);
+        const int stdoutFile = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int stderrFile = open(err.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        if (in >= 0 && stdoutFile >= 0 && stderrFile >= 0 && dup2(in, 0) == 0 && dup2(stdoutFile, 1) == 1 &&
+            dup2(stderrFile, 2) == 2)
+            execvpe(argv[0], argv.data(), envp.data());
+        const int error = errno;
+        [[maybe_unused]] const ssize_t written = write(report[1], &error, sizeof error);
+        _exit(127);
+    }
+    close(report[1]);
+    int error = 0;
+    const bool failed = pid < 0 || read(report[0], &error, sizeof error) > 0;
+    close(report[0]);
+    if (pid > 0 && failed) waitpid(pid, nullptr, 0);
+    return failed ? -1 : pid;
 }
 
 bool Accepts(const std::string& socketPath) {
