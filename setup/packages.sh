@@ -16,11 +16,12 @@ ensure_packages() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-BUILD_PACKAGES=(g++ make cmake pkg-config qt6-base-dev libgl-dev libcurl4-openssl-dev
+BUILD_PACKAGES=(g++ make cmake pkg-config qt6-base-dev libgl-dev libcurl4-openssl-dev libpulse-dev
                 fonts-dejavu-core fonts-dejavu-extra librsvg2-bin)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev libboost-dev python3
                xvfb xauth xdotool xclip x11-utils libx11-dev libxtst6
                desktop-file-utils appstream dpkg-dev file
                dbus at-spi2-core python3-pyatspi
                adwaita-qt6 qt6-gtk-platformtheme
-               weston qt6-wayland wl-clipboard)
+               weston qt6-wayland wl-clipboard
+               pulseaudio pulseaudio-utils)

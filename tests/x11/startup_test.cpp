@@ -1,7 +1,8 @@
 // tests/x11/startup_test.cpp
 // The program's start and end under a private Xvfb: what it has loaded by
-// the time its window is mapped (a calculator that pulls in OpenGL or QML
-// pays for them on every launch), and that closing its window ends it.
+// the time its window is mapped (a calculator that pulls in OpenGL, QML or
+// its sound library at start pays for them on every launch), and that
+// closing its window ends it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,7 +12,8 @@
 
 namespace {
 
-TEST(StartupLibraries, NoOpenGlOrQmlLibraryWhenTheWindowIsMapped) {
+// The sound library is loaded when a sound first starts, never before.
+TEST(StartupLibraries, NoOpenGlQmlOrSoundLibraryWhenTheWindowIsMapped) {
     std::string error;
     auto server = mapwatch::XServer::Start(&error);
     ASSERT_TRUE(server) << error;
@@ -21,6 +23,7 @@ TEST(StartupLibraries, NoOpenGlOrQmlLibraryWhenTheWindowIsMapped) {
     std::string libraries;
     for (const std::string& name : result.heavyLibraries) libraries += " " + name;
     EXPECT_TRUE(result.heavyLibraries.empty()) << "mapped at start-up:" << libraries;
+    EXPECT_EQ(result.maps.find("libpulse"), std::string::npos) << "the sound library mapped at start-up";
 }
 
 // libcurl and the libraries it needs are loaded only for an update check: a
