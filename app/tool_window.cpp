@@ -141,6 +141,26 @@ public:
     }
 };
 
+// Styles draw the focus only once it has moved by a key, and Qt forgets
+// that each time a window is shown; a tool opens with the focus in a box,
+// and a click leaves it on a button or list. So the window counts as moved
+// by keys from the moment it shows or becomes active.
+class FocusAlwaysDrawn : public QObject {
+public:
+    explicit FocusAlwaysDrawn(QWidget& window) : QObject(&window), m_Window(window) {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate)
+            m_Window.setAttribute(Qt::WA_KeyboardFocusChange);
+        return false;
+    }
+
+private:
+    QWidget& m_Window;
+};
+
 }  // namespace
 
 // The icon set is the 16-pixel original enlarged by whole factors, pixel
@@ -166,9 +186,7 @@ void AdoptToolWindow(QWidget& tool, QWidget& owner) {
     tool.setWindowIcon(ProgramIcon());
     FollowFillStates(tool);
     ActOnMnemonicsAtOnce(tool);
-    // Styles draw the focus only once it has moved by a key; a tool opens
-    // with it in a box, and a click leaves it on a button.
-    tool.setAttribute(Qt::WA_KeyboardFocusChange);
+    new FocusAlwaysDrawn(tool);
 }
 
 void ActOnMnemonicsAtOnce(QWidget& window) {

@@ -24,8 +24,8 @@ bool OnWayland();
 // (FollowFillStates). Its window type becomes a dialog, with minimize,
 // maximize and close boxes; its Qt parent (none for the Mode tools) and its
 // shortcuts stay its own. Its buttons act on their mnemonics at once
-// (ActOnMnemonicsAtOnce), and its focus is always drawn, also when it came
-// by a click or with the window. Call it once, with every button of the
+// (ActOnMnemonicsAtOnce), and its focus is always drawn, also where it
+// came by a click or with the window. Call it once, with every button of the
 // tool made, before the tool is first shown.
 void AdoptToolWindow(QWidget& tool, QWidget& owner);
 
