@@ -21,6 +21,19 @@
 
 namespace tembrix::app {
 
+namespace {
+
+// The unit a level from Level Sum comes in when no dB unit is current.
+constexpr int kDbsplUnit = 3;
+static_assert(convert::kUnits[kDbsplUnit].caption == "dBspl");
+
+bool IsDecibelUnit(int unit) {
+    return unit >= 0 && static_cast<size_t>(unit) < convert::kUnits.size() &&
+           convert::kUnits[static_cast<size_t>(unit)].kind == convert::UnitKind::Decibel;
+}
+
+}  // namespace
+
 void FrmCalculator::ConnectTools() {
     connect(m_MnuTapTempo, &QAction::triggered, this, [this] { MnuTapTempoClick(); });
     connect(m_MnuDelayTimes, &QAction::triggered, this, [this] { MnuDelayTimesClick(); });
@@ -172,13 +185,10 @@ bool FrmCalculator::OnUseTempo(const engine::Decimal& bpm) {
 // selected without its Click, which would convert the new entry.
 bool FrmCalculator::OnUseLevel(double db) {
     if (!convert::EnterLevel(m_Calc, db)) return false;
-    const int unit = m_Calc.state().g_SumConversion;
-    const bool decibels = unit >= 0 && static_cast<size_t>(unit) < convert::kUnits.size() &&
-                          convert::kUnits[static_cast<size_t>(unit)].kind == convert::UnitKind::Decibel;
-    if (!decibels) {
+    if (!IsDecibelUnit(m_Calc.state().g_SumConversion)) {
         MnuViewSoundClick();
-        m_Calc.state().g_SumConversion = 3;
-        m_OptConv.SelectQuietly(3);
+        m_Calc.state().g_SumConversion = kDbsplUnit;
+        m_OptConv.SelectQuietly(kDbsplUnit);
     }
     ToolInputsChanged();
     TakeFocusBackFromTool();
