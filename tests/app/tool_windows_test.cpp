@@ -1,4 +1,5 @@
-// The Mode menu's Tap Tempo and Delay Times windows on a real main window.
+// The Mode menu's tool windows on a real main window: Tap Tempo and Delay
+// Times, and where every tool puts the keyboard focus.
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -7,15 +8,19 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
+#include <QWindow>
+
+#include <algorithm>
 
 #include "app/delay_times_window.h"
 #include "app/level_sum_window.h"
-#include "app/pitch_window.h"
-#include "app/varispeed_window.h"
 #include "app/help_window.h"
+#include "app/pitch_window.h"
 #include "app/samples_window.h"
 #include "app/tap_tempo_window.h"
+#include "app/varispeed_window.h"
 #include "engine/key_codes.h"
 #include "main_window_fixture.h"
 
@@ -133,7 +138,12 @@ TEST_F(ToolWindows, UseKeepsTheKeyboardWhenTheToolIsActivatedLate) {
     ASSERT_TRUE(HasKeys(tap));
     QTest::mouseClick(Named<QPushButton>(tap, "Use"), Qt::LeftButton);
     ASSERT_TRUE(KeyboardIsTheCalculators());
+    QSignalSpy activated(qGuiApp, &QGuiApplication::focusWindowChanged);
     tap.activateWindow();  // the late activation
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return std::any_of(activated.begin(), activated.end(),
+                           [&](const QList<QVariant>& args) { return args.at(0).value<QWindow*>() == tap.windowHandle(); });
+    }));
     EXPECT_TRUE(KeyboardIsTheCalculators());
     Keys("*2=");
     EXPECT_EQ(Display(), "240");
