@@ -6,6 +6,7 @@
 // frm_calculator_layout.cpp, frm_calculator_menus.cpp and view_switch.cpp.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 
 #include <array>
@@ -104,6 +105,7 @@ private:
     void MnuLevelSumClick();
     void ToolInputsChanged();
     void TakeFocusBackFromTool();
+    void ToolTookTheKeyboard(QWindow* focus);
     // A tapped tempo as a new typed entry in Bpm, on the Musical panel;
     // the keyboard focus comes back here, so the next key is the calculator's.
     bool OnUseTempo(const engine::Decimal& bpm);
@@ -185,6 +187,8 @@ private:
     QAction* m_MnuLevelSum = nullptr;
     // The tools' stored choices; the defaults until the load reads them.
     settings::ToolChoices m_ToolChoices;
+    // Since the last "Use" handed the keyboard back here.
+    QElapsedTimer m_KeyboardHandedBack;
     // Top-level windows of their own, not children: a child window would
     // share this window's shortcuts (Del would clear the calculator while
     // the Tap Tempo window is active).

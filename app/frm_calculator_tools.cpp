@@ -3,8 +3,11 @@
 // the main window (AdoptToolWindow), lives as long as it and is shown
 // again, not made again, on the next choice of its item.
 #include <QAction>
+#include <QApplication>
+#include <QWindow>
 
 #include "app/frm_calculator.h"
+#include "convert/units.h"
 #include "tool_windows/delay_times_window.h"
 #include "tool_windows/level_sum_window.h"
 #include "tool_windows/pitch_window.h"
@@ -17,6 +20,19 @@
 #include "tools/tap_tempo.h"
 
 namespace tembrix::app {
+
+namespace {
+
+// The unit a level from Level Sum comes in when no dB unit is current.
+constexpr int kDbsplUnit = 3;
+static_assert(convert::kUnits[kDbsplUnit].caption == "dBspl");
+
+bool IsDecibelUnit(int unit) {
+    return unit >= 0 && static_cast<size_t>(unit) < convert::kUnits.size() &&
+           convert::kUnits[static_cast<size_t>(unit)].kind == convert::UnitKind::Decibel;
+}
+
+}  // namespace
 
 void FrmCalculator::ConnectTools() {
     connect(m_MnuTapTempo, &QAction::triggered, this, [this] { MnuTapTempoClick(); });
@@ -32,6 +48,7 @@ void FrmCalculator::ConnectTools() {
     connect(m_CmbConv, &QComboBox::currentIndexChanged, this, [this] { ToolInputsChanged(); });
     for (QAction* view : {m_MnuViewMusical, m_MnuViewSound})
         connect(view, &QAction::triggered, this, [this] { ToolInputsChanged(); });
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) { ToolTookTheKeyboard(focus); });
 }
 
 // A closed table is not kept current: a refresh takes about half a
@@ -131,9 +148,25 @@ void FrmCalculator::OnReferencePitchChanged(double hz) {
 }
 
 // After a "Use" the next Enter or Space is the calculator's, not one more
-// tap, and typed keys go to the calculator.
+// tap, and typed keys go to the calculator, whichever window was active.
 void FrmCalculator::TakeFocusBackFromTool() {
     raise();
+    activateWindow();
+    FocusCurrentUnit();
+    m_KeyboardHandedBack.start();
+}
+
+// A click on "Use" in an inactive tool also asks the window manager to
+// activate the tool: Qt asks at the press, and the window manager may
+// grant it after it gave this window the keyboard at the release. A tool
+// that becomes active by itself this soon after a "Use" hands the keyboard
+// back once more.
+void FrmCalculator::ToolTookTheKeyboard(QWindow* focus) {
+    constexpr qint64 kLateActivationMs = 500;
+    if (!focus || !m_KeyboardHandedBack.isValid() || m_KeyboardHandedBack.hasExpired(kLateActivationMs)) return;
+    if (focus == windowHandle() || focus->transientParent() != windowHandle()) return;
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return;
+    m_KeyboardHandedBack.invalidate();
     activateWindow();
     FocusCurrentUnit();
 }
@@ -150,10 +183,16 @@ bool FrmCalculator::OnUseTempo(const engine::Decimal& bpm) {
     return true;
 }
 
-// A level is a number in whatever dB scale the user has chosen: the unit
-// and the panel stay.
+// A level is a number in any of the dB scales: one already current stays,
+// and otherwise the Sound panel comes up with dBspl current, its button
+// selected without its Click, which would convert the new entry.
 bool FrmCalculator::OnUseLevel(double db) {
     if (!tools::EnterLevel(m_Calc, db)) return false;
+    if (!IsDecibelUnit(m_Calc.state().g_SumConversion)) {
+        MnuViewSoundClick();
+        m_Calc.state().g_SumConversion = kDbsplUnit;
+        m_OptConv.SelectQuietly(kDbsplUnit);
+    }
     ToolInputsChanged();
     TakeFocusBackFromTool();
     return true;

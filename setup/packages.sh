@@ -23,5 +23,5 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev libboost-de
                desktop-file-utils appstream dpkg-dev file
                dbus at-spi2-core python3-pyatspi
                adwaita-qt6 qt6-gtk-platformtheme
-               weston qt6-wayland wl-clipboard
+               weston qt6-wayland wl-clipboard openbox
                pulseaudio pulseaudio-utils)

@@ -1,5 +1,6 @@
-// Each row keeps its level as a number beside its text, so an edit that
-// does not read as a level can go back to the last good one.
+// The window keeps the rows' levels as numbers beside the list, row for
+// row, so an edit that does not read as a level can go back to the last
+// good one, and a pasted column goes in as one insertion of texts.
 #include "tool_windows/level_sum_window.h"
 
 #include <QClipboard>
@@ -16,13 +17,14 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <functional>
+
 #include "tools/level_sum.h"
 
 namespace tembrix::tool_windows {
 
 namespace {
-
-constexpr int kLevelRole = Qt::UserRole;
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
@@ -55,6 +57,7 @@ LevelSumWindow::LevelSumWindow(std::function<bool(double)> useLevel) : m_UseLeve
     ShowSums();
     ShowEqualSources();
     setMinimumWidth(360);
+    m_Level->setFocus();  // where the window opens
 }
 
 void LevelSumWindow::BuildList() {
@@ -126,21 +129,44 @@ void LevelSumWindow::BuildEqualSources() {
     for (QLineEdit* box : {m_Each, m_Count}) connect(box, &QLineEdit::textChanged, this, [this] { ShowEqualSources(); });
 }
 
-void LevelSumWindow::AddLevel(double db) {
-    auto* item = new QListWidgetItem(RowText(db));
-    item->setData(kLevelRole, db);
-    item->setFlags(item->flags() | Qt::ItemIsEditable);
-    const QSignalBlocker quiet(m_List);
-    m_List->addItem(item);
+// One insertion for all the rows, and the new last row scrolled into view:
+// the list lays its rows out once, however many come.
+void LevelSumWindow::AddLevels(const std::vector<double>& levels) {
+    if (levels.empty()) return;
+    EndEdit();
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(levels.size()));
+    for (double db : levels) texts.append(RowText(db));
+    const int first = m_List->count();
+    {
+        const QSignalBlocker quiet(m_List);
+        m_List->addItems(texts);
+        for (int row = first; row < m_List->count(); ++row)
+            m_List->item(row)->setFlags(m_List->item(row)->flags() | Qt::ItemIsEditable);
+    }
+    m_Levels.insert(m_Levels.end(), levels.begin(), levels.end());
+    m_List->scrollToItem(m_List->item(m_List->count() - 1));
 }
 
+// A row's open editor ends as it does when it loses the focus: its text is
+// taken as an edit, or refused with the reason.
+void LevelSumWindow::EndEdit() {
+    QWidget* editor = m_List->indexWidget(m_List->currentIndex());
+    if (!editor) return;
+    emit m_List->itemDelegate()->commitData(editor);
+    emit m_List->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+// A refused text stays in the box, selected, so the next key replaces it.
 void LevelSumWindow::AddTyped() {
     const tools::LevelRead level = tools::ReadLevel(m_Level->text().toStdString());
+    m_Level->setFocus(Qt::OtherFocusReason);
     if (!level.db) {
         m_Message->setText(Text(level.reason));
+        m_Level->selectAll();
         return;
     }
-    AddLevel(*level.db);
+    AddLevels({*level.db});
     m_Level->clear();
     m_Message->clear();
     ShowSums();
@@ -148,7 +174,7 @@ void LevelSumWindow::AddTyped() {
 
 void LevelSumWindow::PasteLevels(const QString& text) {
     const tools::LevelColumn column = tools::ReadLevelColumn(text.toStdString());
-    for (double db : column.levels) AddLevel(db);
+    AddLevels(column.levels);
     const int added = static_cast<int>(column.levels.size());
     QString message = added == 0 ? QString("The clipboard holds no levels.")
                       : added == 1 ? QString("Pasted 1 level.")
@@ -159,15 +185,24 @@ void LevelSumWindow::PasteLevels(const QString& text) {
     ShowSums();
 }
 
+// From the last selected row up, so each row number still holds.
 void LevelSumWindow::RemoveSelected() {
-    const QList<QListWidgetItem*> selected = m_List->selectedItems();
-    for (QListWidgetItem* item : selected) delete m_List->takeItem(m_List->row(item));
+    EndEdit();
+    std::vector<int> rows;
+    for (const QModelIndex& index : m_List->selectionModel()->selectedIndexes()) rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end(), std::greater<>());
+    for (int row : rows) {
+        delete m_List->takeItem(row);
+        m_Levels.erase(m_Levels.begin() + row);
+    }
     m_Message->clear();
     ShowSums();
 }
 
 void LevelSumWindow::ClearLevels() {
+    EndEdit();
     m_List->clear();
+    m_Levels.clear();
     m_Message->clear();
     ShowSums();
 }
@@ -176,25 +211,24 @@ void LevelSumWindow::ClearLevels() {
 // way every row is; any other text gives the last good level back.
 void LevelSumWindow::ItemEdited(QListWidgetItem* item) {
     const tools::LevelRead level = tools::ReadLevel(item->text().toStdString());
+    const int row = m_List->row(item);
+    if (row < 0 || static_cast<size_t>(row) >= m_Levels.size()) return;
+    double& db = m_Levels[static_cast<size_t>(row)];
     const QSignalBlocker quiet(m_List);
     if (level.db) {
-        item->setData(kLevelRole, *level.db);
+        db = *level.db;
         m_Message->clear();
     } else {
         m_Message->setText(Text(level.reason));
     }
-    item->setText(RowText(item->data(kLevelRole).toDouble()));
+    item->setText(RowText(db));
     ShowSums();
 }
 
-std::vector<double> LevelSumWindow::Levels() const {
-    std::vector<double> levels;
-    for (int i = 0; i < m_List->count(); ++i) levels.push_back(m_List->item(i)->data(kLevelRole).toDouble());
-    return levels;
-}
+std::vector<double> LevelSumWindow::Levels() const { return m_Levels; }
 
 void LevelSumWindow::ShowSums() {
-    const std::optional<tools::LevelSums> sums = tools::SumLevels(Levels());
+    const std::optional<tools::LevelSums> sums = tools::SumLevels(m_Levels);
     m_Uncorrelated = sums ? std::optional<double>(sums->uncorrelated) : std::nullopt;
     m_UncorrelatedSum->setText(SumText(m_Uncorrelated));
     m_InPhaseSum->setText(SumText(sums ? std::optional<double>(sums->inPhase) : std::nullopt));

@@ -25,10 +25,11 @@ public:
     // false when the calculator cannot take it (a failure is shown there).
     explicit LevelSumWindow(std::function<bool(double db)> useLevel);
 
-    // The level box's text as a new row; an unreadable text stays in the
-    // box with the reason shown.
+    // The level box's text as a new row, scrolled into view; an unreadable
+    // text stays in the box, selected, with the reason shown.
     void AddTyped();
-    // One level a line; unreadable lines are left out and counted.
+    // One level a line; unreadable lines are left out and counted. An open
+    // row editor ends first, and the rows go in as one insertion.
     void PasteLevels(const QString& text);
     void RemoveSelected();
     void ClearLevels();
@@ -47,12 +48,14 @@ protected:
 private:
     void BuildList();
     void BuildEqualSources();
-    void AddLevel(double db);
+    void AddLevels(const std::vector<double>& levels);
+    void EndEdit();
     void ItemEdited(QListWidgetItem* item);
     void ShowSums();
     void ShowEqualSources();
 
     std::function<bool(double)> m_UseLevel;
+    std::vector<double> m_Levels;  // row for row of m_List
     std::optional<double> m_Uncorrelated;
     QLineEdit* m_Level = nullptr;
     QPushButton* m_Add = nullptr;

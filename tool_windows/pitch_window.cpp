@@ -63,6 +63,7 @@ PitchWindow::PitchWindow(std::function<tools::DisplaySource()> readDisplay, doub
     Refresh();
     ShowNote();
     setMinimumWidth(380);
+    m_Note->setFocus();  // where the window opens
 }
 
 void PitchWindow::BuildDisplayGroup(QVBoxLayout& layout) {

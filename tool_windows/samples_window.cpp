@@ -44,6 +44,9 @@ SamplesWindow::SamplesWindow(int32_t sampleRateHz, std::function<void(int32_t)> 
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
     SetSampleRate(sampleRateHz);
     setMinimumWidth(380);
+    // Where the window opens, its text selected: a typed length replaces it.
+    m_Ms->setFocus();
+    m_Ms->selectAll();
 }
 
 void SamplesWindow::BuildLength(QVBoxLayout& into) {

@@ -1,11 +1,13 @@
 #include "tool_windows/tool_window.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLayout>
 #include <QPixmap>
 #include <QPointer>
+#include <QShortcutEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -121,6 +123,44 @@ QImage Enlarged(const QImage& original, int factor) {
     return big;
 }
 
+// Takes a button's mnemonic before the button's own handler, which would
+// start the animated click. A mnemonic two controls share only moves the
+// focus, which the button's handler still does.
+class ImmediateMnemonic : public QObject {
+public:
+    explicit ImmediateMnemonic(QObject* parent) : QObject(parent) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Shortcut || static_cast<QShortcutEvent*>(event)->isAmbiguous()) return false;
+        auto* button = static_cast<QAbstractButton*>(watched);
+        // A check box takes the focus with its click, as Qt's own does.
+        if (button->isCheckable() && (button->focusPolicy() & Qt::ClickFocus))
+            button->setFocus(Qt::ShortcutFocusReason);
+        button->click();
+        return true;
+    }
+};
+
+// Styles draw the focus only once it has moved by a key, and Qt forgets
+// that each time a window is shown; a tool opens with the focus in a box,
+// and a click leaves it on a button or list. So the window counts as moved
+// by keys from the moment it shows or becomes active.
+class FocusAlwaysDrawn : public QObject {
+public:
+    explicit FocusAlwaysDrawn(QWidget& window) : QObject(&window), m_Window(window) {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate)
+            m_Window.setAttribute(Qt::WA_KeyboardFocusChange);
+        return false;
+    }
+
+private:
+    QWidget& m_Window;
+};
+
 }  // namespace
 
 // The icon set is the 16-pixel original enlarged by whole factors, pixel
@@ -145,6 +185,13 @@ void AdoptToolWindow(QWidget& tool, QWidget& owner) {
     new TransientLink(tool, owner);
     tool.setWindowIcon(ProgramIcon());
     FollowFillStates(tool);
+    ActOnMnemonicsAtOnce(tool);
+    new FocusAlwaysDrawn(tool);
+}
+
+void ActOnMnemonicsAtOnce(QWidget& window) {
+    auto* filter = new ImmediateMnemonic(&window);
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) button->installEventFilter(filter);
 }
 
 void FollowFillStates(QWidget& window) {

@@ -23,8 +23,18 @@ bool OnWayland();
 // with the program's icon, and surviving maximize when it has a fixed size
 // (FollowFillStates). Its window type becomes a dialog, with minimize,
 // maximize and close boxes; its Qt parent (none for the Mode tools) and its
-// shortcuts stay its own. Call it once, before the tool is first shown.
+// shortcuts stay its own. Its buttons act on their mnemonics at once
+// (ActOnMnemonicsAtOnce), and its focus is always drawn, also where it
+// came by a click or with the window. Call it once, with every button of the
+// tool made, before the tool is first shown.
 void AdoptToolWindow(QWidget& tool, QWidget& owner);
+
+// Qt's buttons answer Alt+letter with an animated click, which acts a tenth
+// of a second later: keys typed meanwhile would reach the window before the
+// button acted (after Alt+U, before "Use" hands the keyboard back). Each
+// button of `window` made so far clicks at once instead, as a press of
+// Space would.
+void ActOnMnemonicsAtOnce(QWidget& window);
 
 // For a fixed-size top-level window, nothing on X11. Under Wayland Qt's own
 // title bar offers maximize on every window, and a compositor that grants

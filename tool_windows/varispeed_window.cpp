@@ -38,6 +38,7 @@ VarispeedWindow::VarispeedWindow(std::function<tools::DisplaySource()> readDispl
     setTabOrder(m_Semitones, m_Use);
     Refresh();
     setMinimumWidth(360);
+    m_Target->setFocus();  // where the window opens
 }
 
 void VarispeedWindow::BuildTargetGroup(QVBoxLayout& layout) {

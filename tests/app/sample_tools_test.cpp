@@ -131,9 +131,9 @@ TEST_F(SampleTools, LoopTempoUseEntersItAsTapTempoDoes) {
     EXPECT_EQ(samples.TempoShown(), "120.00 Bpm");  // 96000 samples of 4 beats at 48 kHz
     Retype(Named<QLineEdit>(samples, "Loop length in samples"), "123457");
     EXPECT_EQ(samples.TempoShown(), "93.31 Bpm");  // 11520000 / 123457
-    // A mnemonic clicks its button once the click's animation is over.
+    // A mnemonic clicks its button at once, before any later key.
     QTest::keyClick(Named<QLineEdit>(samples, "Beats in the loop"), Qt::Key_U, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return Display() == "93.31"; })) << Display();
+    EXPECT_EQ(Display(), "93.31");
     EXPECT_EQ(State().g_SumConversion, 0);
     EXPECT_TRUE(Probe().MnuViewMusical()->isChecked());
     EXPECT_TRUE(FocusIsBackOnTheCalculator());
@@ -197,19 +197,77 @@ TEST_F(SampleTools, LevelListSumsLiveAndUseTypesTheUncorrelatedSum) {
     EXPECT_TRUE(QTest::qWaitFor([level] { return level->text().isEmpty(); }));
     EXPECT_EQ(levels.UncorrelatedShown(), "93.01 dB");
     EXPECT_EQ(levels.InPhaseShown(), "96.02 dB");
+    // A refused text stays, selected: the next key replaces it.
     QTest::keyClicks(Named<QLineEdit>(levels, "Level to add in dB"), "loud");
-    levels.AddTyped();
-    EXPECT_EQ(Named<QLineEdit>(levels, "Level to add in dB")->text(), "loud");
+    QTest::mouseClick(Named<QPushButton>(levels, "Add the level"), Qt::LeftButton);
+    EXPECT_EQ(level->text(), "loud");
     EXPECT_EQ(levels.MessageShown(), "\"loud\" is not a level in dB.");
     EXPECT_EQ(Named<QListWidget>(levels, "Levels")->count(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), level);
+    QTest::keyClicks(QApplication::focusWidget(), "80");
+    EXPECT_EQ(level->text(), "80");
 
+    // From the Musical panel, a level comes in dBspl on the Sound panel.
     Keys("2+");
     levels.Use();
     EXPECT_EQ(Display(), "93.01");
-    EXPECT_EQ(State().g_SumConversion, 0);  // the unit is the user's to pick
+    EXPECT_EQ(State().g_SumConversion, 3);
+    EXPECT_EQ(Probe().OptConvGroup().Selected(), 3);
+    EXPECT_TRUE(Probe().MnuViewSound()->isChecked());
     EXPECT_TRUE(FocusIsBackOnTheCalculator());
     Keys("=");
-    EXPECT_EQ(Display(), "95.01");
+    EXPECT_EQ(Display(), "95.01");  // the entry was the second operand, not converted
+
+    // A dB unit already current stays.
+    Probe().OptConvGroup().Select(7);  // dBu
+    levels.Use();
+    EXPECT_EQ(Display(), "93.01");
+    EXPECT_EQ(State().g_SumConversion, 7);
+    EXPECT_EQ(Probe().OptConvGroup().Selected(), 7);
+}
+
+// New rows come into view, and a pasted column with a row's editor open
+// ends the edit and goes in as one insertion: the list lays its rows out
+// once, not once a row.
+TEST_F(SampleTools, LevelRowsPastedWhileARowIsEditedArriveInOneStep) {
+    tool_windows::LevelSumWindow& levels = OpenLevelSum();
+    ASSERT_TRUE(Activate(levels));
+    QListWidget* const list = Named<QListWidget>(levels, "Levels");
+    list->resize(list->width(), 120);
+    levels.PasteLevels("90\n");
+    list->setCurrentRow(0);
+    list->editItem(list->item(0));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->setText("70");
+    int insertions = 0;
+    QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, list, [&insertions] { ++insertions; });
+
+    QString column;
+    for (int i = 0; i < 20000; ++i) column += "60\n";
+    levels.PasteLevels(column);
+    EXPECT_EQ(insertions, 1);
+    ASSERT_EQ(list->count(), 20001);
+    EXPECT_EQ(list->indexWidget(list->currentIndex()), nullptr);  // the edit ended
+    EXPECT_EQ(list->item(0)->text(), "70 dB");                  // and was kept
+    EXPECT_EQ(levels.Levels().front(), 70);
+    EXPECT_EQ(levels.MessageShown(), "Pasted 20000 levels.");
+    EXPECT_TRUE(list->viewport()->rect().intersects(list->visualItemRect(list->item(20000))));
+
+    levels.ClearLevels();
+    for (const char* db : {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}) {
+        Named<QLineEdit>(levels, "Level to add in dB")->setText(db);
+        levels.AddTyped();
+    }
+    EXPECT_TRUE(list->viewport()->rect().intersects(list->visualItemRect(list->item(9))));
+    EXPECT_FALSE(list->viewport()->rect().intersects(list->visualItemRect(list->item(0))));
+
+    // Rows removed from the middle take their own levels with them.
+    list->clearSelection();
+    list->item(1)->setSelected(true);
+    list->item(8)->setSelected(true);
+    levels.RemoveSelected();
+    EXPECT_EQ(levels.Levels(), (std::vector<double>{1, 3, 4, 5, 6, 7, 8, 10}));
 }
 
 TEST_F(SampleTools, WindowsAreNamedReachableByTabAndCloseWithEscape) {

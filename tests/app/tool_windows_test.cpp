@@ -1,19 +1,29 @@
-// The Mode menu's Tap Tempo and Delay Times windows on a real main window:
-// what they enter on it, what they follow of it, and how they belong to it.
+// The Mode menu's tool windows on a real main window: Tap Tempo and Delay
+// Times, and where every tool puts the keyboard focus.
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
+#include <QWindow>
+
+#include <algorithm>
 
 #include "app/help_window.h"
 #include "engine/key_codes.h"
 #include "main_window_fixture.h"
 #include "tests/tool_windows/tool_window_support.h"
 #include "tool_windows/delay_times_window.h"
+#include "tool_windows/level_sum_window.h"
+#include "tool_windows/pitch_window.h"
+#include "tool_windows/samples_window.h"
 #include "tool_windows/tap_tempo_window.h"
+#include "tool_windows/varispeed_window.h"
 
 using namespace tembrix::engine;
 
@@ -37,7 +47,95 @@ protected:
         return item ? item->text() : QString();
     }
     QClipboard* Clipboard() { return QGuiApplication::clipboard(); }
+    bool KeyboardIsTheCalculators() {
+        return QTest::qWaitFor([this] {
+            QWidget* focus = QApplication::focusWidget();
+            return QGuiApplication::focusWindow() == window->windowHandle() && focus && focus->window() == window.get();
+        });
+    }
+    tool_windows::TapTempoWindow& TappedAt120() {
+        tool_windows::TapTempoWindow& tap = OpenTapTempo();
+        for (uint64_t ms : {0, 500, 1000}) PressAt(tap.TapArea(), ms);
+        return tap;
+    }
 };
+
+// Each tool opens on the box a user types into first.
+TEST_F(ToolWindows, ToolsOpenWithTheFocusWhereTypingStarts) {
+    struct Case {
+        QAction* item;
+        std::function<QWidget*()> tool;
+        const char* control;
+    };
+    const Case cases[] = {{Probe().MnuPitch(), [this] { return Probe().Pitch(); }, "Note"},
+                          {Probe().MnuVarispeed(), [this] { return Probe().Varispeed(); }, "Target tempo in Bpm"},
+                          {Probe().MnuSamples(), [this] { return Probe().Samples(); }, "Length in ms"},
+                          {Probe().MnuLevelSum(), [this] { return Probe().LevelSum(); }, "Level to add in dB"}};
+    for (const Case& c : cases) {
+        c.item->trigger();
+        QWidget* tool = c.tool();
+        ASSERT_NE(tool, nullptr);
+        SCOPED_TRACE(tool->windowTitle().toStdString());
+        ASSERT_TRUE(HasKeys(*tool));
+        QLineEdit* const box = Named<QLineEdit>(*tool, c.control);
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        // The first key goes into the box, in place of what it showed.
+        QTest::keyClicks(QApplication::focusWidget(), "5");
+        EXPECT_EQ(box->text(), "5");
+        tool->close();
+    }
+}
+
+// The focus is drawn wherever it came from: on the sample rate list given it
+// by a click, not only after Tab.
+TEST_F(ToolWindows, ToolFocusIsAlwaysDrawn) {
+    Probe().MnuSamples()->trigger();
+    tool_windows::SamplesWindow& samples = *Probe().Samples();
+    ASSERT_TRUE(HasKeys(samples));
+    QComboBox* rate = Named<QComboBox>(samples, "Sample rate");
+    rate->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(rate->hasFocus());
+    const QImage focused = rate->grab().toImage();
+    Named<QLineEdit>(samples, "Length in ms")->setFocus(Qt::MouseFocusReason);
+    ASSERT_FALSE(rate->hasFocus());
+    EXPECT_NE(rate->grab().toImage(), focused);
+}
+
+// Alt+U acts inside its key press, so a key typed after it is the
+// calculator's: no animated click delays it.
+TEST_F(ToolWindows, MnemonicsActAtOnce) {
+    tool_windows::TapTempoWindow& tap = TappedAt120();
+    tap.activateWindow();
+    ASSERT_TRUE(HasKeys(tap));
+    QTest::keyClick(&tap, Qt::Key_U, Qt::AltModifier);
+    EXPECT_EQ(Display(), "120");
+    QTest::keyClick(&tap, Qt::Key_R, Qt::AltModifier);
+    EXPECT_EQ(tap.TempoShown(), "- Bpm");
+}
+
+// A window manager may grant the tool's own activation, asked for at the
+// press on "Use", after the keyboard came back here: the keyboard comes back
+// once more. Later, the user's own choice of the tool stands.
+TEST_F(ToolWindows, UseKeepsTheKeyboardWhenTheToolIsActivatedLate) {
+    tool_windows::TapTempoWindow& tap = TappedAt120();
+    tap.activateWindow();
+    ASSERT_TRUE(HasKeys(tap));
+    QTest::mouseClick(Named<QPushButton>(tap, "Use"), Qt::LeftButton);
+    ASSERT_TRUE(KeyboardIsTheCalculators());
+    QSignalSpy activated(qGuiApp, &QGuiApplication::focusWindowChanged);
+    tap.activateWindow();  // the late activation
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return std::any_of(activated.begin(), activated.end(),
+                           [&](const QList<QVariant>& args) { return args.at(0).value<QWindow*>() == tap.windowHandle(); });
+    }));
+    EXPECT_TRUE(KeyboardIsTheCalculators());
+    Keys("*2=");
+    EXPECT_EQ(Display(), "240");
+
+    QTest::qWait(600);
+    tap.activateWindow();
+    EXPECT_TRUE(HasKeys(tap));
+}
 
 // Choosing a tool again brings back its window, also from the task bar.
 TEST_F(ToolWindows, ChoosingAToolAgainRestoresItsMinimizedWindow) {
