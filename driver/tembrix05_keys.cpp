@@ -38,6 +38,7 @@
 #include "convert/dispatcher.h"
 #include "engine/calculator.h"
 #include "engine/key_codes.h"
+#include "keys_bars.h"
 #include "keys_pitch.h"
 #include "keys_samples.h"
 #include "keys_sound.h"
@@ -184,6 +185,8 @@ const std::vector<TokenSpec> kTokens = {
     {"DELAYS", Arg::Optional, [](std::string_view arg) { return Printing(driver::DelaysToken(arg)); }},
     {"LATENCY", Arg::Required, [](std::string_view arg) { return Printing(driver::LatencyToken(arg)); }},
     {"LEVELSUM", Arg::Required, [](std::string_view arg) { return Printing(driver::LevelSumToken(arg)); }},
+    {"BARS", Arg::Required, [](std::string_view arg) { return Printing(driver::BarsToken(arg)); }},
+    {"LOOPTEMPO", Arg::Required, [](std::string_view arg) { return Printing(driver::LoopTempoToken(arg)); }},
     {"PITCH", Arg::None, [](std::string_view) { return Printing(driver::PitchToken()); }},
     {"INTERVAL", Arg::Required, [](std::string_view arg) { return Printing(driver::IntervalToken(arg)); }},
     {"VARISPEED", Arg::Required, [](std::string_view arg) { return Printing(driver::VarispeedToken(arg)); }},
