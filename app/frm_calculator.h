@@ -106,6 +106,11 @@ private:
     void ToolInputsChanged();
     void TakeFocusBackFromTool();
     void ToolTookTheKeyboard(QWindow* focus);
+    void KeyboardStillWithTool();
+    bool HandsKeyboardBackFrom(QWindow* focus) const;
+    // How long after a "Use" a tool taking the keyboard by itself is taken
+    // for the window manager's late answer to the click on "Use".
+    static constexpr qint64 kLateActivationMs = 1000;
     // A tapped tempo as a new typed entry in Bpm, on the Musical panel;
     // the keyboard focus comes back here, so the next key is the calculator's.
     bool OnUseTempo(const engine::Decimal& bpm);

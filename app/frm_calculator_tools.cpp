@@ -4,6 +4,7 @@
 // again, not made again, on the next choice of its item.
 #include <QAction>
 #include <QApplication>
+#include <QTimer>
 #include <QWindow>
 
 #include "app/frm_calculator.h"
@@ -149,11 +150,27 @@ void FrmCalculator::OnReferencePitchChanged(double hz) {
 
 // After a "Use" the next Enter or Space is the calculator's, not one more
 // tap, and typed keys go to the calculator, whichever window was active.
+// A window manager may refuse the request while it is still activating the
+// tool for the click on "Use", so it is made again, a few times in the
+// first second, while a tool still holds the keyboard.
 void FrmCalculator::TakeFocusBackFromTool() {
     raise();
     activateWindow();
     FocusCurrentUnit();
     m_KeyboardHandedBack.start();
+    for (int ms : {100, 300, 700}) QTimer::singleShot(ms, this, [this] { KeyboardStillWithTool(); });
+}
+
+void FrmCalculator::KeyboardStillWithTool() {
+    if (!m_KeyboardHandedBack.isValid() || m_KeyboardHandedBack.hasExpired(kLateActivationMs)) return;
+    if (HandsKeyboardBackFrom(QGuiApplication::focusWindow())) activateWindow();
+}
+
+// A tool window of this one holding the keyboard, with no dialog or menu
+// of the program open.
+bool FrmCalculator::HandsKeyboardBackFrom(QWindow* focus) const {
+    if (!focus || focus == windowHandle() || focus->transientParent() != windowHandle()) return false;
+    return !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
 }
 
 // A click on "Use" in an inactive tool also asks the window manager to
@@ -162,10 +179,8 @@ void FrmCalculator::TakeFocusBackFromTool() {
 // that becomes active by itself this soon after a "Use" hands the keyboard
 // back once more.
 void FrmCalculator::ToolTookTheKeyboard(QWindow* focus) {
-    constexpr qint64 kLateActivationMs = 500;
-    if (!focus || !m_KeyboardHandedBack.isValid() || m_KeyboardHandedBack.hasExpired(kLateActivationMs)) return;
-    if (focus == windowHandle() || focus->transientParent() != windowHandle()) return;
-    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return;
+    if (!m_KeyboardHandedBack.isValid() || m_KeyboardHandedBack.hasExpired(kLateActivationMs)) return;
+    if (!HandsKeyboardBackFrom(focus)) return;
     m_KeyboardHandedBack.invalidate();
     activateWindow();
     FocusCurrentUnit();

@@ -368,8 +368,12 @@ class Session:
         0-based positions among the visible non-separator items, one per level
         (a later one opens the submenu of the item before)."""
         title_height = self.origin_y
+        shown = set(self._visible_windows())
         self.xdotool("mousemove", "--window", self.window, "12", str(title_height // 2),
                      "mousedown", "1", "mouseup", "1")
+        # Keys sent before the menu maps would reach the window instead (a
+        # window manager may take a moment to let it map).
+        poll("the menu to open on the click", lambda: set(self._visible_windows()) - shown, WINDOW_TIMEOUT)
         # Left moves to the previous menu (wrapping round from the first) with
         # its first item active; Right would open that item's submenu instead
         # where it has one. The first menu, opened by the click, has no item
@@ -417,6 +421,9 @@ class Session:
         return poll("Ctrl+C to replace the sentinel on the clipboard",
                     lambda: (lambda text: text if text not in (None, sentinel) else None)(self.clipboard()),
                     CLIPBOARD_TIMEOUT)
+
+    def _visible_windows(self):
+        return self.xdotool("search", "--onlyvisible", "--pid", str(self.app.pid), check=False).split()
 
     def wait_for_popup(self, what):
         """Waits for a window of the program besides the main one, such as a menu."""

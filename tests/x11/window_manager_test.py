@@ -44,6 +44,11 @@ class OpenboxSession(real_window_test.Session):
         os.mkdir(self.runtime, 0o700)
         self._start_openbox()
         self._launch()
+        # openbox frames and places the window after it maps: a click in it
+        # before that lands where the menu bar is not yet.
+        poll("openbox to frame the main window",
+             lambda: "=" in self.run("xprop", "-id", self.window, "_NET_FRAME_EXTENTS", check=False), WINDOW_TIMEOUT)
+        self.activate(self.window)
 
     def _start_openbox(self):
         env = dict(self.tool_env, HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, ".config"))
