@@ -43,6 +43,7 @@ FrmCalculator::FrmCalculator(AppServices services) : m_Services(std::move(servic
     FollowFillStates(*this);
     m_Client->installEventFilter(this);
     m_Form = w32::AttachForm(m_Client);
+    m_Announcer = new forms::Announcer(m_Client);
     BuildControls();
     BuildMenus();
     ConnectEvents();
@@ -56,7 +57,11 @@ void FrmCalculator::ConnectEvents() {
     m_OptConv.OnClick([this](int16_t index) {
         convert::OptConvClick(m_Calc, index, TxtValue(0)->Text(), TxtValue(1)->Text());
     });
-    m_OptConv.OnKeyPress([this](int16_t index, int16_t key) { return convert::OptConvKeyPress(m_Calc, index, key); });
+    m_OptConv.OnKeyPress([this](int16_t index, int16_t key) {
+        int16_t passed = key;
+        ExecuteKey(key, [&] { passed = convert::OptConvKeyPress(m_Calc, index, key); });
+        return passed;
+    });
     for (forms::TextBox* box : m_TxtValue) {
         box->OnGotFocus([this](int16_t i) { WithBoxTexts(i, [i](convert::TextBoxTexts& t) { convert::TxtValueGotFocus(t, i); }); });
         box->OnKeyPress([this](int16_t i, int16_t key) {
@@ -70,7 +75,11 @@ void FrmCalculator::ConnectEvents() {
         box->OnLostFocus([this](int16_t i) { WithBoxTexts(i, [i](convert::TextBoxTexts& t) { convert::TxtValueLostFocus(t, i); }); });
     }
     m_CmbConv->OnClick([this] { convert::CmbConvClick(m_Calc.state(), m_CmbConv->ListIndex()); });
-    m_CmbConv->OnKeyPress([this](int16_t key) { return convert::CmbConvKeyPress(m_Calc, key); });
+    m_CmbConv->OnKeyPress([this](int16_t key) {
+        int16_t passed = key;
+        ExecuteKey(key, [&] { passed = convert::CmbConvKeyPress(m_Calc, key); });
+        return passed;
+    });
 
     connect(m_MnuCopy, &QAction::triggered, this, [this] { MnuCopyClick(); });
     connect(m_MnuPaste, &QAction::triggered, this, [this] { MnuPasteClick(); });
@@ -158,8 +167,6 @@ void FrmCalculator::OpenFirstMenu() {
         }
     }
 }
-
-void FrmCalculator::OnKeyExecute(int16_t key) { m_Calc.OnKeyExecute(key); }
 
 void FrmCalculator::MnuCopyClick() { m_Calc.Copy(m_Clipboard); }
 

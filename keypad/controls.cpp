@@ -70,7 +70,8 @@ constexpr std::array<int32_t, 26> kReadingOrder{
 
 // Keys are tab stops, so that the keyboard reaches every key.
 constexpr w32::DWORD kKeyStyle = w32::WS_CHILD | w32::WS_VISIBLE | w32::WS_TABSTOP | w32::BS_OWNERDRAW;
-constexpr w32::DWORD kDisplayStyle = w32::WS_CHILD | w32::WS_VISIBLE | w32::SS_OWNERDRAW;
+// The display is a tab stop too, so that the number can be read on demand.
+constexpr w32::DWORD kDisplayStyle = w32::WS_CHILD | w32::WS_VISIBLE | w32::WS_TABSTOP | w32::SS_OWNERDRAW;
 
 std::string KeyNameOf(int32_t keyCode, std::string_view caption) {
     for (const KeyName& k : kKeyNames) {

@@ -193,8 +193,9 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
 // window give it. A "BUTTON" is a push button with a Press action that does
 // what a click does; its name is the one set here (its window text when none
 // is) and its description is its window text. A "STATIC" is a label with the
-// name set here; its text is its window text, and every change of the window
-// text is announced.
+// name set here (a read-only text box when it has WS_TABSTOP, which also
+// lets Tab reach it); its text is its window text, and every change of the
+// window text is announced.
 BOOL SetAccessibleName(HWND hwnd, const char* name);
 
 // Key releases. The layer remembers, per window and physical key, the

@@ -91,7 +91,7 @@ TEST_F(Keyboard, PanelSwitchLeavesTheFocusOnTheCurrentUnitAndTypedDigitsReachThe
 TEST_F(Keyboard, TabWalksTheWindowInReadingOrder) {
     const std::vector<std::string> expected = {
         "Number of bars", "Choose number of bars", "Beats per bar", "Choose beats per bar",
-        "Bpm", "Normal note", "Backspace", "Clear", "7", "8", "9", "Divide"};
+        "Bpm", "Normal note", "Calculation", "Backspace", "Clear", "7", "8", "9", "Divide"};
     // Within the unit buttons Tab stops on the selected one only; the arrows move among them.
     Probe().TxtValue(0)->setFocus(Qt::TabFocusReason);
     std::vector<std::string> walked{AccessibleName(QApplication::focusWidget())};
