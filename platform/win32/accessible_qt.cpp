@@ -39,7 +39,7 @@ public:
         const QString name = FromLatin1(m_Hwnd->accessibleName);
         switch (t) {
         case QAccessible::Name: return name.isEmpty() ? FromLatin1(m_Hwnd->text) : name;
-        case QAccessible::Description: return IsButton() ? FromLatin1(m_Hwnd->text) : QString();
+        case QAccessible::Description: return FromLatin1(m_Hwnd->accessibleDescription);
         case QAccessible::Value: return IsButton() ? QString() : FromLatin1(m_Hwnd->text);
         default: return QAccessibleWidget::text(t);
         }

@@ -503,6 +503,12 @@ BOOL SetAccessibleName(HWND hwnd, const char* name) {
     return 1;
 }
 
+BOOL SetAccessibleDescription(HWND hwnd, const char* description) {
+    if (!Alive(hwnd) || hwnd->kind == WindowClass::Form) return 0;
+    hwnd->accessibleDescription = description != nullptr ? description : "";
+    return 1;
+}
+
 HWND ChildWindowOf(const QObject* object) {
     if (object == nullptr) return nullptr;
     for (const auto& record : Records()) {
