@@ -127,6 +127,29 @@ TEST_F(OptionGroupTest, KeyPressGetsTypedCodeAndZeroDropsTheKey) {
     EXPECT_FALSE(group.Button(2)->isChecked());
 }
 
+// Left holds 0 above 1, right 2 above 3.
+TEST_F(OptionGroupTest, ArrowsSelectTheNearestButtonThatWayAmongThoseShown) {
+    ShowAndActivate();
+    group.Select(0);
+    group.Button(0)->setFocus();
+    const auto press = [this](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        return static_cast<forms::OptionButton*>(QApplication::focusWidget())->Index();
+    };
+    EXPECT_EQ(press(Qt::Key_Right), 2) << "the one level with it, not the one below";
+    EXPECT_EQ(press(Qt::Key_Down), 3);
+    EXPECT_EQ(press(Qt::Key_Left), 1);
+    EXPECT_EQ(press(Qt::Key_Up), 0);
+    EXPECT_EQ(clicks, (std::vector<int>{0, 2, 3, 1, 0}));
+
+    group.Button(2)->parentWidget()->hide();
+    EXPECT_EQ(press(Qt::Key_Right), 0) << "a hidden container is out of reach";
+    EXPECT_EQ(press(Qt::Key_Down), 1);
+    EXPECT_EQ(press(Qt::Key_Down), 1) << "nothing further down";
+    EXPECT_EQ(group.Selected(), 1);
+    EXPECT_EQ(clicks, (std::vector<int>{0, 2, 3, 1, 0, 1}));
+}
+
 class TextBoxTest : public FormFixture {
 protected:
     void SetUp() override {
