@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QLayout>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -26,6 +27,12 @@
 #include "engine/key_codes.h"
 #include "keypad/controls.h"
 #include "platform/win32/form_qt.h"
+
+// Exported by QtGui and declared by QtTest, which types its keys with it:
+// hands a key to the shortcuts of `receiver`'s window as the keyboard does.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* receiver, ulong timestamp, int key,
+                                               Qt::KeyboardModifiers modifiers, const QString& text,
+                                               bool autoRepeat, ushort count);
 
 namespace tembrix::app {
 
@@ -154,18 +161,23 @@ bool FrmCalculator::eventFilter(QObject* watched, QEvent* event) {
 
 void FrmCalculator::FormClick() { FocusCurrentUnit(); }
 
-// F10 opens the first menu with its first item active, as Alt+E does; the
-// arrows reach every other menu from there.
+// F10 opens the first menu with its first item active, exactly as Alt+E
+// does: the menu bar takes the keyboard, so the arrows walk the menus and a
+// screen reader hears each menu as it opens, and the focus goes back where
+// it was when the menus close. A menu opened from code instead left the
+// focus on the control below, which a screen reader then read between the
+// menus. Qt offers that keyboard mode only to the menu's own Alt+letter, so
+// F10 runs that key through the window's shortcuts; after the F10 shortcut
+// has ended, so that the two never nest.
 void FrmCalculator::OpenFirstMenu() {
     QAction* first = menuBar()->actions().value(0);
     if (first == nullptr || first->menu() == nullptr) return;
-    menuBar()->setActiveAction(first);
-    for (QAction* item : first->menu()->actions()) {
-        if (item->isVisible() && item->isEnabled() && !item->isSeparator()) {
-            first->menu()->setActiveAction(item);
-            return;
-        }
-    }
+    const QKeyCombination mnemonic = QKeySequence::mnemonic(first->text())[0];
+    if (mnemonic.key() == Qt::Key_unknown) return;
+    QTimer::singleShot(0, this, [this, mnemonic] {
+        const QString letter = QKeySequence(mnemonic.key()).toString().toLower();
+        qt_sendShortcutOverrideEvent(this, 0, mnemonic.key(), mnemonic.keyboardModifiers(), letter, false, 1);
+    });
 }
 
 void FrmCalculator::MnuCopyClick() { m_Calc.Copy(m_Clipboard); }

@@ -32,7 +32,9 @@ protected:
     QMenu* Menu(int index) const { return window->menuBar()->actions().at(index)->menu(); }
     // The menu that opens when `key` is pressed on the focused control, and
     // its active item; the open menu is closed again before returning.
-    QWidget* OpenedBy(int key, Qt::KeyboardModifiers modifiers = {}, QAction** active = nullptr) {
+    // barKeeps: whether the menu bar holds the keyboard meanwhile, as it must
+    // for the arrows and a screen reader to walk from menu to menu.
+    QWidget* OpenedBy(int key, Qt::KeyboardModifiers modifiers = {}, QAction** active = nullptr, bool* barKeeps = nullptr) {
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
         QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
         QWidget* opened = nullptr;
@@ -41,6 +43,7 @@ protected:
             if (!opened) QTest::qWait(5);
         }
         if (active != nullptr) *active = opened ? static_cast<QMenu*>(opened)->activeAction() : nullptr;
+        if (barKeeps != nullptr) *barKeeps = window->menuBar()->hasFocus();
         while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
         return opened;
     }
@@ -59,8 +62,10 @@ TEST_P(MenuKeys, OpenTheirMenuFromAKeypadKeyAndFromAUnitButton) {
     const MenuKeyCase& c = GetParam();
     KeyWidget(7)->setFocus(Qt::TabFocusReason);   // "2"
     QAction* active = nullptr;
-    EXPECT_EQ(OpenedBy(c.key, c.modifiers, &active), Menu(c.menu));
+    bool barKeeps = false;
+    EXPECT_EQ(OpenedBy(c.key, c.modifiers, &active, &barKeeps), Menu(c.menu));
     EXPECT_EQ(active, FirstVisibleItem(*Menu(c.menu))) << "opened on its first item, ready for the arrows";
+    EXPECT_TRUE(barKeeps) << "the menu bar holds the keyboard while the menu is open";
     Probe().OptConv(0)->setFocus();
     EXPECT_EQ(OpenedBy(c.key, c.modifiers), Menu(c.menu));
     EXPECT_EQ(Display(), "0") << "no key reached the calculator";
