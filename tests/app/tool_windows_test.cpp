@@ -1,4 +1,5 @@
 // The Mode menu's Tap Tempo and Delay Times windows on a real main window.
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -74,6 +75,53 @@ TEST_F(ToolWindows, TapsByMouseAndKeysCountByTheirTimestamps) {
     EXPECT_EQ(tap.TapsShown(), "6 taps");
     EXPECT_EQ(tap.TempoShown(), "120.0 Bpm");
     EXPECT_TRUE(Named<QPushButton>(tap, "Use")->isEnabled());
+}
+
+// Under a screen reader Qt gives key events no timestamp: those taps are
+// timed by the clock, and a switch between the two scales starts a new run.
+TEST_F(ToolWindows, TapsWithoutATimestampAreTimedByTheClock) {
+    uint64_t now = 0;
+    app::TapTempoWindow tap([](const Decimal&) { return true; }, [&now] { return now; });
+    tap.show();
+    for (uint64_t ms : {700000, 700500, 701000, 701500}) {
+        now = ms;
+        Key(tap.TapArea(), Qt::Key_Space, 0);
+    }
+    EXPECT_EQ(tap.TapsShown(), "4 taps");
+    EXPECT_EQ(tap.TempoShown(), "120.0 Bpm");
+    EXPECT_EQ(tap.TempoSaid(), "120.0 Bpm, 4 taps");
+    now = 702000;
+    Press(tap.TapArea(), 701800);   // a click, on the event's own scale
+    EXPECT_EQ(tap.TapsShown(), "1 tap: tap again");
+    EXPECT_EQ(tap.TempoSaid(), "1 tap: tap again");
+    Press(tap.TapArea(), 702300);
+    EXPECT_EQ(tap.TempoShown(), "120.0 Bpm");
+}
+
+// Tab reaches every button; Space and Enter press the focused one, and T
+// still taps.
+TEST_F(ToolWindows, TapTempoButtonsTakeTheFocusAndTheirKeys) {
+    app::TapTempoWindow& tap = OpenTapTempo();
+    tap.activateWindow();
+    ASSERT_TRUE(HasKeys(tap));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(tap.TapArea())->text(QAccessible::Name), "Tap area");
+    for (uint64_t ms : {1000, 1500}) Press(tap.TapArea(), ms);
+    ASSERT_EQ(tap.focusWidget(), tap.TapArea());
+    std::vector<QString> focused;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(tap.focusWidget(), Qt::Key_Tab);
+        auto* button = qobject_cast<QPushButton*>(tap.focusWidget());
+        focused.push_back(button == nullptr ? QString() : button->accessibleName().isEmpty() ? button->text() : button->accessibleName());
+    }
+    EXPECT_EQ(focused, (std::vector<QString>{"&Use", "&Reset", "Double the tempo", "Halve the tempo"}));
+    QTest::keyClick(tap.focusWidget(), Qt::Key_Space);   // Halve
+    EXPECT_EQ(tap.TempoShown(), "60.0 Bpm");
+    Named<QPushButton>(tap, "Double the tempo")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(tap.focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(tap.TempoShown(), "120.0 Bpm");
+    EXPECT_EQ(tap.TapsShown(), "2 taps");
+    Key(tap.focusWidget(), Qt::Key_T, 2000);
+    EXPECT_EQ(tap.TapsShown(), "3 taps");
 }
 
 // Choosing a tool again brings back its window, also from the task bar.
