@@ -173,7 +173,7 @@ TEST_F(ToolWindows, UseTypesTheTempoInBpmOnTheMusicalPanel) {
     Keys("2+");
     Probe().MnuViewSound()->trigger();
     app::TapTempoWindow& tap = OpenTapTempo();
-    for (uint64_t ms : {0, 450, 900}) Press(tap.TapArea(), ms);  // 133.333 Bpm
+    for (uint64_t ms : {100, 550, 1000}) Press(tap.TapArea(), ms);  // 133.333 Bpm
     QTest::mouseClick(Named<QPushButton>(tap, "Use"), Qt::LeftButton);
     EXPECT_EQ(Display(), "133.33");
     EXPECT_TRUE(Probe().MnuViewMusical()->isChecked());
@@ -188,8 +188,8 @@ TEST_F(ToolWindows, UseWhileAFailureIsShownLeavesTheCalculatorAlone) {
     Keys("1/0=");
     const std::string failure = Display();
     app::TapTempoWindow& tap = OpenTapTempo();
-    Press(tap.TapArea(), 0);
-    Press(tap.TapArea(), 600);
+    Press(tap.TapArea(), 100);
+    Press(tap.TapArea(), 700);
     tap.Use();
     EXPECT_EQ(Display(), failure);
     EXPECT_FALSE(tap.MessageShown().isEmpty());
