@@ -1,4 +1,6 @@
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -324,6 +326,23 @@ TEST_F(DropDownListTest, KeyPressSeesTheKeyAndTheListStillGetsIt) {
     QTest::keyClick(list, Qt::Key_7);
     EXPECT_EQ(keys, (std::vector<int>{'b', '7'}));
     EXPECT_EQ(list->ListIndex(), 1);  // the list's own search saw "b"
+}
+
+// What a screen reader reads of a closed list: the description and the
+// item list's selection both follow the choice, from code and from a key.
+TEST_F(DropDownListTest, ChoiceIsTheDescriptionAndTheItemListsSelection) {
+    forms::DropDownList list(window.get(), {"Normal note", "Double note", "Triplet note"});
+    const auto selected = [&list] {
+        const QModelIndexList rows = list.view()->selectionModel()->selectedRows();
+        return rows.size() == 1 ? rows[0].data().toString() : QString("%1 rows").arg(rows.size());
+    };
+    list.SetListIndex(0);
+    EXPECT_EQ(list.accessibleDescription(), "Normal note");
+    EXPECT_EQ(selected(), "Normal note");
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(list.accessibleDescription(), "Double note");
+    EXPECT_EQ(selected(), "Double note");
+    EXPECT_EQ(list.view()->currentIndex().row(), 1);
 }
 
 class StaticControlsTest : public FormFixture {};
