@@ -27,11 +27,20 @@ DropDownList::DropDownList(QWidget* parent, std::initializer_list<std::string_vi
 // the description carries the choice too, which is said with the list's
 // name when it takes the focus.
 void DropDownList::ShowChoiceToScreenReaders(int index) {
+    setAccessibleDescription(itemText(index));
+    // Only with the focus here: the item list made or moved while the focus
+    // is elsewhere draws a screen reader's attention to it, and the window
+    // loses its Alt+letter menus under Orca.
+    if (!hasFocus()) return;
     if (QItemSelectionModel* selection = view()->selectionModel()) {
         const QModelIndex item = model()->index(index, modelColumn(), rootModelIndex());
         selection->setCurrentIndex(item, QItemSelectionModel::ClearAndSelect);
     }
-    setAccessibleDescription(currentText());
+}
+
+void DropDownList::focusInEvent(QFocusEvent* event) {
+    ShowChoiceToScreenReaders(currentIndex());
+    QComboBox::focusInEvent(event);
 }
 
 void DropDownList::keyPressEvent(QKeyEvent* event) {

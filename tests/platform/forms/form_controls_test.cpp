@@ -328,21 +328,25 @@ TEST_F(DropDownListTest, KeyPressSeesTheKeyAndTheListStillGetsIt) {
     EXPECT_EQ(list->ListIndex(), 1);  // the list's own search saw "b"
 }
 
-// What a screen reader reads of a closed list: the description and the
-// item list's selection both follow the choice, from code and from a key.
+// What a screen reader reads of a closed list: the description follows the
+// choice, and so does the item list's selection while the list has the focus.
 TEST_F(DropDownListTest, ChoiceIsTheDescriptionAndTheItemListsSelection) {
-    forms::DropDownList list(window.get(), {"Normal note", "Double note", "Triplet note"});
-    const auto selected = [&list] {
-        const QModelIndexList rows = list.view()->selectionModel()->selectedRows();
+    auto* list = new forms::DropDownList(window.get(), {"Normal note", "Double note", "Triplet note"});
+    auto* other = new QLineEdit(window.get());
+    const auto selected = [list] {
+        const QModelIndexList rows = list->view()->selectionModel()->selectedRows();
         return rows.size() == 1 ? rows[0].data().toString() : QString("%1 rows").arg(rows.size());
     };
-    list.SetListIndex(0);
-    EXPECT_EQ(list.accessibleDescription(), "Normal note");
+    ShowAndActivate();
+    other->setFocus();
+    list->SetListIndex(0);
+    EXPECT_EQ(list->accessibleDescription(), "Normal note");
+    list->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(selected(), "Normal note");
-    QTest::keyClick(&list, Qt::Key_Down);
-    EXPECT_EQ(list.accessibleDescription(), "Double note");
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->accessibleDescription(), "Double note");
     EXPECT_EQ(selected(), "Double note");
-    EXPECT_EQ(list.view()->currentIndex().row(), 1);
+    EXPECT_EQ(list->view()->currentIndex().row(), 1);
 }
 
 class StaticControlsTest : public FormFixture {};
