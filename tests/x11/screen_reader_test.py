@@ -257,10 +257,12 @@ def check_results_are_said_where_the_focus_is(r):
     heard(said, r"^15\.?$", "where am I on the display")
     heard(r.hear("KP_Up"), r"^15$", "flat review of the display's line")
     heard(r.hear("Delete"), r"^notification 0\.?$", "Clear (Delete)")
+    r.hear("alt+c", "Right", "Right")                     # Constants > Hertz > Note length > A0
+    heard(r.hear("Return"), r"^notification 27\.5\.?$", "the constant A0 chosen from its menu")
     subprocess.run(["xclip", "-i", "-selection", "clipboard"], env=r.tool_env, input=b"42", check=True,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=10)
     heard(r.hear("ctrl+v"), r"^notification 42\.?$", "Paste (Ctrl+V) with 42 on the clipboard")
-    print("ok   the results of =, Clear and Paste are said; the display reads its number on demand")
+    print("ok   the results of =, Clear, a constant and Paste are said; the display reads its number on demand")
 
 
 def check_a_conversion_is_said(r):
