@@ -3,12 +3,12 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QTimer>
 #include <QLayout>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 
 #include <string>
 #include <utility>

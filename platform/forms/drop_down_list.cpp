@@ -28,9 +28,9 @@ DropDownList::DropDownList(QWidget* parent, std::initializer_list<std::string_vi
 // name when it takes the focus.
 void DropDownList::ShowChoiceToScreenReaders(int index) {
     setAccessibleDescription(itemText(index));
-    // Only with the focus here: the item list made or moved while the focus
-    // is elsewhere draws a screen reader's attention to it, and the window
-    // loses its Alt+letter menus under Orca.
+    // Only with the focus here: the item list moved while the focus is
+    // elsewhere (at the load, say) drew Orca's attention to it, and an
+    // Alt+letter pressed next opened no menu.
     if (!hasFocus()) return;
     if (QItemSelectionModel* selection = view()->selectionModel()) {
         const QModelIndex item = model()->index(index, modelColumn(), rootModelIndex());
