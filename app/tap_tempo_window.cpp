@@ -1,9 +1,9 @@
 // The layout is fixed, in pixels, like the main window's. The tap area has
-// the focus when the window opens and after every click; Tab reaches the
-// buttons too, and Space and Enter press a button that has the focus.
-// Clicks leave the focus on the tap area, so the next Space taps. The
-// buttons answer their Alt mnemonics, and x2 and /2 the calculator's own
-// keys for them, * and /.
+// the focus when the window opens and after a click in it; Tab reaches the
+// buttons too, and Space and Enter press a button that has the focus. A
+// button takes the focus from Tab only, so a click on one leaves the focus
+// where it was and the next Space still taps. The buttons answer their Alt
+// mnemonics, and x2 and /2 the calculator's own keys for them, * and /.
 #include "app/tap_tempo_window.h"
 
 #include <QAccessible>
