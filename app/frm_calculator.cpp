@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 
 #include <string>
 #include <utility>
@@ -27,6 +28,12 @@
 #include "tool_windows/tool_window.h"
 #include "tool_windows/varispeed_window.h"
 
+// Exported by QtGui and declared by QtTest, which types its keys with it:
+// hands a key to the shortcuts of `receiver`'s window as the keyboard does.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* receiver, ulong timestamp, int key,
+                                               Qt::KeyboardModifiers modifiers, const QString& text,
+                                               bool autoRepeat, ushort count);
+
 namespace tembrix::app {
 
 FrmCalculator::FrmCalculator(AppServices services) : m_Services(std::move(services)) {
@@ -43,6 +50,7 @@ FrmCalculator::FrmCalculator(AppServices services) : m_Services(std::move(servic
     tool_windows::FollowFillStates(*this);
     m_Client->installEventFilter(this);
     m_Form = w32::AttachForm(m_Client);
+    m_Announcer = new forms::Announcer(m_Client);
     BuildControls();
     BuildMenus();
     ConnectEvents();
@@ -56,7 +64,11 @@ void FrmCalculator::ConnectEvents() {
     m_OptConv.OnClick([this](int16_t index) {
         convert::OptConvClick(m_Calc, index, TxtValue(0)->Text(), TxtValue(1)->Text());
     });
-    m_OptConv.OnKeyPress([this](int16_t index, int16_t key) { return convert::OptConvKeyPress(m_Calc, index, key); });
+    m_OptConv.OnKeyPress([this](int16_t index, int16_t key) {
+        int16_t passed = key;
+        ExecuteKey(key, [&] { passed = convert::OptConvKeyPress(m_Calc, index, key); });
+        return passed;
+    });
     for (forms::TextBox* box : m_TxtValue) {
         box->OnGotFocus([this](int16_t i) { WithBoxTexts(i, [i](convert::TextBoxTexts& t) { convert::TxtValueGotFocus(t, i); }); });
         box->OnKeyPress([this](int16_t i, int16_t key) {
@@ -70,7 +82,11 @@ void FrmCalculator::ConnectEvents() {
         box->OnLostFocus([this](int16_t i) { WithBoxTexts(i, [i](convert::TextBoxTexts& t) { convert::TxtValueLostFocus(t, i); }); });
     }
     m_CmbConv->OnClick([this] { convert::CmbConvClick(m_Calc.state(), m_CmbConv->ListIndex()); });
-    m_CmbConv->OnKeyPress([this](int16_t key) { return convert::CmbConvKeyPress(m_Calc, key); });
+    m_CmbConv->OnKeyPress([this](int16_t key) {
+        int16_t passed = key;
+        ExecuteKey(key, [&] { passed = convert::CmbConvKeyPress(m_Calc, key); });
+        return passed;
+    });
 
     connect(m_MnuCopy, &QAction::triggered, this, [this] { MnuCopyClick(); });
     connect(m_MnuPaste, &QAction::triggered, this, [this] { MnuPasteClick(); });
@@ -145,21 +161,24 @@ bool FrmCalculator::eventFilter(QObject* watched, QEvent* event) {
 
 void FrmCalculator::FormClick() { FocusCurrentUnit(); }
 
-// F10 opens the first menu with its first item active, as Alt+E does; the
-// arrows reach every other menu from there.
+// F10 opens the first menu with its first item active, exactly as Alt+E
+// does: the menu bar takes the keyboard, so the arrows walk the menus and a
+// screen reader hears each menu as it opens, and the focus goes back where
+// it was when the menus close. A menu opened from code instead left the
+// focus on the control below, which a screen reader then read between the
+// menus. Qt offers that keyboard mode only to the menu's own Alt+letter, so
+// F10 runs that key through the window's shortcuts; after the F10 shortcut
+// has ended, so that the two never nest.
 void FrmCalculator::OpenFirstMenu() {
     QAction* first = menuBar()->actions().value(0);
     if (first == nullptr || first->menu() == nullptr) return;
-    menuBar()->setActiveAction(first);
-    for (QAction* item : first->menu()->actions()) {
-        if (item->isVisible() && item->isEnabled() && !item->isSeparator()) {
-            first->menu()->setActiveAction(item);
-            return;
-        }
-    }
+    const QKeyCombination mnemonic = QKeySequence::mnemonic(first->text())[0];
+    if (mnemonic.key() == Qt::Key_unknown) return;
+    QTimer::singleShot(0, this, [this, mnemonic] {
+        const QString letter = QKeySequence(mnemonic.key()).toString().toLower();
+        qt_sendShortcutOverrideEvent(this, 0, mnemonic.key(), mnemonic.keyboardModifiers(), letter, false, 1);
+    });
 }
-
-void FrmCalculator::OnKeyExecute(int16_t key) { m_Calc.OnKeyExecute(key); }
 
 void FrmCalculator::MnuCopyClick() { m_Calc.Copy(m_Clipboard); }
 

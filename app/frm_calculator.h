@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 #include "app/update_ui_qt.h"
 #include "engine/calculator.h"
 #include "keypad/keypad_host.h"
+#include "platform/forms/announcer.h"
 #include "platform/forms/drop_down_list.h"
 #include "platform/forms/menu_array_qt.h"
 #include "platform/forms/option_group.h"
@@ -58,7 +60,8 @@ public:
 
     // Loads the window (the load sequence, once), centres it and shows it.
     void Show();
-    void OnSetDisplayText(std::string_view text) { m_Display.SetDisplayText(text); }
+    // The display's first text, not announced.
+    void OnSetDisplayText(std::string_view text);
 
 signals:
     // The unload sequence has run: the program ends here, whatever other
@@ -83,6 +86,7 @@ private:
     void BuildMusicalPanel();
     void BuildSoundPanel();
     void SetTabOrder();
+    void PutDisplayBeforeKeys();
     void BuildMenus();        // frm_calculator_menus.cpp
     void BuildEditMenu();
     void BuildModeMenu();
@@ -129,6 +133,13 @@ private:
     double ReferencePitchHz() const { return m_ToolChoices.referencePitchHz; }
     void OnReferencePitchChanged(double hz);
 
+    // What a screen reader hears of the display (frm_calculator_speech.cpp):
+    // every new text but the one a digit or point key types is said, once
+    // the handler that made it has ended, from wherever the focus is.
+    void ExecuteKey(int16_t key, const std::function<void()>& run);
+    void DisplayChanged();
+    void AnnounceDisplay();
+
     void FormLoad();
     void FormUnload();
     void FormClick();
@@ -157,6 +168,9 @@ private:
     QtClipboard m_Clipboard;
     engine::Calculator m_Calc{m_Display};
     update::UpdateCheck m_UpdateCheck{m_Calc.state(), m_Services.settings, m_UpdateUi, m_Services.update};
+    forms::Announcer* m_Announcer = nullptr;
+    bool m_DisplayQuiet = false;       // a change now is number entry, or the first text
+    bool m_AnnouncePending = false;
     bool m_UpdateCheckScheduled = false;
     bool m_Loaded = false;
     bool m_Unloaded = false;

@@ -5,6 +5,7 @@
 
 #include "app/frm_calculator.h"
 #include "convert/units.h"
+#include "engine/key_codes.h"
 #include "keypad/controls.h"
 #include "platform/win32/form_qt.h"
 
@@ -102,8 +103,8 @@ void FrmCalculator::BuildSoundPanel() {
 }
 
 // Tab goes through the Musical panel as it reads (each signature button
-// right after its box), then the Sound panel's buttons, then the keypad,
-// whose keys come in their own reading order.
+// right after its box), then the Sound panel's buttons, then the display
+// and the keypad, whose keys come in their own reading order.
 void FrmCalculator::SetTabOrder() {
     QWidget* const order[] = {TxtValue(0), w32::WidgetOf(keypad::controls::State().g_SigButton0), TxtValue(1),
                               w32::WidgetOf(keypad::controls::State().g_SigButton1), OptConv(0), OptConv(1), OptConv(2),
@@ -111,6 +112,23 @@ void FrmCalculator::SetTabOrder() {
                               OptConv(7), OptConv(8), OptConv(9), OptConv(10)};
     for (size_t i = 1; i < std::size(order); ++i) {
         if (order[i - 1] != nullptr && order[i] != nullptr) QWidget::setTabOrder(order[i - 1], order[i]);
+    }
+    PutDisplayBeforeKeys();
+}
+
+// Backspace, the first key Tab reaches, comes right after the display.
+void FrmCalculator::PutDisplayBeforeKeys() {
+    const keypad::controls::ControlsState& keypad = keypad::controls::State();
+    QWidget* display = w32::WidgetOf(keypad.m_DisplayHandle);
+    for (w32::HWND key : keypad.m_KeyHandles) {
+        QWidget* widget = w32::WidgetOf(key);
+        if (display == nullptr || widget == nullptr || w32::GetWindowLongA(key, w32::GWL_ID) != engine::keys::kBackspace)
+            continue;
+        // Qt orders only after a control that takes the focus.
+        QWidget* before = widget->previousInFocusChain();
+        while (before != widget && (before->focusPolicy() & Qt::TabFocus) == 0) before = before->previousInFocusChain();
+        QWidget::setTabOrder(before, display);
+        return;
     }
 }
 

@@ -44,7 +44,10 @@ void FrmCalculator::ConnectTools() {
     connect(m_MnuLevelSum, &QAction::triggered, this, [this] { MnuLevelSumClick(); });
     // Everything the delay table reads. These run after the window's own
     // handlers, which were connected first.
-    m_Display.OnChanged([this] { ToolInputsChanged(); });
+    m_Display.OnChanged([this] {
+        DisplayChanged();
+        ToolInputsChanged();
+    });
     for (forms::TextBox* box : m_TxtValue) connect(box, &QLineEdit::textChanged, this, [this] { ToolInputsChanged(); });
     connect(m_CmbConv, &QComboBox::currentIndexChanged, this, [this] { ToolInputsChanged(); });
     for (QAction* view : {m_MnuViewMusical, m_MnuViewSound})

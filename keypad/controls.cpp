@@ -45,19 +45,34 @@ constexpr std::array<KeyRow, 28> kKeys{{
     {"v", kSigKey0, 88, 80, 17, 17, kRed}, {"v", kSigKey1, 176, 80, 17, 17, kRed},
 }};
 
-// What a screen reader says for each key; a digit is its own caption. The
-// caption itself ("sqr", "x^y") is the key's description.
+// What a screen reader says for each key: its name (a digit is its own
+// caption) and what it does. A caption spelt out ("x caret y") tells a
+// listener nothing.
 struct KeyName {
     int32_t keyCode;
     const char* name;
+    const char* description;
 };
 
 constexpr std::array<KeyName, 18> kKeyNames{{
-    {43, "Plus"}, {45, "Minus"}, {42, "Times"}, {47, "Divide"}, {92, "Integer divide"},
-    {61, "Equals"}, {46, "Point"}, {115, "Change sign"}, {113, "Square root"},
-    {105, "Integer part"}, {114, "Round"}, {112, "Power"}, {98, "Mean"}, {35, "Semitone shift"},
-    {8, "Backspace"}, {7, "Clear"}, {kSigKey0, "Choose number of bars"},
-    {kSigKey1, "Choose beats per bar"},
+    {43, "Plus", "Adds the next number"},
+    {45, "Minus", "Subtracts the next number"},
+    {42, "Times", "Multiplies by the next number"},
+    {47, "Divide", "Divides by the next number"},
+    {92, "Integer divide", "Divides by the next number in whole numbers"},
+    {61, "Equals", "Gives the result"},
+    {46, "Point", "Starts the decimals"},
+    {115, "Change sign", "Makes the number negative or positive"},
+    {113, "Square root", "Square root of the number"},
+    {105, "Integer part", "The whole number at or below the number"},
+    {114, "Round", "Rounds the number to the places set in Defaults, or to the next number of places"},
+    {112, "Power", "Raises the number to the power of the next number"},
+    {98, "Mean", "Halfway between the number and the next number"},
+    {35, "Semitone shift", "Moves the number as a frequency by the next number of semitones"},
+    {8, "Backspace", "Deletes the last digit typed"},
+    {7, "Clear", "Clears the calculation"},
+    {kSigKey0, "Choose number of bars", "Opens the list of bar signatures for the number of bars"},
+    {kSigKey1, "Choose beats per bar", "Opens the list of bar signatures for the beats per bar"},
 }};
 
 // Tab walks the calculator keys as they are read: the wide row, then the
@@ -70,13 +85,15 @@ constexpr std::array<int32_t, 26> kReadingOrder{
 
 // Keys are tab stops, so that the keyboard reaches every key.
 constexpr w32::DWORD kKeyStyle = w32::WS_CHILD | w32::WS_VISIBLE | w32::WS_TABSTOP | w32::BS_OWNERDRAW;
-constexpr w32::DWORD kDisplayStyle = w32::WS_CHILD | w32::WS_VISIBLE | w32::SS_OWNERDRAW;
+// The display is a tab stop too, so that the number can be read on demand.
+constexpr w32::DWORD kDisplayStyle = w32::WS_CHILD | w32::WS_VISIBLE | w32::WS_TABSTOP | w32::SS_OWNERDRAW;
 
-std::string KeyNameOf(int32_t keyCode, std::string_view caption) {
+// The key's row of kKeyNames; nullptr for a digit.
+const KeyName* KeyNameOf(int32_t keyCode) {
     for (const KeyName& k : kKeyNames) {
-        if (k.keyCode == keyCode) return k.name;
+        if (k.keyCode == keyCode) return &k;
     }
-    return std::string(caption);
+    return nullptr;
 }
 
 // The key of the keypad whose first key has list index `first`.
@@ -166,7 +183,10 @@ w32::HWND CreateKey(w32::HWND parent, int32_t x, int32_t y, int32_t width, int32
     moduleState.m_PrevKeyProc = reinterpret_cast<w32::WNDPROC>(
         w32::SetWindowLongA(key, w32::GWL_WNDPROC, reinterpret_cast<w32::LONG_PTR>(&KeyWindowProc)));
     w32::SetWindowLongA(key, w32::GWL_USERDATA, captionColour);
-    w32::SetAccessibleName(key, KeyNameOf(keyCode, caption).c_str());
+    if (const KeyName* named = KeyNameOf(keyCode)) {
+        w32::SetAccessibleName(key, named->name);
+        w32::SetAccessibleDescription(key, named->description);
+    }
     return key;
 }
 

@@ -27,8 +27,9 @@ std::string WindowText(w32::HWND hwnd) {
     return text;
 }
 
-// A key reached with the keyboard shows a focus rectangle inside its frame;
-// after a click the button hides it, so mouse use looks as it always did.
+// A key or the display reached with the keyboard shows a focus rectangle
+// inside its frame; after a click a key hides it, so mouse use looks as it
+// always did.
 void DrawKeyFocus(const w32::DRAWITEMSTRUCT& item) {
     if ((item.itemState & w32::ODS_FOCUS) == 0) return;
     if (w32::SendMessageA(item.hwndItem, w32::WM_QUERYUISTATE, 0, 0) & w32::UISF_HIDEFOCUS) return;
@@ -91,6 +92,7 @@ void DrawDisplay(const w32::DRAWITEMSTRUCT& item) {
     w32::DrawTextA(item.hDC, value.c_str(), static_cast<int>(value.size()), &rect,
                    w32::DT_SINGLELINE | w32::DT_VCENTER | w32::DT_RIGHT);
     w32::SelectObject(item.hDC, kept);
+    DrawKeyFocus(item);
 }
 
 }  // namespace tembrix::keypad::controls

@@ -22,6 +22,7 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev libboost-de
                xvfb xauth xdotool xclip x11-utils libx11-dev libxtst6
                desktop-file-utils appstream dpkg-dev file
                dbus at-spi2-core python3-pyatspi
+               orca speech-dispatcher espeak-ng openbox
                adwaita-qt6 qt6-gtk-platformtheme
-               weston qt6-wayland wl-clipboard openbox
+               weston qt6-wayland wl-clipboard
                pulseaudio pulseaudio-utils)

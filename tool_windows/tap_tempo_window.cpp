@@ -1,15 +1,21 @@
-// The layout is fixed, in pixels, like the main window's. Only the tap area
-// takes the keyboard focus, so Space and Enter always tap and never press
-// a button; the buttons answer their Alt mnemonics, and x2 and /2 the
-// calculator's own keys for them, * and /.
+// The layout is fixed, in pixels, like the main window's. The tap area has
+// the focus when the window opens and after a click in it; Tab reaches the
+// buttons too, and Space and Enter press a button that has the focus. A
+// button takes the focus from Tab only, so a click on one leaves the focus
+// where it was and the next Space still taps. The buttons answer their Alt
+// mnemonics, and x2 and /2 the calculator's own keys for them, * and /.
 #include "tool_windows/tap_tempo_window.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
+
+#include <chrono>
 
 namespace tembrix::tool_windows {
 
@@ -21,8 +27,14 @@ namespace {
 class TapPad : public QWidget {
 public:
     TapPad(QWidget* parent, std::function<void(uint64_t)> tap) : QWidget(parent), m_Tap(std::move(tap)) {
+        static const bool registered = [] {
+            QAccessible::installFactory(&TapPadAccessible);
+            return true;
+        }();
+        (void)registered;
         setFocusPolicy(Qt::StrongFocus);
         setAttribute(Qt::WA_OpaquePaintEvent);
+        setAccessibleName("Tap area");
     }
 
 protected:
@@ -38,6 +50,11 @@ protected:
     }
 
 private:
+    // Pressed to tap, so a screen reader calls it a button.
+    static QAccessibleInterface* TapPadAccessible(const QString&, QObject* object) {
+        auto* pad = dynamic_cast<TapPad*>(object);
+        return pad != nullptr ? new QAccessibleWidget(pad, QAccessible::Button) : nullptr;
+    }
     void Pressed(QMouseEvent& event) {
         if (event.button() != Qt::LeftButton) return;
         setFocus(Qt::MouseFocusReason);
@@ -48,8 +65,13 @@ private:
 
 }  // namespace
 
-TapTempoWindow::TapTempoWindow(std::function<bool(const engine::Decimal&)> use)
-    : m_UseTempo(std::move(use)) {
+uint64_t TapTempoWindow::SteadyClockMs() {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+TapTempoWindow::TapTempoWindow(std::function<bool(const engine::Decimal&)> use, Clock clockMs)
+    : m_UseTempo(std::move(use)), m_Clock(std::move(clockMs)) {
     setWindowTitle("Tap Tempo");
     setFixedSize(300, 294);
     m_TapArea = new TapPad(this, [this](uint64_t ms) { Tap(ms); });
@@ -80,7 +102,8 @@ TapTempoWindow::TapTempoWindow(std::function<bool(const engine::Decimal&)> use)
     m_Halve->setGeometry(248, 232, 44, 28);
     m_Halve->setAccessibleName("Halve the tempo");
     m_Halve->setToolTip("Halve the tempo (/)");
-    for (QPushButton* button : {m_Use, m_Reset, m_Double, m_Halve}) button->setFocusPolicy(Qt::NoFocus);
+    for (QPushButton* button : {m_Use, m_Reset, m_Double, m_Halve}) button->setFocusPolicy(Qt::TabFocus);
+    m_Announcer = new forms::Announcer(this);
     connect(m_Use, &QPushButton::clicked, this, [this] { Use(); });
     connect(m_Double, &QPushButton::clicked, this, [this] { Double(); });
     connect(m_Halve, &QPushButton::clicked, this, [this] { Halve(); });
@@ -98,7 +121,15 @@ void TapTempoWindow::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    const bool tapKey = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_T;
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    // A push button of a plain window leaves Enter to the window.
+    auto* button = qobject_cast<QPushButton*>(focusWidget());
+    if (enter && button != nullptr && button->isEnabled()) {
+        button->click();
+        event->accept();
+        return;
+    }
+    const bool tapKey = key == Qt::Key_Space || enter || key == Qt::Key_T;
     if (!tapKey || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
         QWidget::keyPressEvent(event);
         return;
@@ -108,8 +139,13 @@ void TapTempoWindow::keyPressEvent(QKeyEvent* event) {
     event->accept();
 }
 
+// The event's time and the clock's are on different scales: a tap timed on
+// the other one than the last tap starts a new run.
 void TapTempoWindow::Tap(uint64_t timestampMs) {
-    m_Taps.Tap(timestampMs);
+    const bool onClock = timestampMs == 0;
+    if (onClock != m_LastTapOnClock) m_Taps.EndRun();
+    m_LastTapOnClock = onClock;
+    m_Taps.Tap(onClock ? m_Clock() : timestampMs);
     m_Message->clear();
     ShowTempo();
 }
@@ -152,7 +188,22 @@ void TapTempoWindow::ShowTempo() {
     m_Use->setEnabled(!tempo.empty());
     m_Double->setEnabled(doublings < tools::TapTempo::kMaxDoublings);
     m_Halve->setEnabled(doublings > -tools::TapTempo::kMaxDoublings);
+    SayTempo();
 }
+
+// The announcer says the tempo and the count as they change, wherever the
+// focus is; the tap area's description keeps them for a screen reader's
+// where-am-I. (A changed description itself is not heard: Qt 6.4 sends
+// the object instead of the new text with the change.)
+void TapTempoWindow::SayTempo() {
+    const QString tempo = m_Taps.Taps() >= 2 ? m_Tempo->text() + ", " : QString();
+    const QString said = tempo + m_Count->text();
+    if (said == m_TapArea->accessibleDescription()) return;
+    m_TapArea->setAccessibleDescription(said);
+    if (isVisible()) m_Announcer->Say(said.toStdString());
+}
+
+QString TapTempoWindow::TempoSaid() const { return m_TapArea->accessibleDescription(); }
 
 QString TapTempoWindow::TempoShown() const { return m_Tempo->text(); }
 QString TapTempoWindow::TapsShown() const { return m_Count->text(); }

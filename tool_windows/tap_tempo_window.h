@@ -1,13 +1,17 @@
 // The Tap Tempo window: a modeless window with a large tap area. A tap is a
 // press in the area, or Space, Enter or T while the window is active; its
-// time is the input event's own timestamp. "x2" and "/2" (or * and /)
-// double and halve the tempo; "Use" hands it to the calculator.
+// time is the input event's own timestamp, or a monotonic clock's where the
+// event has none (Qt gives key events none while a screen reader runs).
+// "x2" and "/2" (or * and /) double and halve the tempo; "Use" hands it to
+// the calculator. A screen reader hears the tempo and the count as they
+// change.
 #pragma once
 
 #include <QWidget>
 
 #include <functional>
 
+#include "platform/forms/announcer.h"
 #include "tools/tap_tempo.h"
 
 class QLabel;
@@ -20,8 +24,13 @@ class TapTempoWindow : public QWidget {
 public:
     // `use` puts a tempo on the calculator; it returns false when the
     // calculator cannot take it (a failure is shown there).
-    explicit TapTempoWindow(std::function<bool(const engine::Decimal& bpm)> use);
+    // `clockMs` is the monotonic clock, in milliseconds, for the events
+    // without a timestamp.
+    using Clock = std::function<uint64_t()>;
+    explicit TapTempoWindow(std::function<bool(const engine::Decimal& bpm)> use, Clock clockMs = SteadyClockMs);
+    static uint64_t SteadyClockMs();
 
+    // A tap at an input event's timestamp; 0 is none.
     void Tap(uint64_t timestampMs);
     void Reset();
     void Use();
@@ -32,15 +41,21 @@ public:
     QString TempoShown() const;
     QString TapsShown() const;
     QString MessageShown() const;
+    // What a screen reader says of the tempo: the tap area's description.
+    QString TempoSaid() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ShowTempo();
+    void SayTempo();
 
     tools::TapTempo m_Taps;
     std::function<bool(const engine::Decimal&)> m_UseTempo;
+    Clock m_Clock;
+    bool m_LastTapOnClock = false;
+    forms::Announcer* m_Announcer = nullptr;
     QWidget* m_TapArea = nullptr;
     QLabel* m_Tempo = nullptr;
     QLabel* m_Count = nullptr;

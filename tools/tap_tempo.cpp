@@ -17,8 +17,9 @@ void TapTempo::StartRun(uint64_t firstMs, int taps) {
 }
 
 void TapTempo::Tap(uint64_t ms) {
-    if (m_Taps > 0 && ms == m_LastMs) return;
-    if (m_Taps == 0 || ms < m_LastMs || ms - m_LastMs > kPauseMs) {
+    if (m_Taps > 0 && ms == m_LastMs && !m_RunEnded) return;
+    if (m_Taps == 0 || m_RunEnded || ms < m_LastMs || ms - m_LastMs > kPauseMs) {
+        m_RunEnded = false;
         StartRun(ms, 1);
     } else {
         const uint64_t interval = ms - m_LastMs;

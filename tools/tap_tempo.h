@@ -21,6 +21,9 @@ public:
     // over twice the mean interval so far; a tap at the last tap's very
     // millisecond is the same tap again and is ignored.
     void Tap(uint64_t ms);
+    // The next tap starts a new run whatever its time: for a tap timed on
+    // another clock than the run so far. What is shown meanwhile stays.
+    void EndRun() { m_RunEnded = true; }
     void Reset() { *this = TapTempo{}; }
 
     // The tempo doubled (x2) or halved (/2), for taps on every other beat
@@ -46,6 +49,7 @@ private:
     uint64_t m_LastMs = 0;
     int m_Taps = 0;
     int m_Doublings = 0;
+    bool m_RunEnded = false;
 };
 
 // "120.0": the tempo with one decimal place, rounded half away from zero

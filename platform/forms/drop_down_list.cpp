@@ -1,5 +1,7 @@
 #include "platform/forms/drop_down_list.h"
 
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 
 #include "platform/forms/key_codes.h"
@@ -14,9 +16,31 @@ DropDownList::DropDownList(QWidget* parent, std::initializer_list<std::string_vi
     // QComboBox selects its first item by itself; the list must start empty
     // so that the first selection from code is a change and raises Click.
     setCurrentIndex(-1);
-    connect(this, &QComboBox::currentIndexChanged, this, [this](int) {
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
+        ShowChoiceToScreenReaders(index);
         if (m_Click) m_Click();
     });
+}
+
+// A screen reader takes a closed list's value, and hears its changes, from
+// the selection of its item list, which Qt sets only while the list is open;
+// the description carries the choice too, which is said with the list's
+// name when it takes the focus.
+void DropDownList::ShowChoiceToScreenReaders(int index) {
+    setAccessibleDescription(itemText(index));
+    // Only with the focus here: the item list moved while the focus is
+    // elsewhere (at the load, say) drew Orca's attention to it, and an
+    // Alt+letter pressed next opened no menu.
+    if (!hasFocus()) return;
+    if (QItemSelectionModel* selection = view()->selectionModel()) {
+        const QModelIndex item = model()->index(index, modelColumn(), rootModelIndex());
+        selection->setCurrentIndex(item, QItemSelectionModel::ClearAndSelect);
+    }
+}
+
+void DropDownList::focusInEvent(QFocusEvent* event) {
+    ShowChoiceToScreenReaders(currentIndex());
+    QComboBox::focusInEvent(event);
 }
 
 void DropDownList::keyPressEvent(QKeyEvent* event) {

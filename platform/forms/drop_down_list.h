@@ -1,7 +1,9 @@
 // platform/forms/drop_down_list.h
 // A form toolkit's drop-down list (combo box of style 2: pick from the list,
 // no typing) on QComboBox, with ListIndex, Click and KeyPress. Not a general
-// combo box: the list starts with no item selected (ListIndex -1).
+// combo box: the list starts with no item selected (ListIndex -1). A screen
+// reader hears the choice with the list and each new choice made while the
+// list has the focus.
 #pragma once
 
 #include <QComboBox>
@@ -29,8 +31,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
+    void ShowChoiceToScreenReaders(int index);
+
     std::function<void()> m_Click;
     std::function<int16_t(int16_t)> m_KeyPress;
 };

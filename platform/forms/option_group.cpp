@@ -2,6 +2,10 @@
 
 #include <QKeyEvent>
 
+#include <cstdlib>
+#include <optional>
+#include <utility>
+
 #include "platform/forms/key_codes.h"
 
 namespace forms {
@@ -11,7 +15,49 @@ OptionButton::OptionButton(OptionGroup& group, int16_t index, QWidget* container
     MarkFormsControl(*this);
 }
 
+namespace {
+
+bool IsArrow(int key) { return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down; }
+
+// How far `to` lies from `from` the way the arrow points: the distance along
+// the arrow first, then across it; nothing when `to` is not that way.
+std::optional<std::pair<int, int>> DistanceByArrow(int key, QPoint from, QPoint to) {
+    const QPoint d = to - from;
+    const int along = key == Qt::Key_Left ? -d.x() : key == Qt::Key_Right ? d.x() : key == Qt::Key_Up ? -d.y() : d.y();
+    const int across = key == Qt::Key_Left || key == Qt::Key_Right ? std::abs(d.y()) : std::abs(d.x());
+    if (along <= 0) return std::nullopt;
+    return std::pair{across > along ? 1 : 0, along + across};
+}
+
+}  // namespace
+
+// Qt's own arrow keys walk every button of the group in the window, hidden
+// containers included, so they would select a unit of a panel not shown.
+bool OptionButton::MoveByArrow(int key) {
+    const QPoint from = mapToGlobal(rect().center());
+    OptionButton* best = nullptr;
+    std::pair<int, int> bestDistance;
+    for (QAbstractButton* button : m_Group.m_Buttons.buttons()) {
+        auto* other = static_cast<OptionButton*>(button);
+        if (other == this || !other->isVisible() || !other->isEnabled()) continue;
+        const auto distance = DistanceByArrow(key, from, other->mapToGlobal(other->rect().center()));
+        if (distance && (best == nullptr || *distance < bestDistance)) {
+            best = other;
+            bestDistance = *distance;
+        }
+    }
+    if (best == nullptr) return false;
+    best->setFocus(key == Qt::Key_Up || key == Qt::Key_Left ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    if (isChecked()) best->setChecked(true);
+    return true;
+}
+
 void OptionButton::keyPressEvent(QKeyEvent* event) {
+    if (IsArrow(event->key()) && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        // An arrow with nowhere to go is left to the window, as Qt does.
+        event->setAccepted(MoveByArrow(event->key()));
+        return;
+    }
     const auto code = KeyPressCode(*event);
     if (!code) {
         QRadioButton::keyPressEvent(event);

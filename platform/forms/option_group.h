@@ -1,7 +1,9 @@
 // platform/forms/option_group.h
 // A form toolkit's option-button control array on Qt radio buttons: one
 // exclusive group whatever container each button sits in, indexed by small
-// integers. Not a general button layer: only Click and KeyPress.
+// integers. Not a general button layer: only Click and KeyPress. The
+// arrows stay among the elements on the screen: an element whose container
+// is hidden is out of their reach.
 #pragma once
 
 #include <QButtonGroup>
@@ -25,6 +27,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The arrows move the focus and the selection to the nearest element
+    // that way among those on the screen; false when there is none.
+    bool MoveByArrow(int key);
+
     OptionGroup& m_Group;
     int16_t m_Index;
 };

@@ -1,6 +1,7 @@
 // What assistive tools see of the layer's raw child windows: a "BUTTON" is a
 // push button whose Press action clicks it through its window procedure, a
-// "STATIC" a read-only label whose text is its window text. Without these
+// "STATIC" a read-only label whose text is its window text (a read-only text
+// box when it is a tab stop). Without these
 // the owner-drawn widgets would be nameless fillers that no screen reader can
 // name, press or read.
 #include <QAccessible>
@@ -19,12 +20,16 @@ QString FromLatin1(const std::string& text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// A static that Tab reaches is read as a read-only text box, as a screen
+// reader presents a focused text: its name, then its text.
+QAccessible::Role RoleOf(HWND hwnd) {
+    if (hwnd->kind == WindowClass::Button) return QAccessible::PushButton;
+    return (hwnd->style & WS_TABSTOP) != 0 ? QAccessible::EditableText : QAccessible::StaticText;
+}
+
 class ChildAccessible : public QAccessibleWidget {
 public:
-    ChildAccessible(QWidget* widget, HWND hwnd)
-        : QAccessibleWidget(widget, hwnd->kind == WindowClass::Button ? QAccessible::PushButton
-                                                                       : QAccessible::StaticText),
-          m_Hwnd(hwnd) {}
+    ChildAccessible(QWidget* widget, HWND hwnd) : QAccessibleWidget(widget, RoleOf(hwnd)), m_Hwnd(hwnd) {}
 
     // The record may have died with its window while a tool still holds this.
     bool isValid() const override { return QAccessibleWidget::isValid() && ChildWindowOf(widget()) == m_Hwnd; }
@@ -34,7 +39,7 @@ public:
         const QString name = FromLatin1(m_Hwnd->accessibleName);
         switch (t) {
         case QAccessible::Name: return name.isEmpty() ? FromLatin1(m_Hwnd->text) : name;
-        case QAccessible::Description: return IsButton() ? FromLatin1(m_Hwnd->text) : QString();
+        case QAccessible::Description: return FromLatin1(m_Hwnd->accessibleDescription);
         case QAccessible::Value: return IsButton() ? QString() : FromLatin1(m_Hwnd->text);
         default: return QAccessibleWidget::text(t);
         }
@@ -90,7 +95,11 @@ public:
     void setSelection(int, int, int) override {}
     int cursorPosition() const override { return 0; }
     void setCursorPosition(int) override {}
-    QRect characterRect(int) const override { return {}; }
+    // Every character lies in the window, on the screen, for a screen reader
+    // that reviews the window line by line.
+    QRect characterRect(int) const override {
+        return isValid() ? QRect(widget()->mapToGlobal(QPoint(0, 0)), widget()->size()) : QRect();
+    }
     int offsetAtPoint(const QPoint&) const override { return -1; }
     void scrollToSubstring(int, int) override {}
     QString attributes(int, int* startOffset, int* endOffset) const override {

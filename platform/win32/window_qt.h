@@ -43,6 +43,7 @@ struct Window {
     bool focusCues = false;
     bool spaceDown = false;   // Space pressed on the focused button, not yet released
     std::string accessibleName;
+    std::string accessibleDescription;
     // Physical key -> character its press typed, until its release.
     std::vector<std::pair<uint64_t, UINT>> typed;
     UINT keyUpChar = 0;   // valid while WM_KEYUP is dispatched

@@ -192,10 +192,12 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
 // are told about a raw child window, as the accessibility annotations of a
 // window give it. A "BUTTON" is a push button with a Press action that does
 // what a click does; its name is the one set here (its window text when none
-// is) and its description is its window text. A "STATIC" is a label with the
-// name set here; its text is its window text, and every change of the window
-// text is announced.
+// is) and its description is the one set here (none when none is). A "STATIC" is a label with the
+// name set here (a read-only text box when it has WS_TABSTOP, which also
+// lets Tab reach it); its text is its window text, and every change of the
+// window text is announced.
 BOOL SetAccessibleName(HWND hwnd, const char* name);
+BOOL SetAccessibleDescription(HWND hwnd, const char* description);
 
 // Key releases. The layer remembers, per window and physical key, the
 // character that the key's press typed and hands it over with the release:

@@ -168,8 +168,11 @@ LRESULT ButtonDefaultProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
+// A static with WS_TABSTOP takes the focus, and shows it as a button does.
 LRESULT StaticDefaultProc(HWND hwnd, UINT message, WPARAM, LPARAM lParam) {
-    if (Alive(hwnd) && message == WM_SETTEXT) return SetTextDefault(hwnd, lParam);
+    if (!Alive(hwnd)) return 0;
+    if (message == WM_SETTEXT) return SetTextDefault(hwnd, lParam);
+    if (message == WM_QUERYUISTATE) return hwnd->focusCues ? 0 : UISF_HIDEFOCUS;
     return 0;
 }
 
@@ -196,7 +199,7 @@ HWND NewRecord(WindowClass kind, WNDPROC proc) {
 }
 
 UINT ItemState(HWND hwnd) {
-    if (hwnd->kind != WindowClass::Button || !hwnd->widget) return 0;
+    if (hwnd->kind == WindowClass::Form || !hwnd->widget) return 0;
     UINT state = hwnd->pressed ? ODS_SELECTED : 0;
     // The window's focus child, so that the state does not depend on whether
     // the top-level window is active.
@@ -354,7 +357,8 @@ HWND CreateWindowExA(DWORD, const char* className, const char* windowName, DWORD
     // A click never focuses by itself: a button takes the focus from its own
     // procedure on a press.
     widget->setFocusPolicy((style & WS_TABSTOP) != 0 ? Qt::TabFocus : Qt::NoFocus);
-    // A plain static lets clicks through to the window below.
+    // A static lets clicks through to the window below, also one that Tab
+    // reaches.
     if (hwnd->kind == WindowClass::Static) widget->setAttribute(Qt::WA_TransparentForMouseEvents);
     widget->setGeometry(x, y, width, height);
     widget->setVisible((style & WS_VISIBLE) != 0);
@@ -496,6 +500,12 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
 BOOL SetAccessibleName(HWND hwnd, const char* name) {
     if (!Alive(hwnd) || hwnd->kind == WindowClass::Form) return 0;
     hwnd->accessibleName = name != nullptr ? name : "";
+    return 1;
+}
+
+BOOL SetAccessibleDescription(HWND hwnd, const char* description) {
+    if (!Alive(hwnd) || hwnd->kind == WindowClass::Form) return 0;
+    hwnd->accessibleDescription = description != nullptr ? description : "";
     return 1;
 }
 

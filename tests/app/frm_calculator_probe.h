@@ -25,6 +25,7 @@ public:
     forms::OptionGroup& OptConvGroup() { return m_Window.m_OptConv; }
     forms::TextBox* TxtValue(int16_t index) const { return m_Window.TxtValue(index); }
     forms::DropDownList* CmbConv() const { return m_Window.m_CmbConv; }
+    forms::Announcer* Announcer() const { return m_Window.m_Announcer; }
     forms::Label* Lbl(int16_t index) const { return m_Window.Lbl(index); }
     forms::Shape* shpMusical() const { return m_Window.m_shpMusical; }
     forms::Shape* shpSnd() const { return m_Window.m_shpSnd; }

@@ -32,7 +32,9 @@ protected:
     QMenu* Menu(int index) const { return window->menuBar()->actions().at(index)->menu(); }
     // The menu that opens when `key` is pressed on the focused control, and
     // its active item; the open menu is closed again before returning.
-    QWidget* OpenedBy(int key, Qt::KeyboardModifiers modifiers = {}, QAction** active = nullptr) {
+    // barKeeps: whether the menu bar holds the keyboard meanwhile, as it must
+    // for the arrows and a screen reader to walk from menu to menu.
+    QWidget* OpenedBy(int key, Qt::KeyboardModifiers modifiers = {}, QAction** active = nullptr, bool* barKeeps = nullptr) {
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
         QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
         QWidget* opened = nullptr;
@@ -41,6 +43,7 @@ protected:
             if (!opened) QTest::qWait(5);
         }
         if (active != nullptr) *active = opened ? static_cast<QMenu*>(opened)->activeAction() : nullptr;
+        if (barKeeps != nullptr) *barKeeps = window->menuBar()->hasFocus();
         while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
         return opened;
     }
@@ -59,8 +62,10 @@ TEST_P(MenuKeys, OpenTheirMenuFromAKeypadKeyAndFromAUnitButton) {
     const MenuKeyCase& c = GetParam();
     KeyWidget(7)->setFocus(Qt::TabFocusReason);   // "2"
     QAction* active = nullptr;
-    EXPECT_EQ(OpenedBy(c.key, c.modifiers, &active), Menu(c.menu));
+    bool barKeeps = false;
+    EXPECT_EQ(OpenedBy(c.key, c.modifiers, &active, &barKeeps), Menu(c.menu));
     EXPECT_EQ(active, FirstVisibleItem(*Menu(c.menu))) << "opened on its first item, ready for the arrows";
+    EXPECT_TRUE(barKeeps) << "the menu bar holds the keyboard while the menu is open";
     Probe().OptConv(0)->setFocus();
     EXPECT_EQ(OpenedBy(c.key, c.modifiers), Menu(c.menu));
     EXPECT_EQ(Display(), "0") << "no key reached the calculator";
@@ -91,7 +96,7 @@ TEST_F(Keyboard, PanelSwitchLeavesTheFocusOnTheCurrentUnitAndTypedDigitsReachThe
 TEST_F(Keyboard, TabWalksTheWindowInReadingOrder) {
     const std::vector<std::string> expected = {
         "Number of bars", "Choose number of bars", "Beats per bar", "Choose beats per bar",
-        "Bpm", "Normal note", "Backspace", "Clear", "7", "8", "9", "Divide"};
+        "Bpm", "Normal note", "Calculation", "Backspace", "Clear", "7", "8", "9", "Divide"};
     // Within the unit buttons Tab stops on the selected one only; the arrows move among them.
     Probe().TxtValue(0)->setFocus(Qt::TabFocusReason);
     std::vector<std::string> walked{AccessibleName(QApplication::focusWidget())};

@@ -153,7 +153,7 @@ TEST_F(SampleTools, TapTempoDoublesAndHalvesWhatItShowsAndUses) {
     Probe().MnuTapTempo()->trigger();
     tool_windows::TapTempoWindow& tap = *Probe().TapTempo();
     ASSERT_TRUE(Activate(tap));
-    for (uint64_t ms : {0, 450, 900}) Tap(tap.TapArea(), ms);  // 133.33 Bpm
+    for (uint64_t ms : {100, 550, 1000}) Tap(tap.TapArea(), ms);  // 133.33 Bpm
     QTest::mouseClick(Named<QPushButton>(tap, "Double the tempo"), Qt::LeftButton);
     EXPECT_EQ(tap.TempoShown(), "266.7 Bpm");
     EXPECT_EQ(tap.TapsShown(), "3 taps (\u00D72)");

@@ -1,5 +1,6 @@
 // The Mode menu's tool windows on a real main window: Tap Tempo and Delay
 // Times, and where every tool puts the keyboard focus.
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -55,7 +56,7 @@ protected:
     }
     tool_windows::TapTempoWindow& TappedAt120() {
         tool_windows::TapTempoWindow& tap = OpenTapTempo();
-        for (uint64_t ms : {0, 500, 1000}) PressAt(tap.TapArea(), ms);
+        for (uint64_t ms : {100, 600, 1100}) PressAt(tap.TapArea(), ms);
         return tap;
     }
 };
@@ -137,6 +138,53 @@ TEST_F(ToolWindows, UseKeepsTheKeyboardWhenTheToolIsActivatedLate) {
     EXPECT_TRUE(HasKeys(tap));
 }
 
+// Under a screen reader Qt gives key events no timestamp: those taps are
+// timed by the clock, and a switch between the two scales starts a new run.
+TEST_F(ToolWindows, TapsWithoutATimestampAreTimedByTheClock) {
+    uint64_t now = 0;
+    tool_windows::TapTempoWindow tap([](const Decimal&) { return true; }, [&now] { return now; });
+    tap.show();
+    for (uint64_t ms : {700000, 700500, 701000, 701500}) {
+        now = ms;
+        KeyAt(tap.TapArea(), Qt::Key_Space, 0);
+    }
+    EXPECT_EQ(tap.TapsShown(), "4 taps");
+    EXPECT_EQ(tap.TempoShown(), "120.0 Bpm");
+    EXPECT_EQ(tap.TempoSaid(), "120.0 Bpm, 4 taps");
+    now = 702000;
+    PressAt(tap.TapArea(), 701800);   // a click, on the event's own scale
+    EXPECT_EQ(tap.TapsShown(), "1 tap: tap again");
+    EXPECT_EQ(tap.TempoSaid(), "1 tap: tap again");
+    PressAt(tap.TapArea(), 702300);
+    EXPECT_EQ(tap.TempoShown(), "120.0 Bpm");
+}
+
+// Tab reaches every button; Space and Enter press the focused one, and T
+// still taps.
+TEST_F(ToolWindows, TapTempoButtonsTakeTheFocusAndTheirKeys) {
+    tool_windows::TapTempoWindow& tap = OpenTapTempo();
+    tap.activateWindow();
+    ASSERT_TRUE(HasKeys(tap));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(tap.TapArea())->text(QAccessible::Name), "Tap area");
+    for (uint64_t ms : {1000, 1500}) PressAt(tap.TapArea(), ms);
+    ASSERT_EQ(tap.focusWidget(), tap.TapArea());
+    std::vector<QString> focused;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(tap.focusWidget(), Qt::Key_Tab);
+        auto* button = qobject_cast<QPushButton*>(tap.focusWidget());
+        focused.push_back(button == nullptr ? QString() : button->accessibleName().isEmpty() ? button->text() : button->accessibleName());
+    }
+    EXPECT_EQ(focused, (std::vector<QString>{"&Use", "&Reset", "Double the tempo", "Halve the tempo"}));
+    QTest::keyClick(tap.focusWidget(), Qt::Key_Space);   // Halve
+    EXPECT_EQ(tap.TempoShown(), "60.0 Bpm");
+    Named<QPushButton>(tap, "Double the tempo")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(tap.focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(tap.TempoShown(), "120.0 Bpm");
+    EXPECT_EQ(tap.TapsShown(), "2 taps");
+    KeyAt(tap.focusWidget(), Qt::Key_T, 2000);
+    EXPECT_EQ(tap.TapsShown(), "3 taps");
+}
+
 // Choosing a tool again brings back its window, also from the task bar.
 TEST_F(ToolWindows, ChoosingAToolAgainRestoresItsMinimizedWindow) {
     for (QAction* item : {Probe().MnuTapTempo(), Probe().MnuDelayTimes()}) {
@@ -186,7 +234,7 @@ TEST_F(ToolWindows, UseTypesTheTempoInBpmOnTheMusicalPanel) {
     Keys("2+");
     Probe().MnuViewSound()->trigger();
     tool_windows::TapTempoWindow& tap = OpenTapTempo();
-    for (uint64_t ms : {0, 450, 900}) PressAt(tap.TapArea(), ms);  // 133.333 Bpm
+    for (uint64_t ms : {100, 550, 1000}) PressAt(tap.TapArea(), ms);  // 133.333 Bpm
     QTest::mouseClick(Named<QPushButton>(tap, "Use"), Qt::LeftButton);
     EXPECT_EQ(Display(), "133.33");
     EXPECT_TRUE(Probe().MnuViewMusical()->isChecked());
@@ -201,8 +249,8 @@ TEST_F(ToolWindows, UseWhileAFailureIsShownLeavesTheCalculatorAlone) {
     Keys("1/0=");
     const std::string failure = Display();
     tool_windows::TapTempoWindow& tap = OpenTapTempo();
-    PressAt(tap.TapArea(), 0);
-    PressAt(tap.TapArea(), 600);
+    PressAt(tap.TapArea(), 100);
+    PressAt(tap.TapArea(), 700);
     tap.Use();
     EXPECT_EQ(Display(), failure);
     EXPECT_FALSE(tap.MessageShown().isEmpty());

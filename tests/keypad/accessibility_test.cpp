@@ -1,6 +1,6 @@
 // What a screen reader finds of the keypad through Qt's accessibility
-// interfaces: a name, a role and a Press action for every key, and the
-// display as a label whose text is the number. (Qt hands change events on
+// interfaces: a name, a role, a description and a Press action for every
+// key, and the display as a read-only text whose text is the number. (Qt hands change events on
 // only while a tool listens on the desktop's bus, so their announcement is
 // checked there, in tests/x11.)
 #include <QAccessible>
@@ -37,26 +37,34 @@ const std::vector<NameCase> kNames = {
     {9000, "Choose number of bars", "v"}, {9001, "Choose beats per bar", "v"},
 };
 
-TEST_F(KeypadTest, EveryKeyIsANamedPushButtonWithItsCaptionAsDescription) {
+TEST_F(KeypadTest, EveryKeyIsANamedPushButtonThatSaysWhatItDoes) {
     ASSERT_EQ(kNames.size(), 28u);
     for (const NameCase& c : kNames) {
         QAccessibleInterface* key = Accessible(KeyWindow(c.keyCode));
         ASSERT_NE(key, nullptr) << c.name;
         EXPECT_EQ(key->role(), QAccessible::PushButton) << c.name;
         EXPECT_EQ(key->text(QAccessible::Name).toStdString(), c.name);
-        EXPECT_EQ(key->text(QAccessible::Description).toStdString(), c.caption) << c.name;
+        // A digit is said by its name alone; no key spells its caption out.
+        const std::string description = key->text(QAccessible::Description).toStdString();
+        const bool digit = c.keyCode >= '0' && c.keyCode <= '9';
+        EXPECT_EQ(description.empty(), digit) << c.name << ": " << description;
+        EXPECT_EQ(description.find(c.caption), std::string::npos) << c.name << ": " << description;
         ASSERT_NE(key->actionInterface(), nullptr) << c.name;
         EXPECT_TRUE(key->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()))
             << c.name;
         EXPECT_TRUE(key->state().focusable) << c.name;
         EXPECT_EQ(key->parent()->object(), form.get()) << c.name;
     }
+    EXPECT_EQ(Accessible(KeyWindow(112))->text(QAccessible::Description), "Raises the number to the power of the next number");
+    EXPECT_EQ(Accessible(KeyWindow(35))->text(QAccessible::Description),
+              "Moves the number as a frequency by the next number of semitones");
 }
 
-TEST_F(KeypadTest, DisplayIsALabelNamedCalculationWhoseTextIsTheNumber) {
+TEST_F(KeypadTest, DisplayIsAReadOnlyTextNamedCalculationWhoseTextIsTheNumber) {
     QAccessibleInterface* display = Accessible(controls::State().m_DisplayHandle);
     ASSERT_NE(display, nullptr);
-    EXPECT_EQ(display->role(), QAccessible::StaticText);
+    EXPECT_EQ(display->role(), QAccessible::EditableText);
+    EXPECT_TRUE(display->state().focusable) << "Tab reaches it";
     EXPECT_EQ(display->text(QAccessible::Name), "Calculation");
     EXPECT_EQ(display->text(QAccessible::Value), "0");
     controls::SetDisplayText("-12.5");
@@ -67,6 +75,9 @@ TEST_F(KeypadTest, DisplayIsALabelNamedCalculationWhoseTextIsTheNumber) {
     EXPECT_EQ(text->text(0, text->characterCount()), "-12.5");
     EXPECT_EQ(text->text(1, 3), "12");
     EXPECT_TRUE(display->state().readOnly);
+    // A review of the screen finds the number only where it lies on the screen.
+    const QWidget* widget = w32::WidgetOf(controls::State().m_DisplayHandle);
+    EXPECT_EQ(text->characterRect(2), QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
 }
 
 TEST_F(KeypadTest, PressActionDoesWhatAClickDoes) {

@@ -63,6 +63,21 @@ TEST(TapTempo, ResetForgetsTheRun) {
     EXPECT_FALSE(tempo.Bpm());
 }
 
+// A tap on another clock may fall at any time, within the pause or at the
+// last tap's very millisecond: it is the first of a new run all the same.
+TEST(TapTempo, EndedRunStartsAfreshWhateverTheNextTime) {
+    tools::TapTempo tempo;
+    for (uint64_t ms : {1000, 1500, 2000}) tempo.Tap(ms);
+    tempo.Double();
+    tempo.EndRun();
+    EXPECT_EQ(tools::TempoText(tempo), "240.0") << "shown until the next tap";
+    tempo.Tap(2000);
+    EXPECT_EQ(tempo.Taps(), 1);
+    EXPECT_FALSE(tempo.Bpm());
+    tempo.Tap(2250);
+    EXPECT_EQ(tools::TempoText(tempo), "480.0") << "the doubling stays";
+}
+
 // 0, 450, 900 is 133.333.. Bpm; doubled and halved exactly in decimal.
 TEST(TapTempo, DoublesAndHalvesThroughNewRunsUntilReset) {
     tools::TapTempo tempo;

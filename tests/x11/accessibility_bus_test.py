@@ -6,9 +6,10 @@ Usage: accessibility_bus_test.py PROGRAM
 
 Runs itself again inside a private session bus (dbus-run-session), starts
 the program there with Qt's accessibility bridge switched on, finds the
-program's tree on the bus, checks the keypad's names and roles, presses
-2, Plus, 3 and Equals with their Press actions and reads 5 from the label
-"Calculation", whose change must also have been announced. Exits 77 (a
+program's tree on the bus, checks the keypad's names, roles and
+descriptions, presses 2, Plus, 3 and Equals with their Press actions and
+reads 5 from the read-only text "Calculation", whose change must also have
+been announced. Exits 77 (a
 skip) only when no session bus or accessibility bus can be started here.
 """
 
@@ -100,8 +101,12 @@ def check_keypad(reader):
     missing = [name for name in KEY_NAMES if name not in buttons]
     if missing:
         raise Failure(f"no push buttons named {missing}; the tree has {sorted(buttons)}")
+    # What a key does, never its caption spelt out; a digit has its name only.
     for name, caption in KEY_NAMES.items():
-        expect(buttons[name].description, caption, f"description of {name}")
+        description = buttons[name].description
+        if (description == "") != (name == caption) or (description and caption in description):
+            raise Failure(f"description of {name} ({caption}): {description!r}")
+    expect(buttons["Square root"].description, "Square root of the number", "description of Square root")
     return buttons
 
 
@@ -114,10 +119,12 @@ def press(button):
 
 
 def display_text(reader):
-    labels = [o for o in reader.objects(reader.pyatspi.ROLE_LABEL) if o.name == "Calculation"]
-    if len(labels) != 1:
-        raise Failure(f"expected one label named Calculation, found {len(labels)}")
-    text = labels[0].queryText()
+    displays = [o for o in reader.objects(reader.pyatspi.ROLE_TEXT) if o.name == "Calculation"]
+    if len(displays) != 1:
+        raise Failure(f"expected one text named Calculation, found {len(displays)}")
+    if not displays[0].getState().contains(reader.pyatspi.STATE_FOCUSABLE):
+        raise Failure("the display is not focusable")
+    text = displays[0].queryText()
     return text.getText(0, text.characterCount)
 
 

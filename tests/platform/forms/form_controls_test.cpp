@@ -1,4 +1,6 @@
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -125,6 +127,29 @@ TEST_F(OptionGroupTest, KeyPressGetsTypedCodeAndZeroDropsTheKey) {
     QTest::keyClick(group.Button(2), Qt::Key_Up);     // no character: no KeyPress
     EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{2, '5'}, {2, '+'}, {2, ' '}}));
     EXPECT_FALSE(group.Button(2)->isChecked());
+}
+
+// Left holds 0 above 1, right 2 above 3.
+TEST_F(OptionGroupTest, ArrowsSelectTheNearestButtonThatWayAmongThoseShown) {
+    ShowAndActivate();
+    group.Select(0);
+    group.Button(0)->setFocus();
+    const auto press = [this](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        return static_cast<forms::OptionButton*>(QApplication::focusWidget())->Index();
+    };
+    EXPECT_EQ(press(Qt::Key_Right), 2) << "the one level with it, not the one below";
+    EXPECT_EQ(press(Qt::Key_Down), 3);
+    EXPECT_EQ(press(Qt::Key_Left), 1);
+    EXPECT_EQ(press(Qt::Key_Up), 0);
+    EXPECT_EQ(clicks, (std::vector<int>{0, 2, 3, 1, 0}));
+
+    group.Button(2)->parentWidget()->hide();
+    EXPECT_EQ(press(Qt::Key_Right), 0) << "a hidden container is out of reach";
+    EXPECT_EQ(press(Qt::Key_Down), 1);
+    EXPECT_EQ(press(Qt::Key_Down), 1) << "nothing further down";
+    EXPECT_EQ(group.Selected(), 1);
+    EXPECT_EQ(clicks, (std::vector<int>{0, 2, 3, 1, 0, 1}));
 }
 
 class TextBoxTest : public FormFixture {
@@ -301,6 +326,27 @@ TEST_F(DropDownListTest, KeyPressSeesTheKeyAndTheListStillGetsIt) {
     QTest::keyClick(list, Qt::Key_7);
     EXPECT_EQ(keys, (std::vector<int>{'b', '7'}));
     EXPECT_EQ(list->ListIndex(), 1);  // the list's own search saw "b"
+}
+
+// What a screen reader reads of a closed list: the description follows the
+// choice, and so does the item list's selection while the list has the focus.
+TEST_F(DropDownListTest, ChoiceIsTheDescriptionAndTheItemListsSelection) {
+    auto* list = new forms::DropDownList(window.get(), {"Normal note", "Double note", "Triplet note"});
+    auto* other = new QLineEdit(window.get());
+    const auto selected = [list] {
+        const QModelIndexList rows = list->view()->selectionModel()->selectedRows();
+        return rows.size() == 1 ? rows[0].data().toString() : QString("%1 rows").arg(rows.size());
+    };
+    ShowAndActivate();
+    other->setFocus();
+    list->SetListIndex(0);
+    EXPECT_EQ(list->accessibleDescription(), "Normal note");
+    list->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(selected(), "Normal note");
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->accessibleDescription(), "Double note");
+    EXPECT_EQ(selected(), "Double note");
+    EXPECT_EQ(list->view()->currentIndex().row(), 1);
 }
 
 class StaticControlsTest : public FormFixture {};
