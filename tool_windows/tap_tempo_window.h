@@ -22,21 +22,15 @@ public:
     // calculator cannot take it (a failure is shown there).
     explicit TapTempoWindow(std::function<bool(const engine::Decimal& bpm)> use);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
     void Tap(uint64_t timestampMs);
     void Reset();
     void Use();
     void Double();
     void Halve();
-
-    QWidget* TapArea() const { return m_TapArea; }
-    QString TempoShown() const;
-    QString TapsShown() const;
-    QString MessageShown() const;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
     void ShowTempo();
 
     tools::TapTempo m_Taps;

@@ -55,7 +55,7 @@ protected:
     }
     tool_windows::TapTempoWindow& TappedAt120() {
         tool_windows::TapTempoWindow& tap = OpenTapTempo();
-        for (uint64_t ms : {0, 500, 1000}) PressAt(tap.TapArea(), ms);
+        for (uint64_t ms : {0, 500, 1000}) PressAt(Named<QWidget>(tap, "Tap area"), ms);
         return tap;
     }
 };
@@ -110,7 +110,7 @@ TEST_F(ToolWindows, MnemonicsActAtOnce) {
     QTest::keyClick(&tap, Qt::Key_U, Qt::AltModifier);
     EXPECT_EQ(Display(), "120");
     QTest::keyClick(&tap, Qt::Key_R, Qt::AltModifier);
-    EXPECT_EQ(tap.TempoShown(), "- Bpm");
+    EXPECT_EQ(ShownIn(tap, "Tempo"), "- Bpm");
 }
 
 // A window manager may grant the tool's own activation, asked for at the
@@ -177,7 +177,7 @@ TEST_F(ToolWindows, MainWindowShortcutsStayOutOfTheTapWindow) {
     tool_windows::TapTempoWindow& tap = OpenTapTempo();
     tap.activateWindow();
     ASSERT_TRUE(HasKeys(tap));
-    QTest::keyClick(tap.TapArea(), Qt::Key_Delete);  // Clear in the main window
+    QTest::keyClick(Named<QWidget>(tap, "Tap area"), Qt::Key_Delete);  // Clear in the main window
     EXPECT_EQ(Display(), "12");
 }
 
@@ -186,7 +186,7 @@ TEST_F(ToolWindows, UseTypesTheTempoInBpmOnTheMusicalPanel) {
     Keys("2+");
     Probe().MnuViewSound()->trigger();
     tool_windows::TapTempoWindow& tap = OpenTapTempo();
-    for (uint64_t ms : {0, 450, 900}) PressAt(tap.TapArea(), ms);  // 133.333 Bpm
+    for (uint64_t ms : {0, 450, 900}) PressAt(Named<QWidget>(tap, "Tap area"), ms);  // 133.333 Bpm
     QTest::mouseClick(Named<QPushButton>(tap, "Use"), Qt::LeftButton);
     EXPECT_EQ(Display(), "133.33");
     EXPECT_TRUE(Probe().MnuViewMusical()->isChecked());
@@ -201,14 +201,14 @@ TEST_F(ToolWindows, UseWhileAFailureIsShownLeavesTheCalculatorAlone) {
     Keys("1/0=");
     const std::string failure = Display();
     tool_windows::TapTempoWindow& tap = OpenTapTempo();
-    PressAt(tap.TapArea(), 0);
-    PressAt(tap.TapArea(), 600);
-    tap.Use();
+    PressAt(Named<QWidget>(tap, "Tap area"), 0);
+    PressAt(Named<QWidget>(tap, "Tap area"), 600);
+    Click(tap, "Use");
     EXPECT_EQ(Display(), failure);
-    EXPECT_FALSE(tap.MessageShown().isEmpty());
-    tap.Reset();
-    EXPECT_EQ(tap.TempoShown(), "- Bpm");
-    EXPECT_TRUE(tap.MessageShown().isEmpty());
+    EXPECT_FALSE(ShownIn(tap, "Message").isEmpty());
+    Click(tap, "Reset");
+    EXPECT_EQ(ShownIn(tap, "Tempo"), "- Bpm");
+    EXPECT_TRUE(ShownIn(tap, "Message").isEmpty());
 }
 
 TEST_F(ToolWindows, DelayTableFollowsTheDisplayUnitAndPanelInputs) {
@@ -217,7 +217,7 @@ TEST_F(ToolWindows, DelayTableFollowsTheDisplayUnitAndPanelInputs) {
     EXPECT_EQ(delays.windowTitle(), "Delay Times");
     EXPECT_EQ(Cell(delays, 2, 0), "1/4");
     EXPECT_EQ(Cell(delays, 2, 1), "500.000");
-    EXPECT_EQ(delays.Caption(), "Delay times at 120.000 Bpm");
+    EXPECT_EQ(ShownIn(delays, "Delay table heading"), "Delay times at 120.000 Bpm");
     Keys("0");
     QTest::qWait(0);
     EXPECT_EQ(Cell(delays, 2, 1), "50.000");  // 1200 Bpm
@@ -230,7 +230,7 @@ TEST_F(ToolWindows, DelayTableFollowsTheDisplayUnitAndPanelInputs) {
     ASSERT_NE(Display(), "1200");
     QTest::qWait(0);
     EXPECT_EQ(Cell(delays, 2, 1), "50.000");
-    EXPECT_EQ(delays.Caption().toStdString(), "Delay times at 1200.000 Bpm, from " + Display() + " Seconds");
+    EXPECT_EQ(ShownIn(delays, "Delay table heading").toStdString(), "Delay times at 1200.000 Bpm, from " + Display() + " Seconds");
 
     // The beats per bar change the tempo the seconds stand for.
     Probe().TxtValue(1)->SetText("8");
@@ -240,7 +240,7 @@ TEST_F(ToolWindows, DelayTableFollowsTheDisplayUnitAndPanelInputs) {
     Probe().MnuViewSound()->trigger();
     QTest::qWait(0);
     EXPECT_EQ(Named<QTableWidget>(delays, "Delay times")->rowCount(), 0);
-    EXPECT_EQ(delays.Caption(), "The display shows a value in dBspl, not a tempo.");
+    EXPECT_EQ(ShownIn(delays, "Delay table heading"), "The display shows a value in dBspl, not a tempo.");
 }
 
 // A closed table costs nothing on the keys typed meanwhile (each refresh
@@ -267,10 +267,10 @@ TEST_F(ToolWindows, CopyGivesTheSelectedCellsOrTheWholeTable) {
     Keys("120");
     tool_windows::DelayTimesWindow& delays = OpenDelayTimes();
     Named<QTableWidget>(delays, "Delay times")->setRangeSelected(QTableWidgetSelectionRange(2, 1, 2, 1), true);
-    delays.CopySelection();
+    Click(delays, "Copy");
     EXPECT_EQ(Clipboard()->text(), "500.000");
     Named<QTableWidget>(delays, "Delay times")->setRangeSelected(QTableWidgetSelectionRange(2, 1, 3, 2), true);
-    delays.CopySelection();
+    Click(delays, "Copy");
     EXPECT_EQ(Clipboard()->text(), "500.000\t750.000\n250.000\t375.000");
 
     // Ctrl+C in the table copies the whole selection, not only the current cell.
@@ -282,7 +282,7 @@ TEST_F(ToolWindows, CopyGivesTheSelectedCellsOrTheWholeTable) {
     QTest::keyClick(Named<QTableWidget>(delays, "Delay times"), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(Clipboard()->text(), "0.500\n1.000\n500.000\t750.000\n250.000\t375.000");
 
-    delays.CopyTable();
+    Click(delays, "Copy Table");
     const QStringList lines = Clipboard()->text().split('\n');
     ASSERT_EQ(lines.size(), 9);  // the captions, seven rows, and the last line's end
     EXPECT_EQ(lines[0], "Note\tStraight ms\tDotted ms\tTriplet ms\tStraight Hz\tDotted Hz\tTriplet Hz"
@@ -294,9 +294,9 @@ TEST_F(ToolWindows, CopyGivesTheSelectedCellsOrTheWholeTable) {
     Probe().OnKeyExecute(keys::kClear);
     Keys("1/0=");
     QTest::qWait(0);
-    delays.CopyTable();
+    Click(delays, "Copy Table");
     EXPECT_EQ(Clipboard()->text(), "sentinel");
-    EXPECT_EQ(delays.Caption(), "The display does not show a number.");
+    EXPECT_EQ(ShownIn(delays, "Delay table heading"), "The display does not show a number.");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QAccessible>
+#include <QLabel>
 #include <QString>
 #include <QWidget>
 
@@ -35,5 +36,8 @@ T* Named(const QWidget& window, const QString& name) {
     if (!found) throw std::logic_error("no control named \"" + name.toStdString() + "\"");
     return found;
 }
+
+// The text a window shows in its figure, reason or message named `name`.
+inline QString ShownIn(const QWidget& window, const QString& name) { return Named<QLabel>(window, name)->text(); }
 
 }  // namespace tembrix::testing
