@@ -71,6 +71,15 @@ inline app::AppServices LocalServices(TestStores& stores, shell::UrlOpener& open
     return services;
 }
 
+// The tool window of kind T that the main window opened, one of the
+// top-level windows; null until first opened.
+template <typename T>
+T* OpenedTool() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* tool = qobject_cast<T*>(top)) return tool;
+    return nullptr;
+}
+
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override { OpenWindow(); }  // an empty folder: the defaults

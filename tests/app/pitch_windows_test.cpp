@@ -18,14 +18,14 @@ namespace {
 class PitchWindows : public MainWindowTest {
 protected:
     tool_windows::PitchWindow& OpenPitch() {
-        Probe().MnuPitch()->trigger();
-        EXPECT_NE(Probe().Pitch(), nullptr);
-        return *Probe().Pitch();
+        MenuItem(*window, {"Mode", "Pitch..."})->trigger();
+        EXPECT_NE(OpenedTool<tool_windows::PitchWindow>(), nullptr);
+        return *OpenedTool<tool_windows::PitchWindow>();
     }
     tool_windows::VarispeedWindow& OpenVarispeed() {
-        Probe().MnuVarispeed()->trigger();
-        EXPECT_NE(Probe().Varispeed(), nullptr);
-        return *Probe().Varispeed();
+        MenuItem(*window, {"Mode", "Varispeed..."})->trigger();
+        EXPECT_NE(OpenedTool<tool_windows::VarispeedWindow>(), nullptr);
+        return *OpenedTool<tool_windows::VarispeedWindow>();
     }
     // Types into a box as a user does, one key event a character.
     static void Type(QLineEdit* box, const QString& text) {
@@ -115,7 +115,7 @@ TEST_F(PitchWindows, ReferencePitchMovesEveryFigureAndIsReported) {
 TEST_F(PitchWindows, UseEntersTheNoteInHzOnTheMusicalPanel) {
     Probe().OptConvGroup().Select(0);
     Keys("2+");
-    Probe().MnuViewSound()->trigger();
+    MenuItem(*window, {"Mode", "Sound Measurement"})->trigger();
     tool_windows::PitchWindow& pitch = OpenPitch();
     EXPECT_FALSE(Named<QPushButton>(pitch, "Use the frequency on the calculator")->isEnabled());
     Type(Named<QLineEdit>(pitch, "Note"), "C#3");
@@ -123,7 +123,7 @@ TEST_F(PitchWindows, UseEntersTheNoteInHzOnTheMusicalPanel) {
     ASSERT_TRUE(Named<QPushButton>(pitch, "Use the frequency on the calculator")->isEnabled());
     QTest::mouseClick(Named<QPushButton>(pitch, "Use the frequency on the calculator"), Qt::LeftButton);
     EXPECT_EQ(Display(), "138.591");
-    EXPECT_TRUE(Probe().MnuViewMusical()->isChecked());
+    EXPECT_TRUE(MenuItem(*window, {"Mode", "Musical Measurement"})->isChecked());
     EXPECT_EQ(Probe().OptConvGroup().Selected(), 2);
     EXPECT_EQ(State().g_SumConversion, 2);
     QTest::qWait(0);
@@ -245,10 +245,10 @@ TEST_F(PitchWindows, VarispeedUseEntersTheShiftedTempoInBpm) {
 // Keyboard users reach every input by Tab or its mnemonic, screen readers
 // hear a name for every control, and Escape closes each window.
 TEST_F(PitchWindows, KeyboardAndScreenReaders) {
-    for (QAction* item : {Probe().MnuPitch(), Probe().MnuVarispeed()}) {
+    for (QAction* item : {MenuItem(*window, {"Mode", "Pitch..."}), MenuItem(*window, {"Mode", "Varispeed..."})}) {
         item->trigger();
-        QWidget* tool = item == Probe().MnuPitch() ? static_cast<QWidget*>(Probe().Pitch())
-                                                   : static_cast<QWidget*>(Probe().Varispeed());
+        QWidget* tool = item == MenuItem(*window, {"Mode", "Pitch..."}) ? static_cast<QWidget*>(OpenedTool<tool_windows::PitchWindow>())
+                                                   : static_cast<QWidget*>(OpenedTool<tool_windows::VarispeedWindow>());
         ASSERT_TRUE(HasKeys(*tool));
         for (QWidget* control : tool->findChildren<QWidget*>()) {
             // A spin box's own text box is a part of the spin box, which is named.

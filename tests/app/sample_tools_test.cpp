@@ -30,18 +30,18 @@ QString AccessibleName(QWidget* widget) {
 class SampleTools : public MainWindowTest {
 protected:
     tool_windows::SamplesWindow& OpenSamples() {
-        Probe().MnuSamples()->trigger();
-        EXPECT_NE(Probe().Samples(), nullptr);
-        return *Probe().Samples();
+        MenuItem(*window, {"Mode", "Samples..."})->trigger();
+        EXPECT_NE(OpenedTool<tool_windows::SamplesWindow>(), nullptr);
+        return *OpenedTool<tool_windows::SamplesWindow>();
     }
     tool_windows::LevelSumWindow& OpenLevelSum() {
-        Probe().MnuLevelSum()->trigger();
-        EXPECT_NE(Probe().LevelSum(), nullptr);
-        return *Probe().LevelSum();
+        MenuItem(*window, {"Mode", "Level Sum..."})->trigger();
+        EXPECT_NE(OpenedTool<tool_windows::LevelSumWindow>(), nullptr);
+        return *OpenedTool<tool_windows::LevelSumWindow>();
     }
     tool_windows::DelayTimesWindow& OpenDelayTimes() {
-        Probe().MnuDelayTimes()->trigger();
-        return *Probe().DelayTimes();
+        MenuItem(*window, {"Mode", "Delay Times..."})->trigger();
+        return *OpenedTool<tool_windows::DelayTimesWindow>();
     }
     static QString Cell(tool_windows::DelayTimesWindow& delays, int row, int column) {
         const QTableWidgetItem* item = Named<QTableWidget>(delays, "Delay times")->item(row, column);
@@ -125,7 +125,7 @@ TEST_F(SampleTools, SampleRateIsSharedByDelayTimesAndSamples) {
 }
 
 TEST_F(SampleTools, LoopTempoUseEntersItAsTapTempoDoes) {
-    Probe().MnuViewSound()->trigger();
+    MenuItem(*window, {"Mode", "Sound Measurement"})->trigger();
     tool_windows::SamplesWindow& samples = OpenSamples();
     ASSERT_TRUE(Activate(samples));
     EXPECT_EQ(ShownIn(samples, "Loop tempo"), "120.00 Bpm");  // 96000 samples of 4 beats at 48 kHz
@@ -135,7 +135,7 @@ TEST_F(SampleTools, LoopTempoUseEntersItAsTapTempoDoes) {
     QTest::keyClick(Named<QLineEdit>(samples, "Beats in the loop"), Qt::Key_U, Qt::AltModifier);
     EXPECT_EQ(Display(), "93.31");
     EXPECT_EQ(State().g_SumConversion, 0);
-    EXPECT_TRUE(Probe().MnuViewMusical()->isChecked());
+    EXPECT_TRUE(MenuItem(*window, {"Mode", "Musical Measurement"})->isChecked());
     EXPECT_TRUE(FocusIsBackOnTheCalculator());
 
     Retype(Named<QLineEdit>(samples, "Beats in the loop"), "0");
@@ -150,8 +150,8 @@ TEST_F(SampleTools, LoopTempoUseEntersItAsTapTempoDoes) {
 }
 
 TEST_F(SampleTools, TapTempoDoublesAndHalvesWhatItShowsAndUses) {
-    Probe().MnuTapTempo()->trigger();
-    tool_windows::TapTempoWindow& tap = *Probe().TapTempo();
+    MenuItem(*window, {"Mode", "Tap Tempo..."})->trigger();
+    tool_windows::TapTempoWindow& tap = *OpenedTool<tool_windows::TapTempoWindow>();
     ASSERT_TRUE(Activate(tap));
     for (uint64_t ms : {0, 450, 900}) Tap(Named<QWidget>(tap, "Tap area"), ms);  // 133.33 Bpm
     QTest::mouseClick(Named<QPushButton>(tap, "Double the tempo"), Qt::LeftButton);
@@ -213,7 +213,7 @@ TEST_F(SampleTools, LevelListSumsLiveAndUseTypesTheUncorrelatedSum) {
     EXPECT_EQ(Display(), "93.01");
     EXPECT_EQ(State().g_SumConversion, 3);
     EXPECT_EQ(Probe().OptConvGroup().Selected(), 3);
-    EXPECT_TRUE(Probe().MnuViewSound()->isChecked());
+    EXPECT_TRUE(MenuItem(*window, {"Mode", "Sound Measurement"})->isChecked());
     EXPECT_TRUE(FocusIsBackOnTheCalculator());
     Keys("=");
     EXPECT_EQ(Display(), "95.01");  // the entry was the second operand, not converted

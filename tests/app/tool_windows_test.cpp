@@ -33,14 +33,14 @@ namespace {
 class ToolWindows : public MainWindowTest {
 protected:
     tool_windows::TapTempoWindow& OpenTapTempo() {
-        Probe().MnuTapTempo()->trigger();
-        EXPECT_NE(Probe().TapTempo(), nullptr);
-        return *Probe().TapTempo();
+        MenuItem(*window, {"Mode", "Tap Tempo..."})->trigger();
+        EXPECT_NE(OpenedTool<tool_windows::TapTempoWindow>(), nullptr);
+        return *OpenedTool<tool_windows::TapTempoWindow>();
     }
     tool_windows::DelayTimesWindow& OpenDelayTimes() {
-        Probe().MnuDelayTimes()->trigger();
-        EXPECT_NE(Probe().DelayTimes(), nullptr);
-        return *Probe().DelayTimes();
+        MenuItem(*window, {"Mode", "Delay Times..."})->trigger();
+        EXPECT_NE(OpenedTool<tool_windows::DelayTimesWindow>(), nullptr);
+        return *OpenedTool<tool_windows::DelayTimesWindow>();
     }
     static QString Cell(tool_windows::DelayTimesWindow& delays, int row, int column) {
         const QTableWidgetItem* item = Named<QTableWidget>(delays, "Delay times")->item(row, column);
@@ -67,10 +67,10 @@ TEST_F(ToolWindows, ToolsOpenWithTheFocusWhereTypingStarts) {
         std::function<QWidget*()> tool;
         const char* control;
     };
-    const Case cases[] = {{Probe().MnuPitch(), [this] { return Probe().Pitch(); }, "Note"},
-                          {Probe().MnuVarispeed(), [this] { return Probe().Varispeed(); }, "Target tempo in Bpm"},
-                          {Probe().MnuSamples(), [this] { return Probe().Samples(); }, "Length in ms"},
-                          {Probe().MnuLevelSum(), [this] { return Probe().LevelSum(); }, "Level to add in dB"}};
+    const Case cases[] = {{MenuItem(*window, {"Mode", "Pitch..."}), [this] { return OpenedTool<tool_windows::PitchWindow>(); }, "Note"},
+                          {MenuItem(*window, {"Mode", "Varispeed..."}), [this] { return OpenedTool<tool_windows::VarispeedWindow>(); }, "Target tempo in Bpm"},
+                          {MenuItem(*window, {"Mode", "Samples..."}), [this] { return OpenedTool<tool_windows::SamplesWindow>(); }, "Length in ms"},
+                          {MenuItem(*window, {"Mode", "Level Sum..."}), [this] { return OpenedTool<tool_windows::LevelSumWindow>(); }, "Level to add in dB"}};
     for (const Case& c : cases) {
         c.item->trigger();
         QWidget* tool = c.tool();
@@ -89,8 +89,8 @@ TEST_F(ToolWindows, ToolsOpenWithTheFocusWhereTypingStarts) {
 // The focus is drawn wherever it came from: on the sample rate list given it
 // by a click, not only after Tab.
 TEST_F(ToolWindows, ToolFocusIsAlwaysDrawn) {
-    Probe().MnuSamples()->trigger();
-    tool_windows::SamplesWindow& samples = *Probe().Samples();
+    MenuItem(*window, {"Mode", "Samples..."})->trigger();
+    tool_windows::SamplesWindow& samples = *OpenedTool<tool_windows::SamplesWindow>();
     ASSERT_TRUE(HasKeys(samples));
     QComboBox* rate = Named<QComboBox>(samples, "Sample rate");
     rate->setFocus(Qt::MouseFocusReason);
@@ -139,10 +139,10 @@ TEST_F(ToolWindows, UseKeepsTheKeyboardWhenTheToolIsActivatedLate) {
 
 // Choosing a tool again brings back its window, also from the task bar.
 TEST_F(ToolWindows, ChoosingAToolAgainRestoresItsMinimizedWindow) {
-    for (QAction* item : {Probe().MnuTapTempo(), Probe().MnuDelayTimes()}) {
+    for (QAction* item : {MenuItem(*window, {"Mode", "Tap Tempo..."}), MenuItem(*window, {"Mode", "Delay Times..."})}) {
         item->trigger();
-        QWidget* tool = item == Probe().MnuTapTempo() ? static_cast<QWidget*>(Probe().TapTempo())
-                                                      : static_cast<QWidget*>(Probe().DelayTimes());
+        QWidget* tool = item == MenuItem(*window, {"Mode", "Tap Tempo..."}) ? static_cast<QWidget*>(OpenedTool<tool_windows::TapTempoWindow>())
+                                                      : static_cast<QWidget*>(OpenedTool<tool_windows::DelayTimesWindow>());
         tool->showMinimized();
         ASSERT_TRUE(tool->isMinimized());
         item->trigger();
@@ -155,8 +155,8 @@ TEST_F(ToolWindows, ChoosingAToolAgainRestoresItsMinimizedWindow) {
 // places them there, each with the program's icon; still windows of their
 // own, which the main window's shortcuts do not reach (below).
 TEST_F(ToolWindows, BelongToTheMainWindowWithTheProgramIcon) {
-    for (QAction* tool : {Probe().MnuTapTempo(), Probe().MnuDelayTimes(), Probe().MnuPitch(), Probe().MnuVarispeed(),
-                          Probe().MnuSamples(), Probe().MnuLevelSum()})
+    for (QAction* tool : {MenuItem(*window, {"Mode", "Tap Tempo..."}), MenuItem(*window, {"Mode", "Delay Times..."}), MenuItem(*window, {"Mode", "Pitch..."}), MenuItem(*window, {"Mode", "Varispeed..."}),
+                          MenuItem(*window, {"Mode", "Samples..."}), MenuItem(*window, {"Mode", "Level Sum..."})})
         tool->trigger();
     app::ShowHelp(window.get());
     int tools = 0;
@@ -184,12 +184,12 @@ TEST_F(ToolWindows, MainWindowShortcutsStayOutOfTheTapWindow) {
 TEST_F(ToolWindows, UseTypesTheTempoInBpmOnTheMusicalPanel) {
     Probe().OptConvGroup().Select(2);  // Hz selected, then the Sound panel
     Keys("2+");
-    Probe().MnuViewSound()->trigger();
+    MenuItem(*window, {"Mode", "Sound Measurement"})->trigger();
     tool_windows::TapTempoWindow& tap = OpenTapTempo();
     for (uint64_t ms : {0, 450, 900}) PressAt(Named<QWidget>(tap, "Tap area"), ms);  // 133.333 Bpm
     QTest::mouseClick(Named<QPushButton>(tap, "Use"), Qt::LeftButton);
     EXPECT_EQ(Display(), "133.33");
-    EXPECT_TRUE(Probe().MnuViewMusical()->isChecked());
+    EXPECT_TRUE(MenuItem(*window, {"Mode", "Musical Measurement"})->isChecked());
     EXPECT_TRUE(Probe().OptConv(0)->isVisible());
     EXPECT_EQ(Probe().OptConvGroup().Selected(), 0);
     EXPECT_EQ(State().g_SumConversion, 0);
@@ -237,7 +237,7 @@ TEST_F(ToolWindows, DelayTableFollowsTheDisplayUnitAndPanelInputs) {
     QTest::qWait(0);
     EXPECT_EQ(Cell(delays, 2, 1), "100.000");
 
-    Probe().MnuViewSound()->trigger();
+    MenuItem(*window, {"Mode", "Sound Measurement"})->trigger();
     QTest::qWait(0);
     EXPECT_EQ(Named<QTableWidget>(delays, "Delay times")->rowCount(), 0);
     EXPECT_EQ(ShownIn(delays, "Delay table heading"), "The display shows a value in dBspl, not a tempo.");

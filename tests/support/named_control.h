@@ -7,7 +7,11 @@
 #pragma once
 
 #include <QAccessible>
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStringList>
 #include <QString>
 #include <QWidget>
 
@@ -35,6 +39,40 @@ T* Named(const QWidget& window, const QString& name) {
     }
     if (!found) throw std::logic_error("no control named \"" + name.toStdString() + "\"");
     return found;
+}
+
+// The items of `menu` (of `window`'s menu bar when null), hidden ones too.
+inline QList<QAction*> ItemsOf(const QWidget& window, const QMenu* menu) {
+    if (menu) return menu->actions();
+    const auto* bar = window.findChild<QMenuBar*>();
+    if (!bar) throw std::logic_error("no menu bar");
+    return bar->actions();
+}
+
+// The menu item of `window` that `path` leads to: the menu bar's title,
+// submenus' titles and the item's text, each as shown, without its
+// mnemonic sign ({"Mode", "Tap Tempo..."}). Throws as Named does.
+inline QAction* MenuItem(const QWidget& window, const QStringList& path) {
+    QAction* found = nullptr;
+    for (const QString& step : path) {
+        if (found && !found->menu()) throw std::logic_error("\"" + found->text().toStdString() + "\" holds no menu");
+        const QList<QAction*> items = ItemsOf(window, found ? found->menu() : nullptr);
+        found = nullptr;
+        for (QAction* item : items) {
+            if (QString(item->text()).remove('&') != step) continue;
+            if (found) throw std::logic_error("two menu items \"" + step.toStdString() + "\"");
+            found = item;
+        }
+        if (!found) throw std::logic_error("no menu item \"" + step.toStdString() + "\"");
+    }
+    return found;
+}
+
+// The items of the submenu that `path` leads to, in their order.
+inline QList<QAction*> MenuItems(const QWidget& window, const QStringList& path) {
+    QMenu* menu = MenuItem(window, path)->menu();
+    if (!menu) throw std::logic_error("\"" + path.last().toStdString() + "\" is no menu");
+    return menu->actions();
 }
 
 // The text a window shows in its figure, reason or message named `name`.
