@@ -17,16 +17,8 @@ namespace {
 
 class PitchWindows : public MainWindowTest {
 protected:
-    tool_windows::PitchWindow& OpenPitch() {
-        MenuItem(*window, {"Mode", "Pitch..."})->trigger();
-        EXPECT_NE(OpenedTool<tool_windows::PitchWindow>(), nullptr);
-        return *OpenedTool<tool_windows::PitchWindow>();
-    }
-    tool_windows::VarispeedWindow& OpenVarispeed() {
-        MenuItem(*window, {"Mode", "Varispeed..."})->trigger();
-        EXPECT_NE(OpenedTool<tool_windows::VarispeedWindow>(), nullptr);
-        return *OpenedTool<tool_windows::VarispeedWindow>();
-    }
+    tool_windows::PitchWindow& OpenPitch() { return OpenTool<tool_windows::PitchWindow>("Pitch..."); }
+    tool_windows::VarispeedWindow& OpenVarispeed() { return OpenTool<tool_windows::VarispeedWindow>("Varispeed..."); }
     // Types into a box as a user does, one key event a character.
     static void Type(QLineEdit* box, const QString& text) {
         box->clear();

@@ -29,24 +29,9 @@ QString AccessibleName(QWidget* widget) {
 
 class SampleTools : public MainWindowTest {
 protected:
-    tool_windows::SamplesWindow& OpenSamples() {
-        MenuItem(*window, {"Mode", "Samples..."})->trigger();
-        EXPECT_NE(OpenedTool<tool_windows::SamplesWindow>(), nullptr);
-        return *OpenedTool<tool_windows::SamplesWindow>();
-    }
-    tool_windows::LevelSumWindow& OpenLevelSum() {
-        MenuItem(*window, {"Mode", "Level Sum..."})->trigger();
-        EXPECT_NE(OpenedTool<tool_windows::LevelSumWindow>(), nullptr);
-        return *OpenedTool<tool_windows::LevelSumWindow>();
-    }
-    tool_windows::DelayTimesWindow& OpenDelayTimes() {
-        MenuItem(*window, {"Mode", "Delay Times..."})->trigger();
-        return *OpenedTool<tool_windows::DelayTimesWindow>();
-    }
-    static QString Cell(tool_windows::DelayTimesWindow& delays, int row, int column) {
-        const QTableWidgetItem* item = Named<QTableWidget>(delays, "Delay times")->item(row, column);
-        return item ? item->text() : QString();
-    }
+    tool_windows::SamplesWindow& OpenSamples() { return OpenTool<tool_windows::SamplesWindow>("Samples..."); }
+    tool_windows::LevelSumWindow& OpenLevelSum() { return OpenTool<tool_windows::LevelSumWindow>("Level Sum..."); }
+    tool_windows::DelayTimesWindow& OpenDelayTimes() { return OpenTool<tool_windows::DelayTimesWindow>("Delay Times..."); }
     static void Tap(QWidget* area, uint64_t ms) {
         const QPointF at(20, 20);
         QMouseEvent press(QEvent::MouseButtonPress, at, area->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,

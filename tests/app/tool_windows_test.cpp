@@ -32,20 +32,8 @@ namespace {
 
 class ToolWindows : public MainWindowTest {
 protected:
-    tool_windows::TapTempoWindow& OpenTapTempo() {
-        MenuItem(*window, {"Mode", "Tap Tempo..."})->trigger();
-        EXPECT_NE(OpenedTool<tool_windows::TapTempoWindow>(), nullptr);
-        return *OpenedTool<tool_windows::TapTempoWindow>();
-    }
-    tool_windows::DelayTimesWindow& OpenDelayTimes() {
-        MenuItem(*window, {"Mode", "Delay Times..."})->trigger();
-        EXPECT_NE(OpenedTool<tool_windows::DelayTimesWindow>(), nullptr);
-        return *OpenedTool<tool_windows::DelayTimesWindow>();
-    }
-    static QString Cell(tool_windows::DelayTimesWindow& delays, int row, int column) {
-        const QTableWidgetItem* item = Named<QTableWidget>(delays, "Delay times")->item(row, column);
-        return item ? item->text() : QString();
-    }
+    tool_windows::TapTempoWindow& OpenTapTempo() { return OpenTool<tool_windows::TapTempoWindow>("Tap Tempo..."); }
+    tool_windows::DelayTimesWindow& OpenDelayTimes() { return OpenTool<tool_windows::DelayTimesWindow>("Delay Times..."); }
     QClipboard* Clipboard() { return QGuiApplication::clipboard(); }
     bool KeyboardIsTheCalculators() {
         return QTest::qWaitFor([this] {

@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTableWidget>
 #include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
@@ -51,6 +52,12 @@ inline QStringList Rows(const QWidget& levels) {
     const QListWidget* list = Named<QListWidget>(levels, "Levels");
     for (int row = 0; row < list->count(); ++row) rows << list->item(row)->text();
     return rows;
+}
+
+// The Delay Times table's cell as it shows it; empty where there is none.
+inline QString Cell(const QWidget& delays, int row, int column) {
+    const QTableWidgetItem* item = Named<QTableWidget>(delays, "Delay times")->item(row, column);
+    return item ? item->text() : QString();
 }
 
 // Input events sent at once, each with its own timestamp: a tempo must come
