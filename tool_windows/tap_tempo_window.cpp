@@ -54,7 +54,7 @@ TapTempoWindow::TapTempoWindow(std::function<bool(const engine::Decimal&)> use)
     setFixedSize(300, 294);
     m_TapArea = new TapPad(this, [this](uint64_t ms) { Tap(ms); });
     m_TapArea->setGeometry(8, 8, 284, 150);
-    m_TapArea->setAccessibleName("Tap area");
+    m_TapArea->setObjectName("Tap area");
     setFocusProxy(m_TapArea);
 
     m_Tempo = new QLabel(this);
@@ -63,12 +63,12 @@ TapTempoWindow::TapTempoWindow(std::function<bool(const engine::Decimal&)> use)
     big.setBold(true);
     m_Tempo->setFont(big);
     m_Tempo->setGeometry(8, 166, 184, 36);
-    m_Tempo->setAccessibleName("Tempo");
+    m_Tempo->setObjectName("Tempo");
     m_Count = new QLabel(this);
     m_Count->setGeometry(8, 204, 184, 20);
-    m_Count->setAccessibleName("Taps");
+    m_Count->setObjectName("Taps");
     m_Message = new QLabel(this);
-    m_Message->setAccessibleName("Message");
+    m_Message->setObjectName("Message");
     m_Message->setGeometry(8, 264, 284, 28);
     m_Message->setWordWrap(true);
 

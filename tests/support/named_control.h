@@ -2,8 +2,11 @@
 // it: the accessible name the window sets, or for a control without one
 // the name its accessibility interface makes up (a button's caption
 // without the mnemonic). Not the interface's name alone: on Linux Qt names
-// a combo box by its current text. The windows then need no getter per
-// control, and a control that loses its name fails the tests that use it.
+// a combo box by its current text. A label a screen reader must hear by its
+// own text has no accessible name, which would take the text's place; such
+// a part is found by the object name its window gives it. The windows then
+// need no getter per control, and a control that loses its name fails the
+// tests that use it.
 #pragma once
 
 #include <QAccessible>
@@ -26,14 +29,14 @@ inline QString NameOf(QWidget& control) {
     return a ? a->text(QAccessible::Name) : QString();
 }
 
-// The one child of `window` of kind T named `name`. Throws when there is
-// none or more than one, which the test reports as its failure; a null
-// pointer would instead end the whole test program.
+// The one child of `window` of kind T named `name` (or with that object
+// name). Throws when there is none or more than one, which the test reports
+// as its failure; a null pointer would instead end the whole test program.
 template <typename T>
 T* Named(const QWidget& window, const QString& name) {
     T* found = nullptr;
     for (T* control : window.findChildren<T*>()) {
-        if (NameOf(*control) != name) continue;
+        if (NameOf(*control) != name && control->objectName() != name) continue;
         if (found) throw std::logic_error("two controls named \"" + name.toStdString() + "\"");
         found = control;
     }
