@@ -34,7 +34,7 @@ DelayTimesWindow::DelayTimesWindow(std::function<tools::DelaySource()> read, int
     : m_Read(std::move(read)), m_RateChosen(std::move(rateChosen)), m_SampleRateHz(sampleRateHz) {
     setWindowTitle("Delay Times");
     m_Caption = new QLabel(this);
-    m_Caption->setObjectName("Delay table heading");
+    m_Caption->setObjectName("Delay table heading");  // a screen reader hears its text
     m_Caption->setWordWrap(true);
     m_Rate = MakeSampleRateBox(this, sampleRateHz);
     auto* rateLabel = new QLabel("Sample &rate:", this);

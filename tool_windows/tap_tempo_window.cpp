@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include "tool_windows/tool_window.h"
+
 namespace tembrix::tool_windows {
 
 namespace {
@@ -63,6 +64,8 @@ TapTempoWindow::TapTempoWindow(std::function<bool(const engine::Decimal&)> use)
     big.setBold(true);
     m_Tempo->setFont(big);
     m_Tempo->setGeometry(8, 166, 184, 36);
+    // Object names only: an accessible name would take the place of the
+    // labels' texts for a screen reader.
     m_Tempo->setObjectName("Tempo");
     m_Count = new QLabel(this);
     m_Count->setGeometry(8, 204, 184, 20);
