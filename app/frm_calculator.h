@@ -156,7 +156,6 @@ private:
     forms::OptionButton* OptConv(int16_t index) const { return m_OptConv.Button(index); }
     forms::TextBox* TxtValue(int16_t index) const { return m_TxtValue.at(static_cast<size_t>(index)); }
     forms::Label* Lbl(int16_t index) const { return m_Lbl.at(static_cast<size_t>(index)); }
-    QAction* MnuHotkey(int16_t keyCode) const;
 
     // Runs a box handler on the box's Text and Tag and writes both back.
     template <typename Handler>

@@ -115,9 +115,4 @@ void FrmCalculator::ConnectHelpMenu() {
     connect(m_MnuAbout, &QAction::triggered, this, [this] { ShowAboutBox(this); });
 }
 
-QAction* FrmCalculator::MnuHotkey(int16_t keyCode) const {
-    const auto it = m_MnuHotkey.find(keyCode);
-    return it == m_MnuHotkey.end() ? nullptr : it->second;
-}
-
 }  // namespace tembrix::app

@@ -16,6 +16,7 @@
 
 #include "tool_windows/calculator_look.h"
 #include "tool_windows/sample_rate_box.h"
+#include "tool_windows/tool_window.h"
 #include "tools/fixed_places.h"
 
 namespace tembrix::tool_windows {
@@ -33,6 +34,7 @@ DelayTimesWindow::DelayTimesWindow(std::function<tools::DelaySource()> read, int
     : m_Read(std::move(read)), m_RateChosen(std::move(rateChosen)), m_SampleRateHz(sampleRateHz) {
     setWindowTitle("Delay Times");
     m_Caption = new QLabel(this);
+    m_Caption->setObjectName("Delay table heading");  // a screen reader hears its text
     m_Caption->setWordWrap(true);
     m_Rate = MakeSampleRateBox(this, sampleRateHz);
     auto* rateLabel = new QLabel("Sample &rate:", this);
@@ -62,8 +64,7 @@ DelayTimesWindow::DelayTimesWindow(std::function<tools::DelaySource()> read, int
     m_Table->installEventFilter(this);
     auto* copyKey = new QShortcut(QKeySequence::Copy, this);
     connect(copyKey, &QShortcut::activated, this, [this] { CopySelection(); });
-    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(close, &QShortcut::activated, this, &QWidget::close);
+    CloseOnEscape(*this);
 
     auto* rate = new QHBoxLayout;
     rate->addWidget(rateLabel);
@@ -182,7 +183,5 @@ void DelayTimesWindow::CopySelection() {
 void DelayTimesWindow::CopyTable() {
     if (!m_Shown.rows.empty()) SetClipboardText(tools::DelayTableText(m_Shown, true));
 }
-
-QString DelayTimesWindow::Caption() const { return m_Caption->text(); }
 
 }  // namespace tembrix::tool_windows

@@ -35,19 +35,16 @@ public:
     void ScheduleRefresh();
     void Refresh();
 
-    // The selected cells, tab-separated, one line per row; the whole table
-    // with its captions when nothing is selected.
-    std::string SelectionText() const;
-    void CopySelection();
-    void CopyTable();
-
-    QString Caption() const;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void RateBoxChanged(int index);
+    // The selected cells, tab-separated, one line per row; the whole table
+    // with its captions when nothing is selected.
+    std::string SelectionText() const;
+    void CopySelection();
+    void CopyTable();
 
     std::function<tools::DelaySource()> m_Read;
     std::function<void(int32_t)> m_RateChosen;

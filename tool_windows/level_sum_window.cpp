@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "tool_windows/tool_window.h"
 #include "tools/level_sum.h"
 
 namespace tembrix::tool_windows {
@@ -56,6 +57,7 @@ LevelSumWindow::LevelSumWindow(std::function<bool(double)> useLevel) : m_UseLeve
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
     ShowSums();
     ShowEqualSources();
+    CloseOnEscape(*this);  // an open row editor takes Escape to cancel the edit
     setMinimumWidth(360);
     m_Level->setFocus();  // where the window opens
 }
@@ -225,8 +227,6 @@ void LevelSumWindow::ItemEdited(QListWidgetItem* item) {
     ShowSums();
 }
 
-std::vector<double> LevelSumWindow::Levels() const { return m_Levels; }
-
 void LevelSumWindow::ShowSums() {
     const std::optional<tools::LevelSums> sums = tools::SumLevels(m_Levels);
     m_Uncorrelated = sums ? std::optional<double>(sums->uncorrelated) : std::nullopt;
@@ -244,17 +244,7 @@ void LevelSumWindow::ShowEqualSources() {
 
 void LevelSumWindow::Use() {
     if (!m_Uncorrelated) return;
-    if (!m_UseLevel(*m_Uncorrelated)) m_Message->setText("The calculator shows a failure: press Clear (Del) there first.");
-}
-
-// Escape closes the window unless a control took it: an open row editor
-// takes it to cancel the edit.
-void LevelSumWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!m_UseLevel(*m_Uncorrelated)) ShowCalculatorFailure(*m_Message);
 }
 
 // In the list, Delete removes the selected rows and Paste pastes a column.
@@ -273,10 +263,5 @@ bool LevelSumWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     return QWidget::eventFilter(watched, event);
 }
-
-QString LevelSumWindow::UncorrelatedShown() const { return m_UncorrelatedSum->text(); }
-QString LevelSumWindow::InPhaseShown() const { return m_InPhaseSum->text(); }
-QString LevelSumWindow::EqualSourcesShown() const { return m_EqualSum->text(); }
-QString LevelSumWindow::MessageShown() const { return m_Message->text(); }
 
 }  // namespace tembrix::tool_windows

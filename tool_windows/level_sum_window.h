@@ -25,6 +25,10 @@ public:
     // false when the calculator cannot take it (a failure is shown there).
     explicit LevelSumWindow(std::function<bool(double db)> useLevel);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     // The level box's text as a new row, scrolled into view; an unreadable
     // text stays in the box, selected, with the reason shown.
     void AddTyped();
@@ -34,18 +38,6 @@ public:
     void RemoveSelected();
     void ClearLevels();
     void Use();
-
-    std::vector<double> Levels() const;
-    QString UncorrelatedShown() const;
-    QString InPhaseShown() const;
-    QString EqualSourcesShown() const;
-    QString MessageShown() const;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void BuildList();
     void BuildEqualSources();
     void AddLevels(const std::vector<double>& levels);

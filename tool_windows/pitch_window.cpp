@@ -9,11 +9,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "constants/tool_ranges.h"
 #include "tool_windows/figure_rows.h"
+#include "tool_windows/tool_window.h"
 #include "tools/pitch.h"
 
 namespace tembrix::tool_windows {
@@ -55,8 +55,7 @@ PitchWindow::PitchWindow(std::function<tools::DisplaySource()> readDisplay, doub
     connect(m_Note, &QLineEdit::returnPressed, this, [this] { Use(); });
     connect(m_Second, &QLineEdit::textChanged, this, [this] { ShowInterval(); });
     connect(m_Use, &QPushButton::clicked, this, [this] { Use(); });
-    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(close, &QShortcut::activated, this, &QWidget::close);
+    CloseOnEscape(*this);
     setTabOrder(m_Reference, m_Note);
     setTabOrder(m_Note, m_Use);
     setTabOrder(m_Use, m_Second);
@@ -155,15 +154,7 @@ void PitchWindow::Use() {
         tools::NoteFrequency(tools::ReadNoteText(m_Note->text().toStdString()), ReferencePitchHz());
     if (!hz) return;
     if (m_UseFrequency(*hz)) return;
-    m_NoteMessage->setText("The calculator shows a failure: press Clear (Del) there first.");
-    m_NoteMessage->setVisible(true);
-}
-
-PitchWindow::Shown PitchWindow::Figures() const {
-    return {m_Reason->text(),        m_Read->text(),           m_NoteName->text(), m_Midi->text(),
-            m_Cents->text(),         m_NoteHz->text(),         m_Period->text(),   m_NoteFrequency->text(),
-            m_NoteMessage->text(),   m_IntervalReason->text(), m_Ratio->text(),    m_IntervalCents->text(),
-            m_IntervalSemitones->text()};
+    ShowCalculatorFailure(*m_NoteMessage);
 }
 
 }  // namespace tembrix::tool_windows

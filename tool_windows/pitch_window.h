@@ -37,19 +37,10 @@ public:
     // event that changed it is over.
     void ScheduleRefresh();
     void Refresh();
-    void Use();
-
-    double ReferencePitchHz() const;
-
-    // What the window shows, as texts.
-    struct Shown {
-        QString reason, read, note, midi, cents, noteHz, period;           // from the display
-        QString noteFrequency, noteMessage;                                // from the note box
-        QString intervalReason, ratio, intervalCents, intervalSemitones;  // between two frequencies
-    };
-    Shown Figures() const;
 
 private:
+    void Use();
+    double ReferencePitchHz() const;
     void BuildDisplayGroup(QVBoxLayout& layout);
     void BuildNoteGroup(QVBoxLayout& layout);
     void BuildIntervalGroup(QVBoxLayout& layout);

@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +12,7 @@
 
 #include "tool_windows/figure_rows.h"
 #include "tool_windows/sample_rate_box.h"
+#include "tool_windows/tool_window.h"
 #include "tools/samples.h"
 
 namespace tembrix::tool_windows {
@@ -43,6 +43,7 @@ SamplesWindow::SamplesWindow(int32_t sampleRateHz, std::function<void(int32_t)> 
     QWidget* const order[] = {m_Rate, m_Ms, m_Samples, m_Buffer, m_Loop, m_Beats, m_Use};
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
     SetSampleRate(sampleRateHz);
+    CloseOnEscape(*this);  // an open list takes Escape to close itself
     setMinimumWidth(380);
     // Where the window opens, its text selected: a typed length replaces it.
     m_Ms->setFocus();
@@ -124,20 +125,7 @@ void SamplesWindow::ShowTempo() {
 
 void SamplesWindow::Use() {
     if (!m_Bpm) return;
-    if (!m_UseTempo(*m_Bpm)) m_Tempo->setText("The calculator shows a failure: press Clear (Del) there first.");
+    if (!m_UseTempo(*m_Bpm)) ShowCalculatorFailure(*m_Tempo);
 }
-
-// Escape closes the window unless a control took it (an open list does).
-void SamplesWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-QString SamplesWindow::LengthMessage() const { return m_LengthMessage->text(); }
-QString SamplesWindow::LatencyShown() const { return m_Latency->text(); }
-QString SamplesWindow::TempoShown() const { return m_Tempo->text(); }
 
 }  // namespace tembrix::tool_windows

@@ -31,16 +31,9 @@ public:
     // A rate chosen elsewhere: shown and used, without calling back.
     void SetSampleRate(int32_t sampleRateHz);
     int32_t SampleRate() const { return m_SampleRateHz; }
-    void Use();
-
-    QString LengthMessage() const;
-    QString LatencyShown() const;
-    QString TempoShown() const;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void Use();
     void BuildLength(QVBoxLayout& into);
     void BuildBuffer(QVBoxLayout& into);
     void BuildLoop(QVBoxLayout& into);

@@ -13,7 +13,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QShortcut>
+
+#include "tool_windows/tool_window.h"
 
 #include <chrono>
 
@@ -76,6 +77,7 @@ TapTempoWindow::TapTempoWindow(std::function<bool(const engine::Decimal&)> use, 
     setFixedSize(300, 294);
     m_TapArea = new TapPad(this, [this](uint64_t ms) { Tap(ms); });
     m_TapArea->setGeometry(8, 8, 284, 150);
+    m_TapArea->setObjectName("Tap area");
     setFocusProxy(m_TapArea);
 
     m_Tempo = new QLabel(this);
@@ -84,9 +86,14 @@ TapTempoWindow::TapTempoWindow(std::function<bool(const engine::Decimal&)> use, 
     big.setBold(true);
     m_Tempo->setFont(big);
     m_Tempo->setGeometry(8, 166, 184, 36);
+    // Object names only: an accessible name would take the place of the
+    // labels' texts for a screen reader.
+    m_Tempo->setObjectName("Tempo");
     m_Count = new QLabel(this);
     m_Count->setGeometry(8, 204, 184, 20);
+    m_Count->setObjectName("Taps");
     m_Message = new QLabel(this);
+    m_Message->setObjectName("Message");
     m_Message->setGeometry(8, 264, 284, 28);
     m_Message->setWordWrap(true);
 
@@ -108,8 +115,7 @@ TapTempoWindow::TapTempoWindow(std::function<bool(const engine::Decimal&)> use, 
     connect(m_Double, &QPushButton::clicked, this, [this] { Double(); });
     connect(m_Halve, &QPushButton::clicked, this, [this] { Halve(); });
     connect(m_Reset, &QPushButton::clicked, this, [this] { Reset(); });
-    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(close, &QShortcut::activated, this, &QWidget::close);
+    CloseOnEscape(*this);
     ShowTempo();
 }
 
@@ -169,8 +175,7 @@ void TapTempoWindow::Halve() {
 void TapTempoWindow::Use() {
     const std::optional<engine::Decimal> bpm = m_Taps.Bpm();
     if (!bpm) return;
-    if (!m_UseTempo(*bpm))
-        m_Message->setText("The calculator shows a failure: press Clear (Del) there first.");
+    if (!m_UseTempo(*bpm)) ShowCalculatorFailure(*m_Message);
 }
 
 void TapTempoWindow::ShowTempo() {
@@ -202,11 +207,5 @@ void TapTempoWindow::SayTempo() {
     m_TapArea->setAccessibleDescription(said);
     if (isVisible()) m_Announcer->Say(said.toStdString());
 }
-
-QString TapTempoWindow::TempoSaid() const { return m_TapArea->accessibleDescription(); }
-
-QString TapTempoWindow::TempoShown() const { return m_Tempo->text(); }
-QString TapTempoWindow::TapsShown() const { return m_Count->text(); }
-QString TapTempoWindow::MessageShown() const { return m_Message->text(); }
 
 }  // namespace tembrix::tool_windows

@@ -30,24 +30,15 @@ public:
     explicit TapTempoWindow(std::function<bool(const engine::Decimal& bpm)> use, Clock clockMs = SteadyClockMs);
     static uint64_t SteadyClockMs();
 
-    // A tap at an input event's timestamp; 0 is none.
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
     void Tap(uint64_t timestampMs);
     void Reset();
     void Use();
     void Double();
     void Halve();
-
-    QWidget* TapArea() const { return m_TapArea; }
-    QString TempoShown() const;
-    QString TapsShown() const;
-    QString MessageShown() const;
-    // What a screen reader says of the tempo: the tap area's description.
-    QString TempoSaid() const;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
     void ShowTempo();
     void SayTempo();
 

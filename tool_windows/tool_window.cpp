@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QPixmap>
 #include <QPointer>
@@ -161,6 +163,24 @@ private:
     QWidget& m_Window;
 };
 
+// Sees the keys the window's controls left: a key a control ignores goes on
+// to its window, and no further.
+class EscapeCloses : public QObject {
+public:
+    explicit EscapeCloses(QWidget& window) : QObject(&window), m_Window(window) { window.installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &m_Window || event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier) return false;
+        m_Window.close();
+        return true;
+    }
+
+private:
+    QWidget& m_Window;
+};
+
 }  // namespace
 
 // The icon set is the 16-pixel original enlarged by whole factors, pixel
@@ -198,6 +218,13 @@ void FollowFillStates(QWidget& window) {
     // Without Q_OBJECT the follower cannot be told apart by its class.
     if (OnWayland() && !window.findChild<QObject*>(QLatin1String(FillStateFollower::kName), Qt::FindDirectChildrenOnly))
         new FillStateFollower(window);
+}
+
+void CloseOnEscape(QWidget& window) { new EscapeCloses(window); }
+
+void ShowCalculatorFailure(QLabel& where) {
+    where.setText(QLatin1String(kCalculatorFailure));
+    where.setVisible(true);
 }
 
 }  // namespace tembrix::tool_windows

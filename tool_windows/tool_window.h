@@ -1,11 +1,14 @@
 // The rules every top-level window of the program follows: the program's
 // icon on each, every secondary window a top-level window of the main
 // window, and fixed-size windows that live through a compositor's
-// maximized or full-screen state under Wayland.
+// maximized or full-screen state under Wayland; and what every tool window
+// does alike: Escape closes it, and it says so when the calculator would
+// not take its figure.
 #pragma once
 
 #include <QIcon>
 
+class QLabel;
 class QWidget;
 
 namespace tembrix::tool_windows {
@@ -44,5 +47,16 @@ void ActOnMnemonicsAtOnce(QWidget& window);
 // size, at the top left), and they come back once the compositor has
 // confirmed the normal state.
 void FollowFillStates(QWidget& window);
+
+// Escape, without modifiers, closes `window` when none of its controls took
+// the key: an open list or a row's editor takes it to close itself.
+void CloseOnEscape(QWidget& window);
+
+// What a tool shows where "Use" could not hand its figure on: the
+// calculator shows a failure, which only Clear ends.
+inline constexpr char kCalculatorFailure[] = "The calculator shows a failure: press Clear (Del) there first.";
+
+// Shows it in `where`, which may be a row hidden while it had nothing to say.
+void ShowCalculatorFailure(QLabel& where);
 
 }  // namespace tembrix::tool_windows

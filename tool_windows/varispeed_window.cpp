@@ -6,10 +6,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "tool_windows/figure_rows.h"
+#include "tool_windows/tool_window.h"
 #include "tools/pitch.h"
 #include "tools/varispeed.h"
 
@@ -32,8 +32,7 @@ VarispeedWindow::VarispeedWindow(std::function<tools::DisplaySource()> readDispl
     connect(m_Semitones, &QLineEdit::textChanged, this, [this] { ShowShift(); });
     connect(m_Semitones, &QLineEdit::returnPressed, this, [this] { Use(); });
     connect(m_Use, &QPushButton::clicked, this, [this] { Use(); });
-    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(close, &QShortcut::activated, this, &QWidget::close);
+    CloseOnEscape(*this);
     setTabOrder(m_Target, m_Semitones);
     setTabOrder(m_Semitones, m_Use);
     Refresh();
@@ -101,13 +100,7 @@ void VarispeedWindow::Use() {
     const tools::ShiftedTempo t = tools::TempoForShift(m_ReadDisplay(), m_Semitones->text().toStdString());
     if (!t.reason.empty()) return;
     if (m_UseTempo(t.bpm)) return;
-    m_ShiftMessage->setText("The calculator shows a failure: press Clear (Del) there first.");
-    m_ShiftMessage->setVisible(true);
-}
-
-VarispeedWindow::Shown VarispeedWindow::Figures() const {
-    return {m_Tempo->text(),     m_TargetReason->text(),   m_Ratio->text(),    m_Percent->text(),
-            m_PitchSemitones->text(), m_PitchCents->text(), m_NewTempo->text(), m_ShiftMessage->text()};
+    ShowCalculatorFailure(*m_ShiftMessage);
 }
 
 }  // namespace tembrix::tool_windows

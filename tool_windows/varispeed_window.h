@@ -35,17 +35,9 @@ public:
     // event that changed it is over.
     void ScheduleRefresh();
     void Refresh();
-    void Use();
-
-
-    struct Shown {
-        QString tempo;                                          // what was read, or why there is none
-        QString targetReason, ratio, percent, semitones, cents;  // to the target tempo
-        QString newTempo, shiftMessage;                          // from the pitch change
-    };
-    Shown Figures() const;
 
 private:
+    void Use();
     void BuildTargetGroup(QVBoxLayout& layout);
     void BuildShiftGroup(QVBoxLayout& layout);
     void ShowTarget();

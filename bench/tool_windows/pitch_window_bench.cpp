@@ -24,11 +24,12 @@ void BM_PitchWindowRefresh(benchmark::State& state) {
     tembrix::testing::Named<QLineEdit>(window, "Note")->setText("C#3 -12.5");
     tembrix::testing::Named<QLineEdit>(window, "Second frequency in Hz")->setText("660");
     window.show();
+    const QLabel* const last = tembrix::testing::Named<QLabel>(window, "Interval in semitones");
     for (auto _ : state) {
         odd = !odd;
         window.Refresh();
         QCoreApplication::sendPostedEvents();
-        benchmark::DoNotOptimize(window.Figures().intervalSemitones);
+        benchmark::DoNotOptimize(last->text());
     }
 }
 BENCHMARK(BM_PitchWindowRefresh)->Unit(benchmark::kMicrosecond);
@@ -40,11 +41,12 @@ void BM_VarispeedWindowRefresh(benchmark::State& state) {
     tembrix::testing::Named<QLineEdit>(window, "Target tempo in Bpm")->setText("126");
     tembrix::testing::Named<QLineEdit>(window, "Pitch change in semitones to apply")->setText("-1.5");
     window.show();
+    const QLabel* const last = tembrix::testing::Named<QLabel>(window, "New tempo");
     for (auto _ : state) {
         odd = !odd;
         window.Refresh();
         QCoreApplication::sendPostedEvents();
-        benchmark::DoNotOptimize(window.Figures().newTempo);
+        benchmark::DoNotOptimize(last->text());
     }
 }
 BENCHMARK(BM_VarispeedWindowRefresh)->Unit(benchmark::kMicrosecond);

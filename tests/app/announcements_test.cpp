@@ -48,12 +48,12 @@ TEST_F(Announcements, ResultsAreSaidAndTypedDigitsAreNot) {
 }
 
 TEST_F(Announcements, MenusAndConversionsAreSaidOnceEach) {
-    Probe().MnuNoteHz().Action(4)->trigger();   // A4
+    MenuItems(*window, {"Constants", "Hertz", "Note length"})[4]->trigger();   // A4
     EXPECT_EQ(Said(), (std::vector<std::string>{"440"}));
     QGuiApplication::clipboard()->setText("42");
-    Probe().MnuPaste()->trigger();
+    MenuItem(*window, {"Edit", "Paste"})->trigger();
     EXPECT_EQ(Said(), (std::vector<std::string>{"440", "42"}));
-    Probe().MnuClear()->trigger();
+    MenuItem(*window, {"Edit", "Clear"})->trigger();
     EXPECT_EQ(Said(), (std::vector<std::string>{"440", "42", "0"}));
     Keys("120");
     Probe().OptConvGroup().Select(1);   // 120 Bpm in Seconds

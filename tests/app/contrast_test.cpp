@@ -175,14 +175,14 @@ protected:
         ExpectReadable(*window, TextAreas(*window), "main window, Musical view");
         ExpectMenuReadable(*window->menuBar()->actions().at(0)->menu());
 
-        Probe().MnuTapTempo()->trigger();
-        tool_windows::TapTempoWindow& tap = *Probe().TapTempo();
+        MenuItem(*window, {"Mode", "Tap Tempo..."})->trigger();
+        tool_windows::TapTempoWindow& tap = *OpenedTool<tool_windows::TapTempoWindow>();
         std::vector<TextArea> tapAreas = TextAreas(tap);
         tapAreas.push_back({"tap area", InWindow(tap.focusProxy(), tap.focusProxy()->rect().adjusted(2, 2, -2, -2))});
         ExpectReadable(tap, tapAreas, "Tap Tempo");
 
-        Probe().MnuDelayTimes()->trigger();
-        ExpectReadable(*Probe().DelayTimes(), TextAreas(*Probe().DelayTimes()), "Delay Times");
+        MenuItem(*window, {"Mode", "Delay Times..."})->trigger();
+        ExpectReadable(*OpenedTool<tool_windows::DelayTimesWindow>(), TextAreas(*OpenedTool<tool_windows::DelayTimesWindow>()), "Delay Times");
 
         app::FrmAbout about(window.get());
         about.show();
@@ -198,7 +198,7 @@ protected:
         for (const QPalette::ColorRole role : {QPalette::Link, QPalette::LinkVisited})
             EXPECT_GE(Contrast(page.color(role).rgb(), page.color(QPalette::Base).rgb()), 4.5) << "help links, role " << role;
 
-        Probe().MnuViewSound()->trigger();
+        MenuItem(*window, {"Mode", "Sound Measurement"})->trigger();
         ExpectReadable(*window, TextAreas(*window), "main window, Sound view");
     }
 

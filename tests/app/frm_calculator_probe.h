@@ -1,7 +1,9 @@
 // The inside of a FrmCalculator as the tests read and drive it: its keys,
-// controls, menu items, tool windows and update check. The window's own
-// public face is what the program's start uses; everything a test needs
-// beyond that goes through here, and only what some test needs.
+// the calculator's state, the form's controls as the form sees them, the
+// signature menu's tags, the tools' choices and the update check. The
+// window's own public face is what the program's start uses; menu items and
+// tool windows the tests find by their names (MenuItem, OpenedTool), and
+// only what a name cannot reach goes through here.
 #pragma once
 
 #include <cstdint>
@@ -30,39 +32,8 @@ public:
     forms::Shape* shpMusical() const { return m_Window.m_shpMusical; }
     forms::Shape* shpSnd() const { return m_Window.m_shpSnd; }
 
-    forms::QtMenuArray& MnuDefEqu() { return *m_Window.m_MnuDefEqu; }
-    forms::QtMenuArray& MnuDefRound() { return *m_Window.m_MnuDefRound; }
-    forms::QtMenuArray& MnuDefAutoChk() { return *m_Window.m_MnuDefAutoChk; }
-    forms::QtMenuArray& MnuBarSig() { return *m_Window.m_MnuBarSig; }
-    forms::QtMenuArray& MnuNoteHz() { return *m_Window.m_MnuNoteHz; }
-    forms::QtMenuArray& MnudBDist() { return *m_Window.m_MnudBDist; }
-    forms::QtMenuArray& MnuWatt() { return *m_Window.m_MnuWatt; }
-    // The plain items; trigger() is their Click.
-    QAction* MnuCopy() const { return m_Window.m_MnuCopy; }
-    QAction* MnuPaste() const { return m_Window.m_MnuPaste; }
-    QAction* MnuClear() const { return m_Window.m_MnuClear; }
-    QAction* MnuHotkey(int16_t keyCode) const { return m_Window.MnuHotkey(keyCode); }
-    QAction* MnuViewMusical() const { return m_Window.m_MnuViewMusical; }
-    QAction* MnuViewSound() const { return m_Window.m_MnuViewSound; }
-    QMenu* MnuConstSign() const { return m_Window.m_MnuConstSign; }
-    QAction* MnuCheckUpdate() const { return m_Window.m_MnuCheckUpdate; }
-    QAction* MnuSupportEmail() const { return m_Window.m_MnuSupportEmail; }
-    QAction* MnuWebsite() const { return m_Window.m_MnuWebsite; }
-    QAction* MnuAbout() const { return m_Window.m_MnuAbout; }
-    QAction* MnuTapTempo() const { return m_Window.m_MnuTapTempo; }
-    QAction* MnuDelayTimes() const { return m_Window.m_MnuDelayTimes; }
-    QAction* MnuPitch() const { return m_Window.m_MnuPitch; }
-    QAction* MnuVarispeed() const { return m_Window.m_MnuVarispeed; }
-    QAction* MnuSamples() const { return m_Window.m_MnuSamples; }
-    QAction* MnuLevelSum() const { return m_Window.m_MnuLevelSum; }
-
-    // The tool windows; null until first opened.
-    tool_windows::TapTempoWindow* TapTempo() const { return m_Window.m_TapTempoWindow.get(); }
-    tool_windows::DelayTimesWindow* DelayTimes() const { return m_Window.m_DelayTimesWindow.get(); }
-    tool_windows::PitchWindow* Pitch() const { return m_Window.m_PitchWindow.get(); }
-    tool_windows::VarispeedWindow* Varispeed() const { return m_Window.m_VarispeedWindow.get(); }
-    tool_windows::SamplesWindow* Samples() const { return m_Window.m_SamplesWindow.get(); }
-    tool_windows::LevelSumWindow* LevelSum() const { return m_Window.m_LevelSumWindow.get(); }
+    // The signature pop-up: its items' tags are the form's own.
+    const forms::QtMenuArray& MnuBarSig() const { return *m_Window.m_MnuBarSig; }
     // The tools' choices as the window holds them, to be saved.
     int32_t SampleRate() const { return m_Window.m_ToolChoices.sampleRateHz; }
     double ReferencePitchHz() const { return m_Window.m_ToolChoices.referencePitchHz; }

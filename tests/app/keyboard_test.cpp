@@ -83,9 +83,9 @@ INSTANTIATE_TEST_SUITE_P(Menus, MenuKeys, ::testing::Values(
 TEST_F(Keyboard, PanelSwitchLeavesTheFocusOnTheCurrentUnitAndTypedDigitsReachTheCalculator) {
     Probe().TxtValue(0)->setFocus();
     Probe().OptConv(1)->setFocus();   // leaves the box as a user would
-    Probe().MnuViewSound()->trigger();
+    MenuItem(*window, {"Mode", "Sound Measurement"})->trigger();
     EXPECT_EQ(QApplication::focusWidget(), Probe().OptConv(3));
-    Probe().MnuViewMusical()->trigger();
+    MenuItem(*window, {"Mode", "Musical Measurement"})->trigger();
     EXPECT_EQ(QApplication::focusWidget(), Probe().OptConv(0));
     QTest::keyClicks(QApplication::focusWidget(), "7");
     EXPECT_EQ(Display(), "7");

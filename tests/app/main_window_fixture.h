@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,15 @@ inline app::AppServices LocalServices(TestStores& stores, shell::UrlOpener& open
     return services;
 }
 
+// The tool window of kind T that the main window opened, one of the
+// top-level windows; null until first opened.
+template <typename T>
+T* OpenedTool() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* tool = qobject_cast<T*>(top)) return tool;
+    return nullptr;
+}
+
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override { OpenWindow(); }  // an empty folder: the defaults
@@ -112,6 +122,14 @@ protected:
         return w32::WidgetOf(keypad::controls::State().m_KeyHandles.at(static_cast<size_t>(row)));
     }
     engine::CalculatorState& State() { return Probe().State(); }
+    // Opens the tool window of kind T with its Mode menu item ("Pitch...").
+    template <typename T>
+    T& OpenTool(const char* item) {
+        MenuItem(*window, {"Mode", item})->trigger();
+        T* tool = OpenedTool<T>();
+        if (!tool) throw std::logic_error(std::string(item) + " opened no window");
+        return *tool;
+    }
     // A tool window has the keys. Qt counts a transient window active while
     // its parent has the focus, so qWaitForWindowActive would return before.
     static bool HasKeys(QWidget& tool) {

@@ -22,20 +22,20 @@ protected:
             modal->close();
         });
     }
-    std::vector<int> CheckedElements(forms::QtMenuArray& array) {
+    static std::vector<int> CheckedElements(const QList<QAction*>& items) {
         std::vector<int> checked;
-        for (int i = 0; i < array.Count(); ++i)
-            if (array.Checked(i)) checked.push_back(i);
+        for (int i = 0; i < items.size(); ++i)
+            if (items[i]->isChecked()) checked.push_back(i);
         return checked;
     }
 };
 
 TEST_F(MenuCommands, FirstStartRunsOnTheDefaultsAndChecksForUpdates) {
-    EXPECT_EQ(CheckedElements(Probe().MnuDefEqu()), std::vector<int>{0});
-    EXPECT_EQ(CheckedElements(Probe().MnuDefRound()), std::vector<int>{3});
-    EXPECT_EQ(CheckedElements(Probe().MnuDefAutoChk()), std::vector<int>{2});
-    EXPECT_EQ(Probe().MnuDefRound().Count(), 7);
-    EXPECT_EQ(Probe().MnuDefAutoChk().Caption(3), "Monthly");
+    EXPECT_EQ(CheckedElements(MenuItems(*window, {"Defaults", "Functions", "="})), std::vector<int>{0});
+    EXPECT_EQ(CheckedElements(MenuItems(*window, {"Defaults", "Functions", "Rnd"})), std::vector<int>{3});
+    EXPECT_EQ(CheckedElements(MenuItems(*window, {"Defaults", "Auto update"})), std::vector<int>{2});
+    EXPECT_EQ(MenuItems(*window, {"Defaults", "Functions", "Rnd"}).size(), 7);
+    EXPECT_EQ(MenuItems(*window, {"Defaults", "Auto update"})[3]->text(), "Monthly");
     // Nothing stored: the last check is the release date, so the weekly check
     // is due, and runs once the window is shown.
     ASSERT_TRUE(WaitForUpdateCheck());
@@ -44,10 +44,10 @@ TEST_F(MenuCommands, FirstStartRunsOnTheDefaultsAndChecksForUpdates) {
 }
 
 TEST_F(MenuCommands, DefaultsChosenInTheMenuHoldFromTheNextKeyAndAcrossRestarts) {
-    Probe().MnuDefRound().Action(0)->trigger();  // Manual: "rnd" becomes a binary operator
-    Probe().MnuDefEqu().Action(1)->trigger();    // Auto Round
-    Probe().MnuDefAutoChk().Action(0)->trigger();
-    EXPECT_EQ(CheckedElements(Probe().MnuDefRound()), std::vector<int>{0});
+    MenuItems(*window, {"Defaults", "Functions", "Rnd"})[0]->trigger();  // Manual: "rnd" becomes a binary operator
+    MenuItems(*window, {"Defaults", "Functions", "="})[1]->trigger();    // Auto Round
+    MenuItems(*window, {"Defaults", "Auto update"})[0]->trigger();
+    EXPECT_EQ(CheckedElements(MenuItems(*window, {"Defaults", "Functions", "Rnd"})), std::vector<int>{0});
     Keys("2.555r2=");
     EXPECT_EQ(Display(), "3");  // 2.56, then "=" rounds to 0 places under manual rounding
     CloseWindow();
@@ -60,9 +60,9 @@ TEST_F(MenuCommands, DefaultsChosenInTheMenuHoldFromTheNextKeyAndAcrossRestarts)
 
     updateChecks = 0;
     OpenWindow();
-    EXPECT_EQ(CheckedElements(Probe().MnuDefRound()), std::vector<int>{0});
-    EXPECT_EQ(CheckedElements(Probe().MnuDefEqu()), std::vector<int>{1});
-    EXPECT_EQ(CheckedElements(Probe().MnuDefAutoChk()), std::vector<int>{0});
+    EXPECT_EQ(CheckedElements(MenuItems(*window, {"Defaults", "Functions", "Rnd"})), std::vector<int>{0});
+    EXPECT_EQ(CheckedElements(MenuItems(*window, {"Defaults", "Functions", "="})), std::vector<int>{1});
+    EXPECT_EQ(CheckedElements(MenuItems(*window, {"Defaults", "Auto update"})), std::vector<int>{0});
     // The scheduled check is decided from the event loop once the window is
     // exposed: after that, and what it posted, none may have started.
     ASSERT_TRUE(QTest::qWaitFor([this] { return window->windowHandle()->isExposed(); }, 5000));
@@ -77,30 +77,30 @@ TEST_F(MenuCommands, GarbageSettingsFileStartsOnTheDefaults) {
     file.write("\x01\x02[Default\nRound Function=9\n\xff\xfe garbage = = =\n");
     file.close();
     OpenWindow();
-    EXPECT_EQ(CheckedElements(Probe().MnuDefRound()), std::vector<int>{3});
+    EXPECT_EQ(CheckedElements(MenuItems(*window, {"Defaults", "Functions", "Rnd"})), std::vector<int>{3});
     Keys("1.23456r");
     EXPECT_EQ(Display(), "1.235");
 }
 
 TEST_F(MenuCommands, ConstantMenusLoadTheirValuesIntoTheCurrentOperand) {
-    ASSERT_EQ(Probe().MnuNoteHz().Count(), 8);
-    EXPECT_EQ(Probe().MnudBDist().Count(), 15);
-    EXPECT_EQ(Probe().MnuWatt().Caption(1), "One watt");
-    Probe().MnuNoteHz().Action(4)->trigger();  // A4
+    ASSERT_EQ(MenuItems(*window, {"Constants", "Hertz", "Note length"}).size(), 8);
+    EXPECT_EQ(MenuItems(*window, {"Constants", "Decibel", "Distances"}).size(), 15);
+    EXPECT_EQ(MenuItems(*window, {"Constants", "Power", "Millwatts"})[1]->text(), "One watt");
+    MenuItems(*window, {"Constants", "Hertz", "Note length"})[4]->trigger();  // A4
     EXPECT_EQ(Display(), "440");
-    Probe().MnuWatt().Action(0)->trigger();
+    MenuItems(*window, {"Constants", "Power", "Millwatts"})[0]->trigger();
     EXPECT_EQ(Display(), "0.001");
-    Probe().MnuClear()->trigger();
+    MenuItem(*window, {"Edit", "Clear"})->trigger();
     Keys("2+");
-    Probe().MnudBDist().Action(4)->trigger();  // Loud lorry
+    MenuItems(*window, {"Constants", "Decibel", "Distances"})[4]->trigger();  // Loud lorry
     EXPECT_EQ(Display(), "100");
     Keys("=");
     EXPECT_EQ(Display(), "102");
 }
 
 TEST_F(MenuCommands, LinksOpenTheirAddressesThroughTheDesktop) {
-    Probe().MnuWebsite()->trigger();
-    Probe().MnuSupportEmail()->trigger();
+    MenuItem(*window, {"Help", "Product Support", "Website"})->trigger();
+    MenuItem(*window, {"Help", "Product Support", "Email the support team"})->trigger();
     ASSERT_EQ(opener.opened.size(), 2u);
     EXPECT_EQ(opener.opened[0], std::string("http://") + TEMBRIX_WEB_HOST + "/software/tembrix04");
     EXPECT_EQ(opener.opened[1], std::string("mailto:") + TEMBRIX_SUPPORT_EMAIL);
@@ -109,9 +109,9 @@ TEST_F(MenuCommands, LinksOpenTheirAddressesThroughTheDesktop) {
 TEST_F(MenuCommands, AboutIsModalOverTheWindow) {
     QString title;
     CloseNextModal(title);
-    Probe().MnuAbout()->trigger();  // returns when the box has closed
+    MenuItem(*window, {"Help", "About Tembrix 2005"})->trigger();  // returns when the box has closed
     EXPECT_EQ(title, "About");
-    EXPECT_EQ(Probe().MnuAbout()->text(), "About Tembrix 2005");
+    EXPECT_EQ(MenuItem(*window, {"Help", "About Tembrix 2005"})->text(), "About Tembrix 2005");
 }
 
 TEST_F(MenuCommands, ManualCheckWithoutAnUpdateSaysSoAndStampsTheTime) {
@@ -119,7 +119,7 @@ TEST_F(MenuCommands, ManualCheckWithoutAnUpdateSaysSoAndStampsTheTime) {
     State().m_LastAutoCheck = 0;
     QString title;
     CloseNextModal(title);
-    Probe().MnuCheckUpdate()->trigger();
+    MenuItem(*window, {"Help", "Product Support", "Check for updates"})->trigger();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !title.isEmpty(); }, 5000));
     EXPECT_EQ(title, "No Update");
     EXPECT_EQ(updateChecks, 2);  // the scheduled one at load, then this one

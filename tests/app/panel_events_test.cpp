@@ -30,7 +30,7 @@ TEST_F(PanelEvents, UnitClickConvertsOnlyWhenTheButtonBecomesSelected) {
 }
 
 TEST_F(PanelEvents, OneGroupAcrossBothPanels) {
-    Probe().MnuViewSound()->trigger();
+    MenuItem(*window, {"Mode", "Sound Measurement"})->trigger();
     QTest::mouseClick(Probe().OptConv(4), Qt::LeftButton);
     EXPECT_EQ(Probe().OptConvGroup().Selected(), 4);
     EXPECT_FALSE(Probe().OptConv(0)->isChecked());
@@ -61,7 +61,7 @@ TEST_F(PanelEvents, RejectedBoxContentIsRestoredAndValidateKeepsTheFocus) {
 // Where the focus goes between the two boxes: help (F1) or a Mode tool.
 struct FocusTrip {
     const char* name;
-    std::function<void(FrmCalculatorProbe window, QWidget* box)> open;
+    std::function<void(QWidget& window, QWidget* box)> open;
 };
 
 class BoxFocusTrip : public MainWindowTest, public ::testing::WithParamInterface<FocusTrip> {
@@ -98,7 +98,7 @@ TEST_P(BoxFocusTrip, TwoBoxesLeftWithALonePointDoNotFightForTheFocus) {
     ASSERT_TRUE(beats->hasFocus());
     TypeLonePointAndRejectedKey(beats);
 
-    GetParam().open(Probe(), beats);
+    GetParam().open(*window, beats);
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() != window.get(); }, 5000));
     EXPECT_EQ(beats->Text(), "4") << "the trip away restores the last accepted text";
 
@@ -115,9 +115,9 @@ TEST_P(BoxFocusTrip, TwoBoxesLeftWithALonePointDoNotFightForTheFocus) {
 
 INSTANTIATE_TEST_SUITE_P(
     Trips, BoxFocusTrip,
-    ::testing::Values(FocusTrip{"Help", [](FrmCalculatorProbe, QWidget* box) { QTest::keyClick(box, Qt::Key_F1); }},
-                      FocusTrip{"TapTempo", [](FrmCalculatorProbe w, QWidget*) { w.MnuTapTempo()->trigger(); }},
-                      FocusTrip{"DelayTimes", [](FrmCalculatorProbe w, QWidget*) { w.MnuDelayTimes()->trigger(); }}),
+    ::testing::Values(FocusTrip{"Help", [](QWidget&, QWidget* box) { QTest::keyClick(box, Qt::Key_F1); }},
+                      FocusTrip{"TapTempo", [](QWidget& w, QWidget*) { MenuItem(w, {"Mode", "Tap Tempo..."})->trigger(); }},
+                      FocusTrip{"DelayTimes", [](QWidget& w, QWidget*) { MenuItem(w, {"Mode", "Delay Times..."})->trigger(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PanelEvents, KeysTypedOnAUnitButtonOrTheNoteListReachTheCalculator) {

@@ -29,24 +29,9 @@ QString AccessibleName(QWidget* widget) {
 
 class SampleTools : public MainWindowTest {
 protected:
-    tool_windows::SamplesWindow& OpenSamples() {
-        Probe().MnuSamples()->trigger();
-        EXPECT_NE(Probe().Samples(), nullptr);
-        return *Probe().Samples();
-    }
-    tool_windows::LevelSumWindow& OpenLevelSum() {
-        Probe().MnuLevelSum()->trigger();
-        EXPECT_NE(Probe().LevelSum(), nullptr);
-        return *Probe().LevelSum();
-    }
-    tool_windows::DelayTimesWindow& OpenDelayTimes() {
-        Probe().MnuDelayTimes()->trigger();
-        return *Probe().DelayTimes();
-    }
-    static QString Cell(tool_windows::DelayTimesWindow& delays, int row, int column) {
-        const QTableWidgetItem* item = Named<QTableWidget>(delays, "Delay times")->item(row, column);
-        return item ? item->text() : QString();
-    }
+    tool_windows::SamplesWindow& OpenSamples() { return OpenTool<tool_windows::SamplesWindow>("Samples..."); }
+    tool_windows::LevelSumWindow& OpenLevelSum() { return OpenTool<tool_windows::LevelSumWindow>("Level Sum..."); }
+    tool_windows::DelayTimesWindow& OpenDelayTimes() { return OpenTool<tool_windows::DelayTimesWindow>("Delay Times..."); }
     static void Tap(QWidget* area, uint64_t ms) {
         const QPointF at(20, 20);
         QMouseEvent press(QEvent::MouseButtonPress, at, area->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
@@ -125,83 +110,83 @@ TEST_F(SampleTools, SampleRateIsSharedByDelayTimesAndSamples) {
 }
 
 TEST_F(SampleTools, LoopTempoUseEntersItAsTapTempoDoes) {
-    Probe().MnuViewSound()->trigger();
+    MenuItem(*window, {"Mode", "Sound Measurement"})->trigger();
     tool_windows::SamplesWindow& samples = OpenSamples();
     ASSERT_TRUE(Activate(samples));
-    EXPECT_EQ(samples.TempoShown(), "120.00 Bpm");  // 96000 samples of 4 beats at 48 kHz
+    EXPECT_EQ(ShownIn(samples, "Loop tempo"), "120.00 Bpm");  // 96000 samples of 4 beats at 48 kHz
     Retype(Named<QLineEdit>(samples, "Loop length in samples"), "123457");
-    EXPECT_EQ(samples.TempoShown(), "93.31 Bpm");  // 11520000 / 123457
+    EXPECT_EQ(ShownIn(samples, "Loop tempo"), "93.31 Bpm");  // 11520000 / 123457
     // A mnemonic clicks its button at once, before any later key.
     QTest::keyClick(Named<QLineEdit>(samples, "Beats in the loop"), Qt::Key_U, Qt::AltModifier);
     EXPECT_EQ(Display(), "93.31");
     EXPECT_EQ(State().g_SumConversion, 0);
-    EXPECT_TRUE(Probe().MnuViewMusical()->isChecked());
+    EXPECT_TRUE(MenuItem(*window, {"Mode", "Musical Measurement"})->isChecked());
     EXPECT_TRUE(FocusIsBackOnTheCalculator());
 
     Retype(Named<QLineEdit>(samples, "Beats in the loop"), "0");
-    EXPECT_EQ(samples.TempoShown(), "The number of beats must be greater than 0.");
+    EXPECT_EQ(ShownIn(samples, "Loop tempo"), "The number of beats must be greater than 0.");
     EXPECT_FALSE(Named<QPushButton>(samples, "Use the loop tempo")->isEnabled());
 
     // 60 x 48000 / 10^9 = 0.00288 Bpm would be entered as 0.00.
     Retype(Named<QLineEdit>(samples, "Beats in the loop"), "1");
     Retype(Named<QLineEdit>(samples, "Loop length in samples"), "1000000000");
-    EXPECT_EQ(samples.TempoShown(), "The loop's tempo is below 0.005 Bpm, so it would be 0.00 Bpm: no tempo to use.");
+    EXPECT_EQ(ShownIn(samples, "Loop tempo"), "The loop's tempo is below 0.005 Bpm, so it would be 0.00 Bpm: no tempo to use.");
     EXPECT_FALSE(Named<QPushButton>(samples, "Use the loop tempo")->isEnabled());
 }
 
 TEST_F(SampleTools, TapTempoDoublesAndHalvesWhatItShowsAndUses) {
-    Probe().MnuTapTempo()->trigger();
-    tool_windows::TapTempoWindow& tap = *Probe().TapTempo();
+    MenuItem(*window, {"Mode", "Tap Tempo..."})->trigger();
+    tool_windows::TapTempoWindow& tap = *OpenedTool<tool_windows::TapTempoWindow>();
     ASSERT_TRUE(Activate(tap));
-    for (uint64_t ms : {100, 550, 1000}) Tap(tap.TapArea(), ms);  // 133.33 Bpm
+    for (uint64_t ms : {100, 550, 1000}) Tap(Named<QWidget>(tap, "Tap area"), ms);  // 133.33 Bpm
     QTest::mouseClick(Named<QPushButton>(tap, "Double the tempo"), Qt::LeftButton);
-    EXPECT_EQ(tap.TempoShown(), "266.7 Bpm");
-    EXPECT_EQ(tap.TapsShown(), "3 taps (\u00D72)");
-    QTest::keyClick(tap.TapArea(), Qt::Key_Slash);
-    QTest::keyClick(tap.TapArea(), Qt::Key_Slash);
-    EXPECT_EQ(tap.TempoShown(), "66.7 Bpm");
-    EXPECT_EQ(tap.TapsShown(), "3 taps (\u00F72)");
-    QTest::keyClick(tap.TapArea(), Qt::Key_Asterisk, Qt::KeypadModifier);
-    QTest::keyClick(tap.TapArea(), Qt::Key_Slash);
-    EXPECT_EQ(tap.TempoShown(), "66.7 Bpm");
+    EXPECT_EQ(ShownIn(tap, "Tempo"), "266.7 Bpm");
+    EXPECT_EQ(ShownIn(tap, "Taps"), "3 taps (\u00D72)");
+    QTest::keyClick(Named<QWidget>(tap, "Tap area"), Qt::Key_Slash);
+    QTest::keyClick(Named<QWidget>(tap, "Tap area"), Qt::Key_Slash);
+    EXPECT_EQ(ShownIn(tap, "Tempo"), "66.7 Bpm");
+    EXPECT_EQ(ShownIn(tap, "Taps"), "3 taps (\u00F72)");
+    QTest::keyClick(Named<QWidget>(tap, "Tap area"), Qt::Key_Asterisk, Qt::KeypadModifier);
+    QTest::keyClick(Named<QWidget>(tap, "Tap area"), Qt::Key_Slash);
+    EXPECT_EQ(ShownIn(tap, "Tempo"), "66.7 Bpm");
 
-    QTest::keyClick(tap.TapArea(), Qt::Key_U, Qt::AltModifier);
+    QTest::keyClick(Named<QWidget>(tap, "Tap area"), Qt::Key_U, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([this] { return Display() == "66.67"; })) << Display();
     // The next Enter is the calculator's "=", not one more tap.
     ASSERT_TRUE(FocusIsBackOnTheCalculator());
     Keys("+1");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(Display(), "67.67");
-    EXPECT_EQ(tap.TapsShown(), "3 taps (\u00F72)");
+    EXPECT_EQ(ShownIn(tap, "Taps"), "3 taps (\u00F72)");
 
-    tap.Reset();
-    for (uint64_t ms : {5000, 5500}) Tap(tap.TapArea(), ms);
-    EXPECT_EQ(tap.TempoShown(), "120.0 Bpm");
-    EXPECT_EQ(tap.TapsShown(), "2 taps");
+    Click(tap, "Reset");
+    for (uint64_t ms : {5000, 5500}) Tap(Named<QWidget>(tap, "Tap area"), ms);
+    EXPECT_EQ(ShownIn(tap, "Tempo"), "120.0 Bpm");
+    EXPECT_EQ(ShownIn(tap, "Taps"), "2 taps");
 }
 
 TEST_F(SampleTools, LevelListSumsLiveAndUseTypesTheUncorrelatedSum) {
     tool_windows::LevelSumWindow& levels = OpenLevelSum();
     ASSERT_TRUE(Activate(levels));
     EXPECT_EQ(levels.windowTitle(), "Level Sum");
-    EXPECT_EQ(levels.UncorrelatedShown(), "- dB");
-    EXPECT_EQ(levels.InPhaseShown(), "- dB");
+    EXPECT_EQ(ShownIn(levels, "Uncorrelated sum"), "- dB");
+    EXPECT_EQ(ShownIn(levels, "In-phase sum"), "- dB");
     EXPECT_FALSE(Named<QPushButton>(levels, "Use the uncorrelated sum")->isEnabled());
 
     QTest::keyClicks(Named<QLineEdit>(levels, "Level to add in dB"), "90");
     QTest::keyClick(Named<QLineEdit>(levels, "Level to add in dB"), Qt::Key_Return);
-    EXPECT_EQ(levels.UncorrelatedShown(), "90.00 dB");
+    EXPECT_EQ(ShownIn(levels, "Uncorrelated sum"), "90.00 dB");
     QTest::keyClicks(Named<QLineEdit>(levels, "Level to add in dB"), "90 dB");
     QTest::keyClick(Named<QLineEdit>(levels, "Level to add in dB"), Qt::Key_A, Qt::AltModifier);
     QLineEdit* const level = Named<QLineEdit>(levels, "Level to add in dB");
     EXPECT_TRUE(QTest::qWaitFor([level] { return level->text().isEmpty(); }));
-    EXPECT_EQ(levels.UncorrelatedShown(), "93.01 dB");
-    EXPECT_EQ(levels.InPhaseShown(), "96.02 dB");
+    EXPECT_EQ(ShownIn(levels, "Uncorrelated sum"), "93.01 dB");
+    EXPECT_EQ(ShownIn(levels, "In-phase sum"), "96.02 dB");
     // A refused text stays, selected: the next key replaces it.
     QTest::keyClicks(Named<QLineEdit>(levels, "Level to add in dB"), "loud");
     QTest::mouseClick(Named<QPushButton>(levels, "Add the level"), Qt::LeftButton);
     EXPECT_EQ(level->text(), "loud");
-    EXPECT_EQ(levels.MessageShown(), "\"loud\" is not a level in dB.");
+    EXPECT_EQ(ShownIn(levels, "Message"), "\"loud\" is not a level in dB.");
     EXPECT_EQ(Named<QListWidget>(levels, "Levels")->count(), 2);
     EXPECT_EQ(QApplication::focusWidget(), level);
     QTest::keyClicks(QApplication::focusWidget(), "80");
@@ -209,18 +194,18 @@ TEST_F(SampleTools, LevelListSumsLiveAndUseTypesTheUncorrelatedSum) {
 
     // From the Musical panel, a level comes in dBspl on the Sound panel.
     Keys("2+");
-    levels.Use();
+    Click(levels, "Use the uncorrelated sum");
     EXPECT_EQ(Display(), "93.01");
     EXPECT_EQ(State().g_SumConversion, 3);
     EXPECT_EQ(Probe().OptConvGroup().Selected(), 3);
-    EXPECT_TRUE(Probe().MnuViewSound()->isChecked());
+    EXPECT_TRUE(MenuItem(*window, {"Mode", "Sound Measurement"})->isChecked());
     EXPECT_TRUE(FocusIsBackOnTheCalculator());
     Keys("=");
     EXPECT_EQ(Display(), "95.01");  // the entry was the second operand, not converted
 
     // A dB unit already current stays.
     Probe().OptConvGroup().Select(7);  // dBu
-    levels.Use();
+    Click(levels, "Use the uncorrelated sum");
     EXPECT_EQ(Display(), "93.01");
     EXPECT_EQ(State().g_SumConversion, 7);
     EXPECT_EQ(Probe().OptConvGroup().Selected(), 7);
@@ -234,7 +219,7 @@ TEST_F(SampleTools, LevelRowsPastedWhileARowIsEditedArriveInOneStep) {
     ASSERT_TRUE(Activate(levels));
     QListWidget* const list = Named<QListWidget>(levels, "Levels");
     list->resize(list->width(), 120);
-    levels.PasteLevels("90\n");
+    PasteColumn(levels, "90\n");
     list->setCurrentRow(0);
     list->editItem(list->item(0));
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -245,19 +230,19 @@ TEST_F(SampleTools, LevelRowsPastedWhileARowIsEditedArriveInOneStep) {
 
     QString column;
     for (int i = 0; i < 20000; ++i) column += "60\n";
-    levels.PasteLevels(column);
+    PasteColumn(levels, column);
     EXPECT_EQ(insertions, 1);
     ASSERT_EQ(list->count(), 20001);
     EXPECT_EQ(list->indexWidget(list->currentIndex()), nullptr);  // the edit ended
     EXPECT_EQ(list->item(0)->text(), "70 dB");                  // and was kept
-    EXPECT_EQ(levels.Levels().front(), 70);
-    EXPECT_EQ(levels.MessageShown(), "Pasted 20000 levels.");
+    EXPECT_EQ(Rows(levels).front(), "70 dB");
+    EXPECT_EQ(ShownIn(levels, "Message"), "Pasted 20000 levels.");
     EXPECT_TRUE(list->viewport()->rect().intersects(list->visualItemRect(list->item(20000))));
 
-    levels.ClearLevels();
+    Click(levels, "Clear the list");
     for (const char* db : {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}) {
         Named<QLineEdit>(levels, "Level to add in dB")->setText(db);
-        levels.AddTyped();
+        Click(levels, "Add the level");
     }
     EXPECT_TRUE(list->viewport()->rect().intersects(list->visualItemRect(list->item(9))));
     EXPECT_FALSE(list->viewport()->rect().intersects(list->visualItemRect(list->item(0))));
@@ -266,8 +251,8 @@ TEST_F(SampleTools, LevelRowsPastedWhileARowIsEditedArriveInOneStep) {
     list->clearSelection();
     list->item(1)->setSelected(true);
     list->item(8)->setSelected(true);
-    levels.RemoveSelected();
-    EXPECT_EQ(levels.Levels(), (std::vector<double>{1, 3, 4, 5, 6, 7, 8, 10}));
+    Click(levels, "Remove the selected levels");
+    EXPECT_EQ(Rows(levels), (QStringList{"1 dB", "3 dB", "4 dB", "5 dB", "6 dB", "7 dB", "8 dB", "10 dB"}));
 }
 
 TEST_F(SampleTools, WindowsAreNamedReachableByTabAndCloseWithEscape) {
@@ -277,6 +262,8 @@ TEST_F(SampleTools, WindowsAreNamedReachableByTabAndCloseWithEscape) {
                                         Named<QTableWidget>(delays, "Delay times")};
     for (QPushButton* button : delays.findChildren<QPushButton*>()) delayControls.push_back(button);
     ExpectKeyboardReachable(delays, delayControls);
+    QTest::keyClick(Named<QTableWidget>(delays, "Delay times"), Qt::Key_Escape);
+    EXPECT_FALSE(delays.isVisible());
 
     tool_windows::SamplesWindow& samples = OpenSamples();
     ASSERT_TRUE(Activate(samples));
@@ -291,7 +278,7 @@ TEST_F(SampleTools, WindowsAreNamedReachableByTabAndCloseWithEscape) {
 
     tool_windows::LevelSumWindow& levels = OpenLevelSum();
     ASSERT_TRUE(Activate(levels));
-    levels.PasteLevels("90\n");
+    PasteColumn(levels, "90\n");
     const auto buttons = levels.findChildren<QPushButton*>();
     auto button = [&buttons](const char* text) {
         for (QPushButton* b : buttons)

@@ -89,7 +89,7 @@ TEST_F(Scale, EveryFrameOfTheMusicalViewHasFourEdgesOfOneThickness) {
 }
 
 TEST_F(Scale, TheSoundFrameHasFourEdgesOfOneThickness) {
-    Probe().MnuViewSound()->trigger();
+    MenuItem(*window, {"Mode", "Sound Measurement"})->trigger();
     ASSERT_TRUE(Probe().shpSnd()->isVisible());
     ExpectWholeFrames({{"Sound frame", Probe().shpSnd(), qRgb(0x80, 0x80, 0x80)}});
 }

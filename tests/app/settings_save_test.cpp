@@ -23,7 +23,7 @@ TEST_F(SettingsSave, StaleEmptyLockHoldsNeitherTheChoiceNorTheClose) {
     ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addSecs(-5), QFileDevice::FileModificationTime));
     lock.close();
 
-    Probe().MnuDefRound().Action(5)->trigger();
+    MenuItems(*window, {"Defaults", "Functions", "Rnd"})[5]->trigger();
     QElapsedTimer closing;
     closing.start();
     window->close();
@@ -42,7 +42,7 @@ TEST_F(SettingsSave, ALockAnotherInstanceHoldsKeepsNeitherTheWindowNorTheChoice)
     QDir().mkpath(QFileInfo(SettingsFile()).absolutePath());
     QLockFile other(SettingsFile() + ".lock");
     ASSERT_TRUE(other.tryLock(0));
-    Probe().MnuDefRound().Action(5)->trigger();
+    MenuItems(*window, {"Defaults", "Functions", "Rnd"})[5]->trigger();
     QElapsedTimer closing;
     closing.start();
     window->close();
@@ -68,9 +68,9 @@ TEST_F(SettingsSave, TheLastChoiceJoinsASaveThatWaitsForTheLock) {
     QDir().mkpath(QFileInfo(SettingsFile()).absolutePath());
     QLockFile other(SettingsFile() + ".lock");
     ASSERT_TRUE(other.tryLock(0));
-    Probe().MnuDefRound().Action(5)->trigger();
+    MenuItems(*window, {"Defaults", "Functions", "Rnd"})[5]->trigger();
     QTest::qWait(1500);
-    Probe().MnuDefEqu().Action(1)->trigger();
+    MenuItems(*window, {"Defaults", "Functions", "="})[1]->trigger();
     window->close();
     ::testing::internal::CaptureStderr();
     EXPECT_TRUE(stores->FinishSaves());

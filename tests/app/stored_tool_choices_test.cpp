@@ -22,9 +22,9 @@ QByteArray FileText(const QString& path) {
 
 TEST_F(StoredToolChoices, ReferencePitchAndSampleRateAreSavedAtOnceAndHoldAtTheNextStart) {
     ASSERT_TRUE(WaitForUpdateCheck());  // the first start's check: its stamp writes the settings file
-    Probe().MnuPitch()->trigger();
-    ASSERT_NE(Probe().Pitch(), nullptr);
-    QDoubleSpinBox* a4 = Named<QDoubleSpinBox>(*Probe().Pitch(), "Reference pitch A4 in Hz");
+    MenuItem(*window, {"Mode", "Pitch..."})->trigger();
+    ASSERT_NE(OpenedTool<tool_windows::PitchWindow>(), nullptr);
+    QDoubleSpinBox* a4 = Named<QDoubleSpinBox>(*OpenedTool<tool_windows::PitchWindow>(), "Reference pitch A4 in Hz");
     // Typed key by key: "432" is a value on the way to "432.5" and is
     // handed to the save thread too; the last one typed is what is kept.
     a4->selectAll();
@@ -36,9 +36,9 @@ TEST_F(StoredToolChoices, ReferencePitchAndSampleRateAreSavedAtOnceAndHoldAtTheN
         return QTest::qWaitFor([&] { return FileText(ToolsFile()) == text; }, 5000);
     };
     EXPECT_TRUE(lands("[Tools]\nReference%20Pitch=432.5\nSample%20Rate=48000\n")) << FileText(ToolsFile()).data();
-    Probe().MnuDelayTimes()->trigger();
-    ASSERT_NE(Probe().DelayTimes(), nullptr);
-    QComboBox* rate = Named<QComboBox>(*Probe().DelayTimes(), "Sample rate");
+    MenuItem(*window, {"Mode", "Delay Times..."})->trigger();
+    ASSERT_NE(OpenedTool<tool_windows::DelayTimesWindow>(), nullptr);
+    QComboBox* rate = Named<QComboBox>(*OpenedTool<tool_windows::DelayTimesWindow>(), "Sample rate");
     rate->setCurrentIndex(rate->findText("96 kHz"));
     ASSERT_EQ(Probe().SampleRate(), 96000);
     const QByteArray kept = "[Tools]\nReference%20Pitch=432.5\nSample%20Rate=96000\n";
@@ -53,10 +53,10 @@ TEST_F(StoredToolChoices, ReferencePitchAndSampleRateAreSavedAtOnceAndHoldAtTheN
     OpenWindow();
     EXPECT_EQ(Probe().ReferencePitchHz(), 432.5);
     EXPECT_EQ(Probe().SampleRate(), 96000);
-    Probe().MnuPitch()->trigger();
-    EXPECT_EQ(Named<QDoubleSpinBox>(*Probe().Pitch(), "Reference pitch A4 in Hz")->value(), 432.5);
-    Probe().MnuSamples()->trigger();
-    EXPECT_EQ(Named<QComboBox>(*Probe().Samples(), "Sample rate")->currentText(), "96 kHz");
+    MenuItem(*window, {"Mode", "Pitch..."})->trigger();
+    EXPECT_EQ(Named<QDoubleSpinBox>(*OpenedTool<tool_windows::PitchWindow>(), "Reference pitch A4 in Hz")->value(), 432.5);
+    MenuItem(*window, {"Mode", "Samples..."})->trigger();
+    EXPECT_EQ(Named<QComboBox>(*OpenedTool<tool_windows::SamplesWindow>(), "Sample rate")->currentText(), "96 kHz");
 }
 
 }  // namespace

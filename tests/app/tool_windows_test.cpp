@@ -33,20 +33,8 @@ namespace {
 
 class ToolWindows : public MainWindowTest {
 protected:
-    tool_windows::TapTempoWindow& OpenTapTempo() {
-        Probe().MnuTapTempo()->trigger();
-        EXPECT_NE(Probe().TapTempo(), nullptr);
-        return *Probe().TapTempo();
-    }
-    tool_windows::DelayTimesWindow& OpenDelayTimes() {
-        Probe().MnuDelayTimes()->trigger();
-        EXPECT_NE(Probe().DelayTimes(), nullptr);
-        return *Probe().DelayTimes();
-    }
-    static QString Cell(tool_windows::DelayTimesWindow& delays, int row, int column) {
-        const QTableWidgetItem* item = Named<QTableWidget>(delays, "Delay times")->item(row, column);
-        return item ? item->text() : QString();
-    }
+    tool_windows::TapTempoWindow& OpenTapTempo() { return OpenTool<tool_windows::TapTempoWindow>("Tap Tempo..."); }
+    tool_windows::DelayTimesWindow& OpenDelayTimes() { return OpenTool<tool_windows::DelayTimesWindow>("Delay Times..."); }
     QClipboard* Clipboard() { return QGuiApplication::clipboard(); }
     bool KeyboardIsTheCalculators() {
         return QTest::qWaitFor([this] {
@@ -56,7 +44,7 @@ protected:
     }
     tool_windows::TapTempoWindow& TappedAt120() {
         tool_windows::TapTempoWindow& tap = OpenTapTempo();
-        for (uint64_t ms : {100, 600, 1100}) PressAt(tap.TapArea(), ms);
+        for (uint64_t ms : {100, 600, 1100}) PressAt(Named<QWidget>(tap, "Tap area"), ms);
         return tap;
     }
 };
@@ -68,10 +56,10 @@ TEST_F(ToolWindows, ToolsOpenWithTheFocusWhereTypingStarts) {
         std::function<QWidget*()> tool;
         const char* control;
     };
-    const Case cases[] = {{Probe().MnuPitch(), [this] { return Probe().Pitch(); }, "Note"},
-                          {Probe().MnuVarispeed(), [this] { return Probe().Varispeed(); }, "Target tempo in Bpm"},
-                          {Probe().MnuSamples(), [this] { return Probe().Samples(); }, "Length in ms"},
-                          {Probe().MnuLevelSum(), [this] { return Probe().LevelSum(); }, "Level to add in dB"}};
+    const Case cases[] = {{MenuItem(*window, {"Mode", "Pitch..."}), [this] { return OpenedTool<tool_windows::PitchWindow>(); }, "Note"},
+                          {MenuItem(*window, {"Mode", "Varispeed..."}), [this] { return OpenedTool<tool_windows::VarispeedWindow>(); }, "Target tempo in Bpm"},
+                          {MenuItem(*window, {"Mode", "Samples..."}), [this] { return OpenedTool<tool_windows::SamplesWindow>(); }, "Length in ms"},
+                          {MenuItem(*window, {"Mode", "Level Sum..."}), [this] { return OpenedTool<tool_windows::LevelSumWindow>(); }, "Level to add in dB"}};
     for (const Case& c : cases) {
         c.item->trigger();
         QWidget* tool = c.tool();
@@ -90,8 +78,8 @@ TEST_F(ToolWindows, ToolsOpenWithTheFocusWhereTypingStarts) {
 // The focus is drawn wherever it came from: on the sample rate list given it
 // by a click, not only after Tab.
 TEST_F(ToolWindows, ToolFocusIsAlwaysDrawn) {
-    Probe().MnuSamples()->trigger();
-    tool_windows::SamplesWindow& samples = *Probe().Samples();
+    MenuItem(*window, {"Mode", "Samples..."})->trigger();
+    tool_windows::SamplesWindow& samples = *OpenedTool<tool_windows::SamplesWindow>();
     ASSERT_TRUE(HasKeys(samples));
     QComboBox* rate = Named<QComboBox>(samples, "Sample rate");
     rate->setFocus(Qt::MouseFocusReason);
@@ -111,7 +99,7 @@ TEST_F(ToolWindows, MnemonicsActAtOnce) {
     QTest::keyClick(&tap, Qt::Key_U, Qt::AltModifier);
     EXPECT_EQ(Display(), "120");
     QTest::keyClick(&tap, Qt::Key_R, Qt::AltModifier);
-    EXPECT_EQ(tap.TempoShown(), "- Bpm");
+    EXPECT_EQ(ShownIn(tap, "Tempo"), "- Bpm");
 }
 
 // A window manager may grant the tool's own activation, asked for at the
@@ -146,17 +134,17 @@ TEST_F(ToolWindows, TapsWithoutATimestampAreTimedByTheClock) {
     tap.show();
     for (uint64_t ms : {700000, 700500, 701000, 701500}) {
         now = ms;
-        KeyAt(tap.TapArea(), Qt::Key_Space, 0);
+        KeyAt(Named<QWidget>(tap, "Tap area"), Qt::Key_Space, 0);
     }
-    EXPECT_EQ(tap.TapsShown(), "4 taps");
-    EXPECT_EQ(tap.TempoShown(), "120.0 Bpm");
-    EXPECT_EQ(tap.TempoSaid(), "120.0 Bpm, 4 taps");
+    EXPECT_EQ(ShownIn(tap, "Taps"), "4 taps");
+    EXPECT_EQ(ShownIn(tap, "Tempo"), "120.0 Bpm");
+    EXPECT_EQ(Named<QWidget>(tap, "Tap area")->accessibleDescription(), "120.0 Bpm, 4 taps");
     now = 702000;
-    PressAt(tap.TapArea(), 701800);   // a click, on the event's own scale
-    EXPECT_EQ(tap.TapsShown(), "1 tap: tap again");
-    EXPECT_EQ(tap.TempoSaid(), "1 tap: tap again");
-    PressAt(tap.TapArea(), 702300);
-    EXPECT_EQ(tap.TempoShown(), "120.0 Bpm");
+    PressAt(Named<QWidget>(tap, "Tap area"), 701800);   // a click, on the event's own scale
+    EXPECT_EQ(ShownIn(tap, "Taps"), "1 tap: tap again");
+    EXPECT_EQ(Named<QWidget>(tap, "Tap area")->accessibleDescription(), "1 tap: tap again");
+    PressAt(Named<QWidget>(tap, "Tap area"), 702300);
+    EXPECT_EQ(ShownIn(tap, "Tempo"), "120.0 Bpm");
 }
 
 // Tab reaches every button; Space and Enter press the focused one, and T
@@ -165,9 +153,9 @@ TEST_F(ToolWindows, TapTempoButtonsTakeTheFocusAndTheirKeys) {
     tool_windows::TapTempoWindow& tap = OpenTapTempo();
     tap.activateWindow();
     ASSERT_TRUE(HasKeys(tap));
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(tap.TapArea())->text(QAccessible::Name), "Tap area");
-    for (uint64_t ms : {1000, 1500}) PressAt(tap.TapArea(), ms);
-    ASSERT_EQ(tap.focusWidget(), tap.TapArea());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Named<QWidget>(tap, "Tap area"))->text(QAccessible::Name), "Tap area");
+    for (uint64_t ms : {1000, 1500}) PressAt(Named<QWidget>(tap, "Tap area"), ms);
+    ASSERT_EQ(tap.focusWidget(), Named<QWidget>(tap, "Tap area"));
     std::vector<QString> focused;
     for (int i = 0; i < 4; ++i) {
         QTest::keyClick(tap.focusWidget(), Qt::Key_Tab);
@@ -176,21 +164,21 @@ TEST_F(ToolWindows, TapTempoButtonsTakeTheFocusAndTheirKeys) {
     }
     EXPECT_EQ(focused, (std::vector<QString>{"&Use", "&Reset", "Double the tempo", "Halve the tempo"}));
     QTest::keyClick(tap.focusWidget(), Qt::Key_Space);   // Halve
-    EXPECT_EQ(tap.TempoShown(), "60.0 Bpm");
+    EXPECT_EQ(ShownIn(tap, "Tempo"), "60.0 Bpm");
     Named<QPushButton>(tap, "Double the tempo")->setFocus(Qt::TabFocusReason);
     QTest::keyClick(tap.focusWidget(), Qt::Key_Return);
-    EXPECT_EQ(tap.TempoShown(), "120.0 Bpm");
-    EXPECT_EQ(tap.TapsShown(), "2 taps");
+    EXPECT_EQ(ShownIn(tap, "Tempo"), "120.0 Bpm");
+    EXPECT_EQ(ShownIn(tap, "Taps"), "2 taps");
     KeyAt(tap.focusWidget(), Qt::Key_T, 2000);
-    EXPECT_EQ(tap.TapsShown(), "3 taps");
+    EXPECT_EQ(ShownIn(tap, "Taps"), "3 taps");
 }
 
 // Choosing a tool again brings back its window, also from the task bar.
 TEST_F(ToolWindows, ChoosingAToolAgainRestoresItsMinimizedWindow) {
-    for (QAction* item : {Probe().MnuTapTempo(), Probe().MnuDelayTimes()}) {
+    for (QAction* item : {MenuItem(*window, {"Mode", "Tap Tempo..."}), MenuItem(*window, {"Mode", "Delay Times..."})}) {
         item->trigger();
-        QWidget* tool = item == Probe().MnuTapTempo() ? static_cast<QWidget*>(Probe().TapTempo())
-                                                      : static_cast<QWidget*>(Probe().DelayTimes());
+        QWidget* tool = item == MenuItem(*window, {"Mode", "Tap Tempo..."}) ? static_cast<QWidget*>(OpenedTool<tool_windows::TapTempoWindow>())
+                                                      : static_cast<QWidget*>(OpenedTool<tool_windows::DelayTimesWindow>());
         tool->showMinimized();
         ASSERT_TRUE(tool->isMinimized());
         item->trigger();
@@ -203,8 +191,8 @@ TEST_F(ToolWindows, ChoosingAToolAgainRestoresItsMinimizedWindow) {
 // places them there, each with the program's icon; still windows of their
 // own, which the main window's shortcuts do not reach (below).
 TEST_F(ToolWindows, BelongToTheMainWindowWithTheProgramIcon) {
-    for (QAction* tool : {Probe().MnuTapTempo(), Probe().MnuDelayTimes(), Probe().MnuPitch(), Probe().MnuVarispeed(),
-                          Probe().MnuSamples(), Probe().MnuLevelSum()})
+    for (QAction* tool : {MenuItem(*window, {"Mode", "Tap Tempo..."}), MenuItem(*window, {"Mode", "Delay Times..."}), MenuItem(*window, {"Mode", "Pitch..."}), MenuItem(*window, {"Mode", "Varispeed..."}),
+                          MenuItem(*window, {"Mode", "Samples..."}), MenuItem(*window, {"Mode", "Level Sum..."})})
         tool->trigger();
     app::ShowHelp(window.get());
     int tools = 0;
@@ -225,19 +213,19 @@ TEST_F(ToolWindows, MainWindowShortcutsStayOutOfTheTapWindow) {
     tool_windows::TapTempoWindow& tap = OpenTapTempo();
     tap.activateWindow();
     ASSERT_TRUE(HasKeys(tap));
-    QTest::keyClick(tap.TapArea(), Qt::Key_Delete);  // Clear in the main window
+    QTest::keyClick(Named<QWidget>(tap, "Tap area"), Qt::Key_Delete);  // Clear in the main window
     EXPECT_EQ(Display(), "12");
 }
 
 TEST_F(ToolWindows, UseTypesTheTempoInBpmOnTheMusicalPanel) {
     Probe().OptConvGroup().Select(2);  // Hz selected, then the Sound panel
     Keys("2+");
-    Probe().MnuViewSound()->trigger();
+    MenuItem(*window, {"Mode", "Sound Measurement"})->trigger();
     tool_windows::TapTempoWindow& tap = OpenTapTempo();
-    for (uint64_t ms : {100, 550, 1000}) PressAt(tap.TapArea(), ms);  // 133.333 Bpm
+    for (uint64_t ms : {100, 550, 1000}) PressAt(Named<QWidget>(tap, "Tap area"), ms);  // 133.333 Bpm
     QTest::mouseClick(Named<QPushButton>(tap, "Use"), Qt::LeftButton);
     EXPECT_EQ(Display(), "133.33");
-    EXPECT_TRUE(Probe().MnuViewMusical()->isChecked());
+    EXPECT_TRUE(MenuItem(*window, {"Mode", "Musical Measurement"})->isChecked());
     EXPECT_TRUE(Probe().OptConv(0)->isVisible());
     EXPECT_EQ(Probe().OptConvGroup().Selected(), 0);
     EXPECT_EQ(State().g_SumConversion, 0);
@@ -249,14 +237,14 @@ TEST_F(ToolWindows, UseWhileAFailureIsShownLeavesTheCalculatorAlone) {
     Keys("1/0=");
     const std::string failure = Display();
     tool_windows::TapTempoWindow& tap = OpenTapTempo();
-    PressAt(tap.TapArea(), 100);
-    PressAt(tap.TapArea(), 700);
-    tap.Use();
+    PressAt(Named<QWidget>(tap, "Tap area"), 100);
+    PressAt(Named<QWidget>(tap, "Tap area"), 700);
+    Click(tap, "Use");
     EXPECT_EQ(Display(), failure);
-    EXPECT_FALSE(tap.MessageShown().isEmpty());
-    tap.Reset();
-    EXPECT_EQ(tap.TempoShown(), "- Bpm");
-    EXPECT_TRUE(tap.MessageShown().isEmpty());
+    EXPECT_FALSE(ShownIn(tap, "Message").isEmpty());
+    Click(tap, "Reset");
+    EXPECT_EQ(ShownIn(tap, "Tempo"), "- Bpm");
+    EXPECT_TRUE(ShownIn(tap, "Message").isEmpty());
 }
 
 TEST_F(ToolWindows, DelayTableFollowsTheDisplayUnitAndPanelInputs) {
@@ -265,7 +253,7 @@ TEST_F(ToolWindows, DelayTableFollowsTheDisplayUnitAndPanelInputs) {
     EXPECT_EQ(delays.windowTitle(), "Delay Times");
     EXPECT_EQ(Cell(delays, 2, 0), "1/4");
     EXPECT_EQ(Cell(delays, 2, 1), "500.000");
-    EXPECT_EQ(delays.Caption(), "Delay times at 120.000 Bpm");
+    EXPECT_EQ(ShownIn(delays, "Delay table heading"), "Delay times at 120.000 Bpm");
     Keys("0");
     QTest::qWait(0);
     EXPECT_EQ(Cell(delays, 2, 1), "50.000");  // 1200 Bpm
@@ -278,17 +266,17 @@ TEST_F(ToolWindows, DelayTableFollowsTheDisplayUnitAndPanelInputs) {
     ASSERT_NE(Display(), "1200");
     QTest::qWait(0);
     EXPECT_EQ(Cell(delays, 2, 1), "50.000");
-    EXPECT_EQ(delays.Caption().toStdString(), "Delay times at 1200.000 Bpm, from " + Display() + " Seconds");
+    EXPECT_EQ(ShownIn(delays, "Delay table heading").toStdString(), "Delay times at 1200.000 Bpm, from " + Display() + " Seconds");
 
     // The beats per bar change the tempo the seconds stand for.
     Probe().TxtValue(1)->SetText("8");
     QTest::qWait(0);
     EXPECT_EQ(Cell(delays, 2, 1), "100.000");
 
-    Probe().MnuViewSound()->trigger();
+    MenuItem(*window, {"Mode", "Sound Measurement"})->trigger();
     QTest::qWait(0);
     EXPECT_EQ(Named<QTableWidget>(delays, "Delay times")->rowCount(), 0);
-    EXPECT_EQ(delays.Caption(), "The display shows a value in dBspl, not a tempo.");
+    EXPECT_EQ(ShownIn(delays, "Delay table heading"), "The display shows a value in dBspl, not a tempo.");
 }
 
 // A closed table costs nothing on the keys typed meanwhile (each refresh
@@ -315,10 +303,10 @@ TEST_F(ToolWindows, CopyGivesTheSelectedCellsOrTheWholeTable) {
     Keys("120");
     tool_windows::DelayTimesWindow& delays = OpenDelayTimes();
     Named<QTableWidget>(delays, "Delay times")->setRangeSelected(QTableWidgetSelectionRange(2, 1, 2, 1), true);
-    delays.CopySelection();
+    Click(delays, "Copy");
     EXPECT_EQ(Clipboard()->text(), "500.000");
     Named<QTableWidget>(delays, "Delay times")->setRangeSelected(QTableWidgetSelectionRange(2, 1, 3, 2), true);
-    delays.CopySelection();
+    Click(delays, "Copy");
     EXPECT_EQ(Clipboard()->text(), "500.000\t750.000\n250.000\t375.000");
 
     // Ctrl+C in the table copies the whole selection, not only the current cell.
@@ -330,7 +318,7 @@ TEST_F(ToolWindows, CopyGivesTheSelectedCellsOrTheWholeTable) {
     QTest::keyClick(Named<QTableWidget>(delays, "Delay times"), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(Clipboard()->text(), "0.500\n1.000\n500.000\t750.000\n250.000\t375.000");
 
-    delays.CopyTable();
+    Click(delays, "Copy Table");
     const QStringList lines = Clipboard()->text().split('\n');
     ASSERT_EQ(lines.size(), 9);  // the captions, seven rows, and the last line's end
     EXPECT_EQ(lines[0], "Note\tStraight ms\tDotted ms\tTriplet ms\tStraight Hz\tDotted Hz\tTriplet Hz"
@@ -342,9 +330,9 @@ TEST_F(ToolWindows, CopyGivesTheSelectedCellsOrTheWholeTable) {
     Probe().OnKeyExecute(keys::kClear);
     Keys("1/0=");
     QTest::qWait(0);
-    delays.CopyTable();
+    Click(delays, "Copy Table");
     EXPECT_EQ(Clipboard()->text(), "sentinel");
-    EXPECT_EQ(delays.Caption(), "The display does not show a number.");
+    EXPECT_EQ(ShownIn(delays, "Delay table heading"), "The display does not show a number.");
 }
 
 }  // namespace

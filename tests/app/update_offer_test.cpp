@@ -47,7 +47,7 @@ TEST_F(UpdateOffer, OfferedOverTheShownWindowAtStartUpAndFromTheMenu) {
     EXPECT_EQ(Display(), "0");
 
     AnswerNextBox(QMessageBox::No);
-    Probe().MnuCheckUpdate()->trigger();
+    MenuItem(*window, {"Help", "Product Support", "Check for updates"})->trigger();
     ASSERT_TRUE(WaitForUpdateCheck());
     EXPECT_EQ(titles, (std::vector<QString>{"Update Found", "Update Found"}));
     EXPECT_EQ(opener.opened.size(), 1u);  // "No": nothing launched, and no further box

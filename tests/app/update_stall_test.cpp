@@ -121,7 +121,7 @@ TEST_F(StalledNameServer, ManualCheckEndsWithinItsLimitAndTheWindowAnswers) {
     });
     QElapsedTimer clock;
     clock.start();
-    Probe().MnuCheckUpdate()->trigger();
+    MenuItem(*window, {"Help", "Product Support", "Check for updates"})->trigger();
     Heartbeat heartbeat;
     QTest::qWait(1000);
     Probe().OptConv(0)->setFocus();

@@ -9,8 +9,8 @@ namespace {
 
 class ViewSwitch : public MainWindowTest {
 protected:
-    void ChooseSound() { Probe().MnuViewSound()->trigger(); }
-    void ChooseMusical() { Probe().MnuViewMusical()->trigger(); }
+    void ChooseSound() { MenuItem(*window, {"Mode", "Sound Measurement"})->trigger(); }
+    void ChooseMusical() { MenuItem(*window, {"Mode", "Musical Measurement"})->trigger(); }
     // Where a control lies in the client area, whatever frame holds it.
     QRect ClientGeometry(QWidget* control) {
         return QRect(control->mapTo(Probe().ClientArea(), QPoint(0, 0)), control->size());
@@ -27,8 +27,8 @@ TEST_F(ViewSwitch, SoundTwiceMovesThePanelOnceAndMusicalBringsItBack) {
     EXPECT_EQ(Probe().Lbl(2)->y(), 56);
     EXPECT_EQ(ClientGeometry(Probe().OptConv(10)), QRect(128, 176, 49, 17));
     EXPECT_TRUE(Probe().OptConv(10)->isVisible());
-    EXPECT_TRUE(Probe().MnuViewSound()->isChecked());
-    EXPECT_FALSE(Probe().MnuViewMusical()->isChecked());
+    EXPECT_TRUE(MenuItem(*window, {"Mode", "Sound Measurement"})->isChecked());
+    EXPECT_FALSE(MenuItem(*window, {"Mode", "Musical Measurement"})->isChecked());
     EXPECT_FALSE(Probe().TxtValue(0)->isVisible());
     EXPECT_FALSE(Probe().CmbConv()->isVisible());
     EXPECT_FALSE(SigButtonsVisible());
@@ -42,7 +42,7 @@ TEST_F(ViewSwitch, SoundTwiceMovesThePanelOnceAndMusicalBringsItBack) {
     EXPECT_TRUE(Probe().shpMusical()->isVisible());
     EXPECT_TRUE(Probe().OptConv(2)->isVisible());
     EXPECT_TRUE(SigButtonsVisible());
-    EXPECT_TRUE(Probe().MnuViewMusical()->isChecked());
+    EXPECT_TRUE(MenuItem(*window, {"Mode", "Musical Measurement"})->isChecked());
     EXPECT_EQ(State().g_SumConversion, 0);
 }
 

@@ -123,8 +123,8 @@ TEST_F(MainWindowTest, StartsFixedSizedWithItsCaptionAndMusicalState) {
     }
     EXPECT_EQ(icon.pixmap(QSize(16, 16), 2.0).size(), QSize(32, 32)) << "a 32-pixel picture at scale 2";
     EXPECT_EQ(Display(), "0");
-    EXPECT_TRUE(Probe().MnuViewMusical()->isChecked());
-    EXPECT_FALSE(Probe().MnuViewSound()->isChecked());
+    EXPECT_TRUE(MenuItem(*window, {"Mode", "Musical Measurement"})->isChecked());
+    EXPECT_FALSE(MenuItem(*window, {"Mode", "Sound Measurement"})->isChecked());
     EXPECT_EQ(Probe().OptConvGroup().Selected(), 0);
     EXPECT_EQ(Probe().CmbConv()->ListIndex(), 0);
     EXPECT_EQ(State().m_NoteType, 0);
@@ -159,30 +159,30 @@ TEST_F(MainWindowTest, MenuBarAsDesignedWithHiddenItemsAndLoadedEntries) {
     EXPECT_EQ(mnemonics, (QList<QKeySequence>{QKeySequence("Alt+E"), QKeySequence("Alt+M"), QKeySequence("Alt+D"),
                                               QKeySequence("Alt+C"), QKeySequence("Alt+H")}));
     EXPECT_EQ(VisibleTexts(*menus[0]), (QStringList{"Copy", "Paste", "-", "Clear"}));
-    EXPECT_EQ(Probe().MnuCopy()->shortcut(), QKeySequence("Ctrl+C"));
-    EXPECT_EQ(Probe().MnuPaste()->shortcut(), QKeySequence("Ctrl+V"));
-    EXPECT_EQ(Probe().MnuClear()->shortcut(), QKeySequence(Qt::Key_Delete));
+    EXPECT_EQ(MenuItem(*window, {"Edit", "Copy"})->shortcut(), QKeySequence("Ctrl+C"));
+    EXPECT_EQ(MenuItem(*window, {"Edit", "Paste"})->shortcut(), QKeySequence("Ctrl+V"));
+    EXPECT_EQ(MenuItem(*window, {"Edit", "Clear"})->shortcut(), QKeySequence(Qt::Key_Delete));
     EXPECT_EQ(VisibleTexts(*menus[1]),
               (QStringList{"Musical Measurement", "Sound Measurement", "-", "Tap Tempo...", "Delay Times...", "Pitch...",
                            "Varispeed...", "Samples...", "Level Sum..."}));
     EXPECT_EQ(VisibleTexts(*menus[2]), (QStringList{"Functions", "-", "Auto update"}));
     EXPECT_EQ(VisibleTexts(*Submenu(*menus[2], "Functions")), (QStringList{"=", "Rnd"}));
-    EXPECT_EQ(Probe().MnuDefEqu().Caption(0), "Normal");
-    EXPECT_EQ(Probe().MnuDefRound().Caption(0), "Manual");
-    EXPECT_EQ(Probe().MnuDefAutoChk().Caption(0), "Manual");
+    EXPECT_EQ(MenuItems(*window, {"Defaults", "Functions", "="})[0]->text(), "Normal");
+    EXPECT_EQ(MenuItems(*window, {"Defaults", "Functions", "Rnd"})[0]->text(), "Manual");
+    EXPECT_EQ(MenuItems(*window, {"Defaults", "Auto update"})[0]->text(), "Manual");
     EXPECT_EQ(VisibleTexts(*menus[3]), (QStringList{"Hertz", "Decibel", "Power"}));
-    EXPECT_EQ(Probe().MnuNoteHz().Caption(0), "A0");
+    EXPECT_EQ(MenuItems(*window, {"Constants", "Hertz", "Note length"})[0]->text(), "A0");
     EXPECT_EQ(VisibleTexts(*menus[4]), (QStringList{"Product Support", "-", "About Tembrix 2005"}));
     EXPECT_EQ(VisibleTexts(*Submenu(*menus[4], "Product Support")),
               (QStringList{"Check for updates", "-", "Email the support team", "-", "Website"}));
     // The signature pop-up, filled at load: 2^i as caption and tag.
-    forms::QtMenuArray& sig = Probe().MnuBarSig();
+    const forms::QtMenuArray& sig = Probe().MnuBarSig();
     ASSERT_EQ(sig.Count(), 8);
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(sig.Caption(i), std::to_string(1 << i));
         EXPECT_EQ(sig.Tag(i), std::to_string(1 << i));
     }
-    EXPECT_FALSE(Probe().MnuConstSign()->menuAction()->isVisible());
+    EXPECT_FALSE(MenuItem(*window, {"Constants", "Signatures"})->menu()->menuAction()->isVisible());
 }
 
 TEST_F(MainWindowTest, F1OpensTheHelpWindow) {

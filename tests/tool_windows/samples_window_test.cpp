@@ -29,26 +29,26 @@ TEST_F(SamplesWindow, LengthsFollowWhicheverBoxWasTyped) {
 
     Retype(Named<QLineEdit>(samples, "Length in ms"), "ten");
     EXPECT_EQ(Named<QLineEdit>(samples, "Length in samples")->text(), "");
-    EXPECT_EQ(samples.LengthMessage(), "The length in ms is not a number.");
+    EXPECT_EQ(ShownIn(samples, "Length message"), "The length in ms is not a number.");
     Retype(Named<QLineEdit>(samples, "Length in ms"), "10");
     EXPECT_EQ(Named<QLineEdit>(samples, "Length in samples")->text(), "441.00");
-    EXPECT_EQ(samples.LengthMessage(), "");
+    EXPECT_EQ(ShownIn(samples, "Length message"), "");
 }
 
 TEST_F(SamplesWindow, BufferLatencyFromAPresetOrATypedSize) {
-    EXPECT_EQ(samples.LatencyShown(), "5.333 ms one way, 10.667 ms round trip");  // 256 at 48 kHz
+    EXPECT_EQ(ShownIn(samples, "Latency"), "5.333 ms one way, 10.667 ms round trip");  // 256 at 48 kHz
     QComboBox* buffer = Named<QComboBox>(samples, "Buffer size in samples");
     ASSERT_EQ(buffer->count(), 8);
     EXPECT_EQ(buffer->itemText(0), "32");
     EXPECT_EQ(buffer->itemText(7), "4096");
     buffer->setCurrentIndex(7);
-    EXPECT_EQ(samples.LatencyShown(), "85.333 ms one way, 170.667 ms round trip");
+    EXPECT_EQ(ShownIn(samples, "Latency"), "85.333 ms one way, 170.667 ms round trip");
     buffer->lineEdit()->selectAll();
     QTest::keyClicks(buffer->lineEdit(), "100");
-    EXPECT_EQ(samples.LatencyShown(), "2.083 ms one way, 4.167 ms round trip");
+    EXPECT_EQ(ShownIn(samples, "Latency"), "2.083 ms one way, 4.167 ms round trip");
     buffer->lineEdit()->selectAll();
     QTest::keyClicks(buffer->lineEdit(), "0");
-    EXPECT_EQ(samples.LatencyShown(), "The buffer size must be greater than 0.");
+    EXPECT_EQ(ShownIn(samples, "Latency"), "The buffer size must be greater than 0.");
 }
 
 }  // namespace

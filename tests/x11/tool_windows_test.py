@@ -26,6 +26,16 @@ def click_in(s, window, rect):
     s.xdotool("mousemove", "--window", window, str(x), str(y), "mousedown", "1", "mouseup", "1")
 
 
+# Clicks the tap area `taps` times, `interval_ms` apart, in one xdotool run.
+def tap_steadily(s, window, taps, interval_ms):
+    x, y = centre(TAP_AREA)
+    args = []
+    for _ in range(taps):
+        args += ["mousemove", "--window", window, str(x), str(y), "mousedown", "1", "mouseup", "1",
+                 "sleep", str(interval_ms / 1000)]
+    s.xdotool(*args)
+
+
 def steady_taps_then_use_put_the_tempo_on_the_display(s):
     s.choose_menu("Mode", 2)              # Musical, Sound, Tap Tempo...
     tap_window = s.wait_for_window_named("Tap Tempo")[0]
@@ -38,12 +48,7 @@ def steady_taps_then_use_put_the_tempo_on_the_display(s):
     missing = [size for size in (16, 32, 48, 64, 128) if f"Icon ({size} x {size}):" not in props]
     if missing:
         raise Failure(f"Tap Tempo's icon lacks the sizes {missing}")
-    x, y = centre(TAP_AREA)
-    args = []
-    for _ in range(TAPS):
-        args += ["mousemove", "--window", tap_window, str(x), str(y), "mousedown", "1", "mouseup", "1",
-                 "sleep", str(TAP_INTERVAL_MS / 1000)]
-    s.xdotool(*args)
+    tap_steadily(s, tap_window, TAPS, TAP_INTERVAL_MS)
     click_in(s, tap_window, USE_BUTTON)
     poll("the X focus back on the main window after Use",
          lambda: s.xdotool("getwindowfocus").strip() == s.window, WINDOW_TIMEOUT)

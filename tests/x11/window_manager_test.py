@@ -19,8 +19,8 @@ import sys
 import time
 
 import real_window_test
-from real_window_test import WINDOW_TIMEOUT, Failure, Skipped, centre, die_with_this_script, poll
-from tool_windows_test import TAP_AREA, USE_BUTTON, click_in
+from real_window_test import WINDOW_TIMEOUT, Failure, Skipped, die_with_this_script, poll
+from tool_windows_test import USE_BUTTON, click_in, tap_steadily
 
 TAP_INTERVAL_MS = 500     # 120 Bpm, and never a double-click
 TAPS = 4
@@ -81,12 +81,7 @@ def use_in_an_inactive_tool_gives_the_keyboard_to_the_calculator(s):
     s.choose_menu("Mode", 2)              # Musical, Sound, Tap Tempo...
     tap_window = s.wait_for_window_named("Tap Tempo")[0]
     s.activate(tap_window)
-    x, y = centre(TAP_AREA)
-    args = []
-    for _ in range(TAPS):
-        args += ["mousemove", "--window", tap_window, str(x), str(y), "mousedown", "1", "mouseup", "1",
-                 "sleep", str(TAP_INTERVAL_MS / 1000)]
-    s.xdotool(*args)
+    tap_steadily(s, tap_window, TAPS, TAP_INTERVAL_MS)
     s.activate(s.window)
     click_in(s, tap_window, USE_BUTTON)
     poll("the X focus on the main window after Use", lambda: s.focus() == s.window, WINDOW_TIMEOUT)

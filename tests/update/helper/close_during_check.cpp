@@ -14,6 +14,7 @@
 #include "settings/settings_store.h"
 #include "settings/tool_choices.h"
 #include "tests/app/frm_calculator_probe.h"
+#include "tests/support/named_control.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ int Run(int argc, char** argv) {
     tembrix::app::FrmCalculator window(std::move(services));
     QTimer::singleShot(0, &window, [&window] {
         tembrix::testing::FrmCalculatorProbe inside(window);
-        inside.MnuCheckUpdate()->trigger();
+        tembrix::testing::MenuItem(window, {"Help", "Product Support", "Check for updates"})->trigger();
         QTimer::singleShot(1000, &window, [&window, inside]() mutable {
             std::puts(inside.Update().Running() ? "closing" : "not running");
             std::fflush(stdout);
