@@ -48,7 +48,8 @@ private:
 
 }  // namespace
 
-TapTempoWindow::TapTempoWindow(std::function<bool(const engine::Decimal&)> use)
+TapTempoWindow::TapTempoWindow(std::function<bool(const engine::Decimal&)> use,
+                               std::function<void(const engine::Decimal&)> toMetronome)
     : m_UseTempo(std::move(use)) {
     setWindowTitle("Tap Tempo");
     setFixedSize(300, 294);
@@ -85,6 +86,14 @@ TapTempoWindow::TapTempoWindow(std::function<bool(const engine::Decimal&)> use)
     connect(m_Double, &QPushButton::clicked, this, [this] { Double(); });
     connect(m_Halve, &QPushButton::clicked, this, [this] { Halve(); });
     connect(m_Reset, &QPushButton::clicked, this, [this] { Reset(); });
+    if (toMetronome) {
+        m_ToMetronome = new QPushButton("To &Metronome", this);
+        m_ToMetronome->setGeometry(8, 232, 184, 28);
+        m_ToMetronome->setFocusPolicy(Qt::NoFocus);
+        connect(m_ToMetronome, &QPushButton::clicked, this, [this, toMetronome] {
+            if (const std::optional<engine::Decimal> bpm = m_Taps.Bpm()) toMetronome(*bpm);
+        });
+    }
     auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(close, &QShortcut::activated, this, &QWidget::close);
     ShowTempo();
@@ -150,6 +159,7 @@ void TapTempoWindow::ShowTempo() {
                                   : QString("%1 taps").arg(taps)) +
                      factor);
     m_Use->setEnabled(!tempo.empty());
+    if (m_ToMetronome) m_ToMetronome->setEnabled(!tempo.empty());
     m_Double->setEnabled(doublings < tools::TapTempo::kMaxDoublings);
     m_Halve->setEnabled(doublings > -tools::TapTempo::kMaxDoublings);
 }

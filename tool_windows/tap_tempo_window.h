@@ -1,7 +1,8 @@
 // The Tap Tempo window: a modeless window with a large tap area. A tap is a
 // press in the area, or Space, Enter or T while the window is active; its
 // time is the input event's own timestamp. "x2" and "/2" (or * and /)
-// double and halve the tempo; "Use" hands it to the calculator.
+// double and halve the tempo; "Use" hands it to the calculator, and "To
+// Metronome" to the Metronome window.
 #pragma once
 
 #include <QWidget>
@@ -20,7 +21,9 @@ class TapTempoWindow : public QWidget {
 public:
     // `use` puts a tempo on the calculator; it returns false when the
     // calculator cannot take it (a failure is shown there).
-    explicit TapTempoWindow(std::function<bool(const engine::Decimal& bpm)> use);
+    // `toMetronome` opens the metronome at a tempo; without it there is no such button.
+    explicit TapTempoWindow(std::function<bool(const engine::Decimal& bpm)> use,
+                            std::function<void(const engine::Decimal& bpm)> toMetronome = {});
 
     void Tap(uint64_t timestampMs);
     void Reset();
@@ -32,6 +35,8 @@ public:
     QString TempoShown() const;
     QString TapsShown() const;
     QString MessageShown() const;
+    // The tempo of the taps so far, doubled or halved; none before two taps.
+    std::optional<engine::Decimal> Tempo() const { return m_Taps.Bpm(); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -49,6 +54,7 @@ private:
     QPushButton* m_Reset = nullptr;
     QPushButton* m_Double = nullptr;
     QPushButton* m_Halve = nullptr;
+    QPushButton* m_ToMetronome = nullptr;
 };
 
 }  // namespace tembrix::tool_windows

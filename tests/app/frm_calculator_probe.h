@@ -49,6 +49,7 @@ public:
     QAction* MnuWebsite() const { return m_Window.m_MnuWebsite; }
     QAction* MnuAbout() const { return m_Window.m_MnuAbout; }
     QAction* MnuTapTempo() const { return m_Window.m_MnuTapTempo; }
+    QAction* MnuMetronome() const { return m_Window.m_MnuMetronome; }
     QAction* MnuDelayTimes() const { return m_Window.m_MnuDelayTimes; }
     QAction* MnuPitch() const { return m_Window.m_MnuPitch; }
     QAction* MnuVarispeed() const { return m_Window.m_MnuVarispeed; }
@@ -57,6 +58,7 @@ public:
 
     // The tool windows; null until first opened.
     tool_windows::TapTempoWindow* TapTempo() const { return m_Window.m_TapTempoWindow.get(); }
+    tool_windows::MetronomeWindow* Metronome() const { return m_Window.m_MetronomeWindow.get(); }
     tool_windows::DelayTimesWindow* DelayTimes() const { return m_Window.m_DelayTimesWindow.get(); }
     tool_windows::PitchWindow* Pitch() const { return m_Window.m_PitchWindow.get(); }
     tool_windows::VarispeedWindow* Varispeed() const { return m_Window.m_VarispeedWindow.get(); }
