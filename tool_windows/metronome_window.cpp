@@ -110,7 +110,8 @@ MetronomeWindow::MetronomeWindow(MetronomeInputs inputs) : m_Inputs(std::move(in
     connect(m_LightTimer, &QTimer::timeout, this, [this] { ShowBeat(); });
     auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(close, &QShortcut::activated, this, &QWidget::close);
-    for (QWidget* control : std::initializer_list<QWidget*>{m_TempoBox, m_Beats, m_Subdivision, m_Level, m_StartStop})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{m_TempoBox, m_Beats, m_Subdivision, m_Level, m_StartStop, m_Bars, m_Rate})
         control->installEventFilter(this);
     setMinimumWidth(340);
     m_StartStop->setFocus();
