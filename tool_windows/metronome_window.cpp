@@ -248,7 +248,7 @@ void MetronomeWindow::Start() {
         });
     }
     m_Source = std::make_shared<MetronomeSource>(kPlayRate, Choice());
-    m_SoundMessage->clear();
+    SetSoundMessage({});
     m_Output->Start(m_Source, kPlayRate);
     ShowPlaying(true);
 }
@@ -262,9 +262,15 @@ void MetronomeWindow::SoundNews() {
     if (!m_Output) return;
     const audio::Status status = m_Output->status();
     if (status.state != audio::State::Failed) return;
-    m_SoundMessage->setText(QString::fromUtf8(audio::Message(status.problem).data(),
-                                              qsizetype(audio::Message(status.problem).size())) + '.');
+    const std::string_view why = audio::Message(status.problem);
+    // The description too, which a screen reader reads out when it changes.
+    SetSoundMessage(QString::fromUtf8(why.data(), qsizetype(why.size())) + '.');
     ShowPlaying(false);
+}
+
+void MetronomeWindow::SetSoundMessage(const QString& message) {
+    m_SoundMessage->setText(message);
+    m_SoundMessage->setAccessibleDescription(message);
 }
 
 void MetronomeWindow::ShowPlaying(bool playing) {

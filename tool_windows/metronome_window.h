@@ -76,6 +76,7 @@ private:
     void SoundNews();
     void ShowBeat();
     void ShowPlaying(bool playing);
+    void SetSoundMessage(const QString& message);
     void SaveClickTrack();
     void Saved(const QString& path, const std::string& failure);
 

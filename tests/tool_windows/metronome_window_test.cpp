@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 #include "tests/support/sound_server.h"
@@ -25,13 +24,6 @@ namespace tembrix::testing {
 namespace {
 
 constexpr unsigned kRate = SoundServer::kRate;
-
-void UseServer(const std::string& address, const std::string& home) {
-    setenv("PULSE_SERVER", address.c_str(), 1);
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
-}
 
 tool_windows::MetronomeInputs Inputs(const char* display, int unit, int beats = 4) {
     tool_windows::MetronomeInputs inputs;
@@ -75,7 +67,7 @@ class MetronomeSound : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         server_ = new SoundServer;
-        if (server_->Start()) UseServer(server_->Address(), server_->folder());
+        if (server_->Start()) UseSoundServer(server_->Address(), server_->folder());
     }
     static void TearDownTestSuite() {
         delete server_;
@@ -83,7 +75,7 @@ protected:
     }
     void SetUp() override {
         if (!server_->why().empty()) GTEST_SKIP() << "no private sound server: " << server_->why();
-        UseServer(server_->Address(), server_->folder());
+        UseSoundServer(server_->Address(), server_->folder());
     }
     static SoundServer* server_;
 };
@@ -148,7 +140,7 @@ TEST_F(MetronomeSound, EscapeClosesTheWindowAndSilencesIt) {
 TEST_F(MetronomeSound, SaysWhyWhenTheServerDiesAndLivesOn) {
     SoundServer own;
     if (!own.Start()) GTEST_SKIP() << "no private sound server: " << own.why();
-    UseServer(own.Address(), own.folder());
+    UseSoundServer(own.Address(), own.folder());
     tool_windows::MetronomeWindow window(Inputs("120", 0));
     ASSERT_TRUE(ShowWithKeys(window));
     Named<QPushButton>(window, "Start")->click();
@@ -166,7 +158,7 @@ TEST_F(MetronomeSound, SaysWhyWhenTheServerDiesAndLivesOn) {
 
 TEST(MetronomeWithoutServer, SaysSoInWordsAndNeverWaits) {
     const std::string folder = MakeTemporaryFolder("tembrix-nosound-");
-    UseServer("unix:" + folder + "/native", folder);
+    UseSoundServer("unix:" + folder + "/native", folder);
     tool_windows::MetronomeWindow window(Inputs("120", 0));
     ASSERT_TRUE(ShowWithKeys(window));
     QElapsedTimer clock;
