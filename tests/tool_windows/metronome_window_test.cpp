@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -40,6 +41,19 @@ QString ButtonCaption(QWidget& window) {
 }
 
 QString SoundMessage(QWidget& window) { return Named<QLabel>(window, "Sound message")->text(); }
+
+// The dot the beat light has lit (by its colour at each dot's centre), the
+// accent's red or another beat's green, or -1 when none is lit.
+int LitBeat(QWidget& light, int beats) {
+    const QImage image = light.grab().toImage();
+    const int step = std::min(28, light.width() / beats);
+    for (int beat = 0; beat < beats; ++beat) {
+        const QColor at = image.pixelColor(beat * step + step / 2, light.height() / 2);
+        const bool lit = beat == 0 ? at.red() > 0xB0 && at.green() < 0x60 : at.green() > 0x80 && at.red() < 0x60;
+        if (lit) return beat;
+    }
+    return -1;
+}
 
 struct Heard {
     size_t onset;
@@ -96,7 +110,17 @@ TEST_F(MetronomeSound, PlaysTheTempoWithTheAccentOnEachBarsFirstBeatAndStops) {
     QTest::keyClick(tempo, Qt::Key_Space);
     EXPECT_EQ(ButtonCaption(window), "Stop");
     EXPECT_EQ(Named<QLineEdit>(window, "Tempo in Bpm")->text(), "150") << "Space typed into the box";
-    QTest::qWait(2600);
+    // The light meanwhile: each beat in turn, the bar's first in its own colour.
+    std::vector<int> lit;
+    QElapsedTimer playing;
+    playing.start();
+    while (playing.elapsed() < 2600) {
+        QTest::qWait(20);
+        const int beat = LitBeat(*Named<QWidget>(window, "Beat light"), 3);
+        if (beat >= 0 && (lit.empty() || lit.back() != beat)) lit.push_back(beat);
+    }
+    ASSERT_GE(lit.size(), 5u) << "2.6 s at 150 Bpm are six beats";
+    for (size_t i = 1; i < lit.size(); ++i) EXPECT_EQ(lit[i], (lit[i - 1] + 1) % 3) << "light " << i;
     EXPECT_EQ(SoundMessage(window), "");
     Named<QPushButton>(window, "Stop")->click();
     EXPECT_EQ(ButtonCaption(window), "Start");
