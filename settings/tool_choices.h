@@ -31,7 +31,14 @@ struct ToolChoices {
     int32_t toneLevelDb = -18;                                      // -60 to 0
 };
 
-enum class ToolChoiceKey { ReferencePitch, SampleRate, MetronomeBeats, MetronomeSubdivision, MetronomeLevel, ToneLevel };
+enum class ToolChoiceKey {
+    ReferencePitch,
+    SampleRate,
+    MetronomeBeats,
+    MetronomeSubdivision,
+    MetronomeLevel,
+    ToneLevel,
+};
 
 class ToolChoicesStore : public QueuedStore {
 public:

@@ -98,9 +98,11 @@ MetronomeWindow::MetronomeWindow(MetronomeInputs inputs) : m_Inputs(std::move(in
     setWindowTitle("Metronome");
     setAccessibleName("Metronome");
     const tools::DisplaySource display = m_Inputs.display ? m_Inputs.display() : tools::DisplaySource{};
-    const tools::DisplayReading reading = display.unit == kBpmUnit ? tools::ReadTempo(display) : tools::DisplayReading{};
     std::optional<sound::Tempo> start;
-    if (reading.reason.empty() && display.unit == kBpmUnit) start = TempoOf(reading.value);
+    if (display.unit == kBpmUnit) {
+        const tools::DisplayReading reading = tools::ReadTempo(display);
+        if (reading.reason.empty()) start = TempoOf(reading.value);
+    }
     if (!start && m_Inputs.tappedTempo) start = TempoOf(*m_Inputs.tappedTempo);
     m_Tempo = start.value_or(sound::Tempo{});
     BuildPlaying();

@@ -205,7 +205,10 @@ TEST(MetronomeTempo, StartsFromTheDisplayInBpmElseTheTappedTempoElse120AndFollow
         tool_windows::MetronomeInputs inputs;
         const char* tempo;
     };
-    for (Case& c : std::vector<Case>{{Inputs("128.35", 0), "128.35"}, {tapped, "97.3"}, {Inputs("0.5", kSeconds), "120"},
+    for (Case& c : std::vector<Case>{{Inputs("128.35", 0), "128.35"},
+                                     {Inputs("133.3333333333333333333333333", 0), "133.333333333"},
+                                     {tapped, "97.3"},
+                                     {Inputs("0.5", kSeconds), "120"},
                                      {Inputs("1000", 0), "120"}}) {
         tool_windows::MetronomeWindow window(c.inputs);
         EXPECT_EQ(Named<QLineEdit>(window, "Tempo in Bpm")->text(), c.tempo);
