@@ -22,6 +22,7 @@
 #include "platform/win32/form_qt.h"
 #include "tool_windows/delay_times_window.h"
 #include "tool_windows/level_sum_window.h"
+#include "tool_windows/metronome_window.h"
 #include "tool_windows/pitch_window.h"
 #include "tool_windows/samples_window.h"
 #include "tool_windows/tap_tempo_window.h"

@@ -44,6 +44,8 @@ class PitchWindow;
 class LevelSumWindow;
 class SamplesWindow;
 class TapTempoWindow;
+class MetronomeWindow;
+struct MetronomeChoices;
 class VarispeedWindow;
 }  // namespace tembrix::tool_windows
 
@@ -102,6 +104,9 @@ private:
     void LoadSignatureMenu();
     void ConnectTools();
     void MnuTapTempoClick();
+    void MnuMetronomeClick();
+    // Opens the metronome at `bpm` (from Tap Tempo).
+    void MetronomeAt(const engine::Decimal& bpm);
     void MnuDelayTimesClick();
     void MnuPitchClick();
     void MnuVarispeedClick();
@@ -132,6 +137,7 @@ private:
     // change.
     double ReferencePitchHz() const { return m_ToolChoices.referencePitchHz; }
     void OnReferencePitchChanged(double hz);
+    void OnMetronomeChosen(const tool_windows::MetronomeChoices& chosen);
 
     // What a screen reader hears of the display (frm_calculator_speech.cpp):
     // every new text but the one a digit or point key types is said, once
@@ -198,6 +204,7 @@ private:
     QAction* m_MnuWebsite = nullptr;
     QAction* m_MnuAbout = nullptr;
     QAction* m_MnuTapTempo = nullptr;
+    QAction* m_MnuMetronome = nullptr;
     QAction* m_MnuDelayTimes = nullptr;
     QAction* m_MnuPitch = nullptr;
     QAction* m_MnuVarispeed = nullptr;
@@ -211,6 +218,7 @@ private:
     // share this window's shortcuts (Del would clear the calculator while
     // the Tap Tempo window is active).
     std::unique_ptr<tool_windows::TapTempoWindow> m_TapTempoWindow;
+    std::unique_ptr<tool_windows::MetronomeWindow> m_MetronomeWindow;
     std::unique_ptr<tool_windows::DelayTimesWindow> m_DelayTimesWindow;
     std::unique_ptr<tool_windows::PitchWindow> m_PitchWindow;
     std::unique_ptr<tool_windows::VarispeedWindow> m_VarispeedWindow;

@@ -66,6 +66,7 @@ void FrmCalculator::BuildModeMenu() {
     m_MnuViewSound->setCheckable(true);
     mode->addSeparator();
     m_MnuTapTempo = mode->addAction("Tap Tempo...");
+    m_MnuMetronome = mode->addAction("Metronome...");
     m_MnuDelayTimes = mode->addAction("Delay Times...");
     m_MnuPitch = mode->addAction("Pitch...");
     m_MnuVarispeed = mode->addAction("Varispeed...");

@@ -1,4 +1,4 @@
-// The tool windows of the Mode menu: Tap Tempo, Delay Times, Pitch,
+// The tool windows of the Mode menu: Tap Tempo, Metronome, Delay Times, Pitch,
 // Varispeed, Samples and Level Sum. Each is made on first use, belongs to
 // the main window (AdoptToolWindow), lives as long as it and is shown
 // again, not made again, on the next choice of its item.
@@ -11,6 +11,7 @@
 #include "convert/units.h"
 #include "tool_windows/delay_times_window.h"
 #include "tool_windows/level_sum_window.h"
+#include "tool_windows/metronome_window.h"
 #include "tool_windows/pitch_window.h"
 #include "tool_windows/samples_window.h"
 #include "tool_windows/tap_tempo_window.h"
@@ -37,6 +38,7 @@ bool IsDecibelUnit(int unit) {
 
 void FrmCalculator::ConnectTools() {
     connect(m_MnuTapTempo, &QAction::triggered, this, [this] { MnuTapTempoClick(); });
+    connect(m_MnuMetronome, &QAction::triggered, this, [this] { MnuMetronomeClick(); });
     connect(m_MnuDelayTimes, &QAction::triggered, this, [this] { MnuDelayTimesClick(); });
     connect(m_MnuPitch, &QAction::triggered, this, [this] { MnuPitchClick(); });
     connect(m_MnuVarispeed, &QAction::triggered, this, [this] { MnuVarispeedClick(); });
@@ -61,6 +63,7 @@ void FrmCalculator::ToolInputsChanged() {
     if (m_DelayTimesWindow && m_DelayTimesWindow->isVisible()) m_DelayTimesWindow->ScheduleRefresh();
     if (m_PitchWindow && m_PitchWindow->isVisible()) m_PitchWindow->ScheduleRefresh();
     if (m_VarispeedWindow && m_VarispeedWindow->isVisible()) m_VarispeedWindow->ScheduleRefresh();
+    if (m_MetronomeWindow && m_MetronomeWindow->isVisible()) m_MetronomeWindow->ScheduleRefresh();
 }
 
 namespace {
@@ -94,8 +97,42 @@ tools::DisplaySource FrmCalculator::ToolSource() const {
 void FrmCalculator::MnuTapTempoClick() {
     OpenTool(m_TapTempoWindow, *this, [this] {
         return std::make_unique<tool_windows::TapTempoWindow>(
-            [this](const engine::Decimal& bpm) { return OnUseTempo(bpm); });
+            [this](const engine::Decimal& bpm) { return OnUseTempo(bpm); },
+            [this](const engine::Decimal& bpm) { MetronomeAt(bpm); });
     });
+}
+
+// The metronome starts from the display's tempo when it is in Bpm, else
+// from Tap Tempo's, else at 120; its choices are saved at once on a change.
+void FrmCalculator::MnuMetronomeClick() {
+    OpenTool(m_MetronomeWindow, *this, [this] {
+        tool_windows::MetronomeInputs inputs;
+        inputs.display = [this] { return ToolSource(); };
+        if (m_TapTempoWindow) inputs.tappedTempo = m_TapTempoWindow->Tempo();
+        inputs.choices = {m_ToolChoices.metronomeBeats, m_ToolChoices.metronomeSubdivision,
+                          m_ToolChoices.metronomeLevelDb};
+        inputs.chosen = [this](const tool_windows::MetronomeChoices& chosen) { OnMetronomeChosen(chosen); };
+        inputs.sampleRateHz = [this] { return SampleRate(); };
+        return std::make_unique<tool_windows::MetronomeWindow>(std::move(inputs));
+    });
+}
+
+void FrmCalculator::MetronomeAt(const engine::Decimal& bpm) {
+    MnuMetronomeClick();
+    m_MetronomeWindow->SetTempo(bpm);
+}
+
+// Only the choice that changed counts as this instance's.
+void FrmCalculator::OnMetronomeChosen(const tool_windows::MetronomeChoices& chosen) {
+    settings::ToolChoices& c = m_ToolChoices;
+    const auto changed = [&](int32_t& held, int32_t now, settings::ToolChoiceKey key) {
+        if (held == now) return;
+        held = now;
+        m_Services.toolChoices.Changed(c, key);
+    };
+    changed(c.metronomeBeats, chosen.beatsPerBar, settings::ToolChoiceKey::MetronomeBeats);
+    changed(c.metronomeSubdivision, chosen.subdivision, settings::ToolChoiceKey::MetronomeSubdivision);
+    changed(c.metronomeLevelDb, chosen.levelDb, settings::ToolChoiceKey::MetronomeLevel);
 }
 
 void FrmCalculator::MnuDelayTimesClick() {

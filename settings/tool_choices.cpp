@@ -44,17 +44,29 @@ UsableText Usable(Read read, Write write) {
     };
 }
 
+// A reader of whole numbers within a range, as Usable takes it.
+template <int32_t Lowest, int32_t Highest>
+std::optional<int32_t> WholeWithin(std::string_view text) {
+    return WholeFromText(text, Lowest, Highest);
+}
+
 const FileLayout& ToolsFileLayout() {
     // Indexed by ToolChoiceKey.
     static const FileLayout layout{
         "Tools",
         {{"Reference Pitch", Usable<double>(ReferencePitchFromText, ReferencePitchText)},
-         {"Sample Rate", Usable<int32_t>(SampleRateFromText, SampleRateText)}}};
+         {"Sample Rate", Usable<int32_t>(SampleRateFromText, SampleRateText)},
+         {"Metronome Beats", Usable<int32_t>(WholeWithin<1, 16>, WholeText)},
+         {"Metronome Subdivision", Usable<int32_t>(WholeWithin<1, 4>, WholeText)},
+         {"Metronome Level", Usable<int32_t>(WholeWithin<-60, 0>, WholeText)},
+         {"Tone Level", Usable<int32_t>(WholeWithin<-60, 0>, WholeText)}}};
     return layout;
 }
 
 ValueTexts TextsOf(const ToolChoices& choices) {
-    return {ReferencePitchText(choices.referencePitchHz), SampleRateText(choices.sampleRateHz)};
+    return {ReferencePitchText(choices.referencePitchHz), SampleRateText(choices.sampleRateHz),
+            WholeText(choices.metronomeBeats), WholeText(choices.metronomeSubdivision),
+            WholeText(choices.metronomeLevelDb), WholeText(choices.toneLevelDb)};
 }
 
 }  // namespace
@@ -92,6 +104,18 @@ std::optional<int32_t> SampleRateFromText(std::string_view text) {
     return hz;
 }
 
+std::string WholeText(int32_t value) { return value < 0 ? "-" + Digits(-value) : Digits(value); }
+
+std::optional<int32_t> WholeFromText(std::string_view text, int32_t lowest, int32_t highest) {
+    text = TrimBlanks(text);
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::optional<int32_t> magnitude = WholeNumber(negative ? text.substr(1) : text);
+    if (!magnitude) return std::nullopt;
+    const int32_t value = negative ? -*magnitude : *magnitude;
+    if ((negative && value == 0) || value < lowest || value > highest) return std::nullopt;
+    return value;
+}
+
 ToolChoicesStore::ToolChoicesStore(QString path) : QueuedStore(ToolsFileLayout(), std::move(path)) {}
 
 ToolChoices ToolChoicesStore::Load() {
@@ -101,6 +125,13 @@ ToolChoices ToolChoicesStore::Load() {
         choices.referencePitchHz = ReferencePitchFromText(*pitch).value_or(choices.referencePitchHz);
     if (const auto& rate = values[Index(ToolChoiceKey::SampleRate)])
         choices.sampleRateHz = SampleRateFromText(*rate).value_or(choices.sampleRateHz);
+    const auto whole = [&values](ToolChoiceKey key, int32_t lowest, int32_t highest, int32_t& into) {
+        if (const auto& text = values[Index(key)]) into = WholeFromText(*text, lowest, highest).value_or(into);
+    };
+    whole(ToolChoiceKey::MetronomeBeats, 1, 16, choices.metronomeBeats);
+    whole(ToolChoiceKey::MetronomeSubdivision, 1, 4, choices.metronomeSubdivision);
+    whole(ToolChoiceKey::MetronomeLevel, -60, 0, choices.metronomeLevelDb);
+    whole(ToolChoiceKey::ToneLevel, -60, 0, choices.toneLevelDb);
     SetStartingPoint(TextsOf(choices));
     return choices;
 }

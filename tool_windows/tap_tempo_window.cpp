@@ -71,7 +71,8 @@ uint64_t TapTempoWindow::SteadyClockMs() {
     return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 
-TapTempoWindow::TapTempoWindow(std::function<bool(const engine::Decimal&)> use, Clock clockMs)
+TapTempoWindow::TapTempoWindow(std::function<bool(const engine::Decimal&)> use,
+                               std::function<void(const engine::Decimal&)> toMetronome, Clock clockMs)
     : m_UseTempo(std::move(use)), m_Clock(std::move(clockMs)) {
     setWindowTitle("Tap Tempo");
     setFixedSize(300, 294);
@@ -115,6 +116,14 @@ TapTempoWindow::TapTempoWindow(std::function<bool(const engine::Decimal&)> use, 
     connect(m_Double, &QPushButton::clicked, this, [this] { Double(); });
     connect(m_Halve, &QPushButton::clicked, this, [this] { Halve(); });
     connect(m_Reset, &QPushButton::clicked, this, [this] { Reset(); });
+    if (toMetronome) {
+        m_ToMetronome = new QPushButton("To &Metronome", this);
+        m_ToMetronome->setGeometry(8, 232, 184, 28);
+        m_ToMetronome->setFocusPolicy(Qt::TabFocus);
+        connect(m_ToMetronome, &QPushButton::clicked, this, [this, toMetronome] {
+            if (const std::optional<engine::Decimal> bpm = m_Taps.Bpm()) toMetronome(*bpm);
+        });
+    }
     CloseOnEscape(*this);
     ShowTempo();
 }
@@ -191,6 +200,7 @@ void TapTempoWindow::ShowTempo() {
                                   : QString("%1 taps").arg(taps)) +
                      factor);
     m_Use->setEnabled(!tempo.empty());
+    if (m_ToMetronome) m_ToMetronome->setEnabled(!tempo.empty());
     m_Double->setEnabled(doublings < tools::TapTempo::kMaxDoublings);
     m_Halve->setEnabled(doublings > -tools::TapTempo::kMaxDoublings);
     SayTempo();

@@ -3,7 +3,7 @@
 // time is the input event's own timestamp, or a monotonic clock's where the
 // event has none (Qt gives key events none while a screen reader runs).
 // "x2" and "/2" (or * and /) double and halve the tempo; "Use" hands it to
-// the calculator. A screen reader hears the tempo and the count as they
+// the calculator, and "To Metronome" to the Metronome window. A screen reader hears the tempo and the count as they
 // change.
 #pragma once
 
@@ -24,11 +24,17 @@ class TapTempoWindow : public QWidget {
 public:
     // `use` puts a tempo on the calculator; it returns false when the
     // calculator cannot take it (a failure is shown there).
-    // `clockMs` is the monotonic clock, in milliseconds, for the events
-    // without a timestamp.
+    // `toMetronome` opens the metronome at a tempo; without it there is no
+    // such button. `clockMs` is the monotonic clock, in milliseconds, for the
+    // events without a timestamp.
     using Clock = std::function<uint64_t()>;
-    explicit TapTempoWindow(std::function<bool(const engine::Decimal& bpm)> use, Clock clockMs = SteadyClockMs);
+    explicit TapTempoWindow(std::function<bool(const engine::Decimal& bpm)> use,
+                            std::function<void(const engine::Decimal& bpm)> toMetronome = {},
+                            Clock clockMs = SteadyClockMs);
     static uint64_t SteadyClockMs();
+
+    // The tempo of the taps so far, doubled or halved; none before two taps.
+    std::optional<engine::Decimal> Tempo() const { return m_Taps.Bpm(); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -55,6 +61,7 @@ private:
     QPushButton* m_Reset = nullptr;
     QPushButton* m_Double = nullptr;
     QPushButton* m_Halve = nullptr;
+    QPushButton* m_ToMetronome = nullptr;
 };
 
 }  // namespace tembrix::tool_windows

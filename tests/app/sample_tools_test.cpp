@@ -10,12 +10,15 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QCheckBox>
+#include <QSpinBox>
 #include <QTableWidget>
 
 #include "main_window_fixture.h"
 #include "tests/tool_windows/tool_window_support.h"
 #include "tool_windows/delay_times_window.h"
 #include "tool_windows/level_sum_window.h"
+#include "tool_windows/metronome_window.h"
 #include "tool_windows/samples_window.h"
 #include "tool_windows/tap_tempo_window.h"
 
@@ -299,6 +302,32 @@ TEST_F(SampleTools, WindowsAreNamedReachableByTabAndCloseWithEscape) {
     EXPECT_EQ(Named<QListWidget>(levels, "Levels")->item(0)->text(), "90 dB");
     QTest::keyClick(Named<QLineEdit>(levels, "Level to add in dB"), Qt::Key_Escape);
     EXPECT_FALSE(levels.isVisible());
+}
+
+// Tap Tempo hands its tempo over with Alt+M; the metronome then opens at
+// it, every control named and on the Tab cycle, and Escape closes it.
+TEST_F(SampleTools, TapTempoOpensTheMetronomeAtItsTempo) {
+    MenuItem(*window, {"Mode", "Tap Tempo..."})->trigger();
+    tool_windows::TapTempoWindow& tap = *OpenedTool<tool_windows::TapTempoWindow>();
+    ASSERT_TRUE(Activate(tap));
+    for (uint64_t ms : {100, 500, 900}) Tap(Named<QWidget>(tap, "Tap area"), ms);  // 150 Bpm
+    QTest::keyClick(Named<QWidget>(tap, "Tap area"), Qt::Key_M, Qt::AltModifier);
+    ASSERT_NE(OpenedTool<tool_windows::MetronomeWindow>(), nullptr);
+    tool_windows::MetronomeWindow& metronome = *OpenedTool<tool_windows::MetronomeWindow>();
+    EXPECT_EQ(Named<QLineEdit>(metronome, "Tempo in Bpm")->text(), "150");
+    EXPECT_EQ(metronome.windowTitle(), "Metronome");
+    ASSERT_TRUE(Activate(metronome));
+    ExpectKeyboardReachable(metronome, {Named<QLineEdit>(metronome, "Tempo in Bpm"),
+                                        Named<QSpinBox>(metronome, "Beats per bar"),
+                                        Named<QComboBox>(metronome, "Subdivision"),
+                                        Named<QSpinBox>(metronome, "Level in dBFS"),
+                                        Named<QCheckBox>(metronome, "Follow the display"),
+                                        Named<QPushButton>(metronome, "Start"), Named<QSpinBox>(metronome, "Bars"),
+                                        Named<QCheckBox>(metronome, "Count-in bar"),
+                                        Named<QComboBox>(metronome, "Sample rate"),
+                                        Named<QPushButton>(metronome, "Save Click Track...")});
+    QTest::keyClick(Named<QSpinBox>(metronome, "Bars"), Qt::Key_Escape);
+    EXPECT_FALSE(metronome.isVisible());
 }
 
 }  // namespace

@@ -130,7 +130,7 @@ TEST_F(ToolWindows, UseKeepsTheKeyboardWhenTheToolIsActivatedLate) {
 // timed by the clock, and a switch between the two scales starts a new run.
 TEST_F(ToolWindows, TapsWithoutATimestampAreTimedByTheClock) {
     uint64_t now = 0;
-    tool_windows::TapTempoWindow tap([](const Decimal&) { return true; }, [&now] { return now; });
+    tool_windows::TapTempoWindow tap([](const Decimal&) { return true; }, {}, [&now] { return now; });
     tap.show();
     for (uint64_t ms : {700000, 700500, 701000, 701500}) {
         now = ms;

@@ -23,12 +23,16 @@ using settings::ToolChoicesStore;
 class Tools : public Store {
 protected:
     QString ToolsPath() const { return Folder() + QStringLiteral("/Tembrix 2005 Tools.conf"); }
-    static std::string ToolsText(const char* pitch, const char* rate) {
-        return std::string("[Tools]\nReference%20Pitch=") + pitch + "\nSample%20Rate=" + rate + "\n";
+    static std::string ToolsText(const char* pitch, const char* rate, const char* beats = "4",
+                                 const char* subdivision = "1", const char* level = "-12", const char* tone = "-18") {
+        // In the order the writer keeps: by key.
+        return std::string("[Tools]\nMetronome%20Beats=") + beats + "\nMetronome%20Level=" + level +
+               "\nMetronome%20Subdivision=" + subdivision + "\nReference%20Pitch=" + pitch +
+               "\nSample%20Rate=" + rate + "\nTone%20Level=" + tone + "\n";
     }
 };
 
-TEST_F(Tools, TheFileIsBesideTheSettingsAndHoldsOnlyTheTwoChoices) {
+TEST_F(Tools, TheFileIsBesideTheSettingsAndHoldsOnlyTheToolsChoices) {
     EXPECT_EQ(settings::UserToolChoicesPath(),
               QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Tembrix 2005 Tools.conf");
     ToolChoicesStore tools(ToolsPath());
@@ -83,6 +87,51 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredToolsCase{"RateNotOffered", "441.0", "22050", 441.0, 48000},
                       StoredToolsCase{"RateWithFraction", "441.0", "44100.0", 441.0, 48000},
                       StoredToolsCase{"RateTooLong", "441.0", "0000000044100", 441.0, 48000}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct StoredSoundCase {
+    const char* name;
+    const char* beats;  // as in the file
+    const char* subdivision;
+    const char* level;
+    const char* tone;
+    ToolChoices loaded;  // only its four sound choices are compared
+};
+class StoredSound : public Tools, public ::testing::WithParamInterface<StoredSoundCase> {};
+
+ToolChoices Sound(int32_t beats, int32_t subdivision, int32_t level, int32_t tone) {
+    ToolChoices choices;
+    choices.metronomeBeats = beats;
+    choices.metronomeSubdivision = subdivision;
+    choices.metronomeLevelDb = level;
+    choices.toneLevelDb = tone;
+    return choices;
+}
+
+// Each sound choice falls back to its own default alone, as the others do.
+TEST_P(StoredSound, ReadsEachUsableSoundChoiceAndDefaultsTheRest) {
+    const StoredSoundCase& c = GetParam();
+    WriteRaw(QByteArray::fromStdString(ToolsText("440.0", "48000", c.beats, c.subdivision, c.level, c.tone)),
+             ToolsPath());
+    const ToolChoices loaded = ToolChoicesStore(ToolsPath()).Load();
+    EXPECT_EQ(loaded.metronomeBeats, c.loaded.metronomeBeats);
+    EXPECT_EQ(loaded.metronomeSubdivision, c.loaded.metronomeSubdivision);
+    EXPECT_EQ(loaded.metronomeLevelDb, c.loaded.metronomeLevelDb);
+    EXPECT_EQ(loaded.toneLevelDb, c.loaded.toneLevelDb);
+    EXPECT_EQ(loaded.sampleRateHz, 48000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, StoredSound,
+    ::testing::Values(StoredSoundCase{"Lowest", "1", "1", "-60", "-60", Sound(1, 1, -60, -60)},
+                      StoredSoundCase{"Highest", "16", "4", "0", "0", Sound(16, 4, 0, 0)},
+                      StoredSoundCase{"Blanks", "\" 7 \"", "3", "-6", "-30", Sound(7, 3, -6, -30)},
+                      StoredSoundCase{"BelowTheRange", "0", "0", "-61", "-61", Sound(4, 1, -12, -18)},
+                      StoredSoundCase{"AboveTheRange", "17", "5", "1", "3", Sound(4, 1, -12, -18)},
+                      StoredSoundCase{"NotWhole", "4.0", "2.5", "-12.5", "-1e1", Sound(4, 1, -12, -18)},
+                      StoredSoundCase{"Signs", "+4", "--2", "-0", "- 6", Sound(4, 1, -12, -18)},
+                      StoredSoundCase{"Words", "four", "", "loud", "-", Sound(4, 1, -12, -18)},
+                      StoredSoundCase{"OneBadAmongGood", "9", "x", "-20", "-40", Sound(9, 1, -20, -40)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Tools, TwoStoresOnOneFileKeepEachOthersChoice) {

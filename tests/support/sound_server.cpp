@@ -123,6 +123,13 @@ void End(pid_t& pid, int signal) {
 
 }  // namespace
 
+void UseSoundServer(const std::string& address, const std::string& home) {
+    setenv("PULSE_SERVER", address.c_str(), 1);
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
+}
+
 std::string MakeTemporaryFolder(const char* prefix) {
     std::string pattern = (std::filesystem::temp_directory_path() / prefix).string() + "XXXXXX";
     return mkdtemp(pattern.data()) ? pattern : std::string();

@@ -63,6 +63,11 @@ private:
     pid_t pid_ = -1;
 };
 
+// Points this process's sound clients at `address`, with `home` as their
+// home, configuration and runtime folder, so that no cookie or client
+// setting of the user's is read or made.
+void UseSoundServer(const std::string& address, const std::string& home);
+
 // A folder of its own under the temporary directory, removed with its
 // contents at destruction.
 std::string MakeTemporaryFolder(const char* prefix);

@@ -594,7 +594,7 @@ STEPS = [
     copy_without_a_number_empties_the_clipboard,
     lone_points_in_both_boxes_around_a_trip_to("Help", lambda s: s.press("F1")),
     lone_points_in_both_boxes_around_a_trip_to("Tap Tempo", lambda s: s.choose_menu("Mode", 2)),
-    lone_points_in_both_boxes_around_a_trip_to("Delay Times", lambda s: s.choose_menu("Mode", 3)),
+    lone_points_in_both_boxes_around_a_trip_to("Delay Times", lambda s: s.choose_menu("Mode", 4)),
 ]
 
 
