@@ -3,8 +3,10 @@
 #include <charconv>
 
 #include "constants/tool_ranges.h"
+#include "tools/new_length.h"
 #include "tools/pitch.h"
 #include "tools/varispeed.h"
+#include "tools/wavelength.h"
 
 namespace tembrix::driver {
 
@@ -51,6 +53,36 @@ PrintToken VarispeedToken(std::string_view bpm) {
     return {[bpm = std::string(bpm)](const TokenInputs& in) {
                 const tools::VarispeedReadout r = tools::ReadVarispeed(in.at, bpm);
                 return r.reason.empty() ? TabLine({r.ratio, r.percent, r.semitones}) : r.reason + '\n';
+            },
+            ""};
+}
+
+PrintToken NewLengthToken(std::string_view arg) {
+    const size_t space = arg.find(' ');
+    const std::string_view seconds = arg.substr(0, space);
+    const std::string_view bpm = space == std::string_view::npos ? std::string_view{} : arg.substr(space + 1);
+    if (CheckPositive("-", seconds, "-").size() + CheckPositive("-", bpm, "-").size() > 0)
+        return {nullptr, "{NEWLENGTH s bpm} needs a clip's length in seconds and a tempo in Bpm, both above 0, got \"" +
+                             std::string(arg) + "\""};
+    return {[seconds = std::string(seconds), bpm = std::string(bpm)](const TokenInputs& in) {
+                const tools::DisplayReading tempo = tools::ReadTempo(in.at);
+                if (!tempo.reason.empty()) return tempo.reason + '\n';
+                const tools::NewLength length = tools::NewLengthForTempo(ToText(tempo.value), seconds, bpm);
+                return length.reason.empty() ? TabLine({length.text}) : length.reason + '\n';
+            },
+            ""};
+}
+
+PrintToken WavelengthToken(std::string_view celsius) {
+    const tools::SoundSpeed speed = tools::SpeedOfSoundText(celsius);
+    if (!speed.reason.empty())
+        return {nullptr, "{WAVELENGTH celsius} needs a temperature in degrees Celsius, got \"" + std::string(celsius) +
+                             "\": " + speed.reason};
+    return {[celsius = std::string(celsius)](const TokenInputs& in) {
+                const tools::DisplayReading hz = tools::ReadFrequency(in.at);
+                if (!hz.reason.empty()) return hz.reason + '\n';
+                const tools::Wavelength w = tools::WavelengthFor(hz.value, celsius);
+                return w.reason.empty() ? TabLine({w.speedText, w.metresText}) : w.reason + '\n';
             },
             ""};
 }

@@ -15,6 +15,12 @@ namespace tembrix::driver {
 PrintToken PitchToken();                          // {PITCH}
 PrintToken IntervalToken(std::string_view hz);    // {INTERVAL hz}
 PrintToken VarispeedToken(std::string_view bpm);  // {VARISPEED bpm}
+// {NEWLENGTH s bpm}: the new length in seconds of a clip of s seconds at
+// the display's tempo played at bpm.
+PrintToken NewLengthToken(std::string_view arg);
+// {WAVELENGTH celsius}: the speed of sound and the display's frequency's
+// wavelength in air at that temperature.
+PrintToken WavelengthToken(std::string_view celsius);
 
 // {NOTE text}: a message for a text the Pitch window cannot read, or what
 // enters the note's frequency as the window's "Use" does.

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "tools/level_difference.h"
 #include "tools/level_sum.h"
 #include "tools/samples.h"
 
@@ -65,6 +66,21 @@ PrintToken LevelSumToken(std::string_view arg) {
     }
     const std::optional<tools::LevelSums> sums = tools::SumLevels(levels);
     const std::string text = TabLine({tools::LevelText(sums->uncorrelated), tools::LevelText(sums->inPhase)});
+    return {[text](const TokenInputs&) { return text; }, ""};
+}
+
+PrintToken LevelDiffToken(std::string_view arg) {
+    const size_t comma = arg.find(',');
+    const std::string_view total = arg.substr(0, comma);
+    const std::string_view background = comma == std::string_view::npos ? std::string_view{} : arg.substr(comma + 1);
+    for (std::string_view level : {total, background}) {
+        const tools::LevelRead read = tools::ReadLevel(level);
+        if (!read.db)
+            return Malformed("{LEVELDIFF total,background} needs two levels in dB separated by a comma, got \"" +
+                             std::string(arg) + "\": " + read.reason);
+    }
+    const tools::SourceLevel source = tools::SourceLevelForText(total, background);
+    const std::string text = source.reason.empty() ? TabLine({source.text}) : source.reason + '\n';
     return {[text](const TokenInputs&) { return text; }, ""};
 }
 

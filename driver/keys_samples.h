@@ -13,5 +13,7 @@ PrintToken DelaysToken(std::string_view arg);
 PrintToken LatencyToken(std::string_view arg);
 // {LEVELSUM l1,l2,...}: the uncorrelated and the in-phase sum in dB.
 PrintToken LevelSumToken(std::string_view arg);
+// {LEVELDIFF total,background}: the source's level with the background taken away.
+PrintToken LevelDiffToken(std::string_view arg);
 
 }  // namespace tembrix::driver

@@ -185,11 +185,14 @@ const std::vector<TokenSpec> kTokens = {
     {"DELAYS", Arg::Optional, [](std::string_view arg) { return Printing(driver::DelaysToken(arg)); }},
     {"LATENCY", Arg::Required, [](std::string_view arg) { return Printing(driver::LatencyToken(arg)); }},
     {"LEVELSUM", Arg::Required, [](std::string_view arg) { return Printing(driver::LevelSumToken(arg)); }},
+    {"LEVELDIFF", Arg::Required, [](std::string_view arg) { return Printing(driver::LevelDiffToken(arg)); }},
     {"BARS", Arg::Required, [](std::string_view arg) { return Printing(driver::BarsToken(arg)); }},
     {"LOOPTEMPO", Arg::Required, [](std::string_view arg) { return Printing(driver::LoopTempoToken(arg)); }},
     {"PITCH", Arg::None, [](std::string_view) { return Printing(driver::PitchToken()); }},
     {"INTERVAL", Arg::Required, [](std::string_view arg) { return Printing(driver::IntervalToken(arg)); }},
     {"VARISPEED", Arg::Required, [](std::string_view arg) { return Printing(driver::VarispeedToken(arg)); }},
+    {"NEWLENGTH", Arg::Required, [](std::string_view arg) { return Printing(driver::NewLengthToken(arg)); }},
+    {"WAVELENGTH", Arg::Required, [](std::string_view arg) { return Printing(driver::WavelengthToken(arg)); }},
     {"NOTE", Arg::Required,
      [](std::string_view arg) -> Parsed<Event> {
          driver::EnteringToken note = driver::NoteToken(arg);

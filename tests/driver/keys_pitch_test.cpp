@@ -63,13 +63,26 @@ INSTANTIATE_TEST_SUITE_P(
         PitchTokenCase{"VarispeedFromASoundLevel", {"--unit", "3", "90{VARISPEED 120}"},
                        "The display shows a value in dBspl, not a tempo.\n90\n"},
         PitchTokenCase{"Varispeed", {"120{VARISPEED 126}"}, "1.050000\t+5.000\t+0.845\n120\n"},
-        PitchTokenCase{"VarispeedDown", {"120{VARISPEED 60}"}, "0.500000\t-50.000\t-12.000\n120\n"}),
+        PitchTokenCase{"VarispeedDown", {"120{VARISPEED 60}"}, "0.500000\t-50.000\t-12.000\n120\n"},
+        // 10 s x 120 / 90; 0.5 Seconds a bar of 4 beats is 120 Bpm.
+        PitchTokenCase{"NewLength", {"120{NEWLENGTH 10 90}"}, "13.333\n120\n"},
+        PitchTokenCase{"NewLengthFromSeconds", {"--unit", "1", "--beats", "4", "0.5{NEWLENGTH 10 240}"}, "5.000\n0.5\n"},
+        PitchTokenCase{"NewLengthFromASoundLevel", {"--unit", "3", "90{NEWLENGTH 10 120}"},
+                       "The display shows a value in dBspl, not a tempo.\n90\n"},
+        // 331.3 x sqrt(1 + t / 273.15) m/s, over the display's frequency.
+        PitchTokenCase{"WavelengthAtRoomTemperature", {"--unit", "2", "343{WAVELENGTH 20}"}, "343.21\t1.0006\n343\n"},
+        PitchTokenCase{"WavelengthInTheCold", {"--unit", "2", "440{WAVELENGTH -20}"}, "318.94\t0.7249\n440\n"},
+        // 120 Bpm, a bar of 4 beats, is 0.5 Hz, as the Hz button would give.
+        PitchTokenCase{"WavelengthOfATempo", {"120{WAVELENGTH 0}"}, "331.30\t662.6000\n120\n"},
+        PitchTokenCase{"WavelengthOfASoundLevel", {"--unit", "3", "90{WAVELENGTH 20}"},
+                       "The display shows a value in dBspl, not a frequency.\n90\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PitchTokenErrors, MalformedArgumentsExitWith2AndPrintNothing) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"{NOTE H4}"}, {"{NOTE}"}, {"{NOTE A4+200}"}, {"{NOTE A-0}"}, {"{NOTE C11}"}, {"{PITCH 4}"}, {"{INTERVAL 0}"}, {"{INTERVAL Hz}"},
-             {"{VARISPEED -120}"}, {"{VARISPEED}"}, {"--a4", "399.9", "1"}, {"--a4", "480.1", "1"},
+             {"{VARISPEED -120}"}, {"{VARISPEED}"}, {"{NEWLENGTH 10}"}, {"{NEWLENGTH 0 120}"}, {"{NEWLENGTH 10 x}"},
+             {"{WAVELENGTH -300}"}, {"{WAVELENGTH warm}"}, {"{WAVELENGTH}"}, {"--a4", "399.9", "1"}, {"--a4", "480.1", "1"},
              {"--a4", "A4", "1"}, {"--a4"}}) {
         const DriverRun run = Keys(args);
         EXPECT_EQ(run.exitCode, 2) << args[0];

@@ -46,7 +46,10 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"TwoEqualLevels", {"{LEVELSUM 90,90}"}, "93.01\t96.02\n0\n"},
         TokenCase{"OneLevel", {"{LEVELSUM 90}"}, "90.00\t90.00\n0\n"},
         TokenCase{"NegativeLevelsWithDb", {"{LEVELSUM -10, -10 dB}"}, "-6.99\t-3.98\n0\n"},
-        TokenCase{"QuietBesideLoud", {"{LEVELSUM 140,-200}"}, "140.00\t140.00\n0\n"}),
+        TokenCase{"QuietBesideLoud", {"{LEVELSUM 140,-200}"}, "140.00\t140.00\n0\n"},
+        // 10 log10(10^9 - 10^8.5): 90 + 10 log10(1 - 10^-0.5).
+        TokenCase{"SourceOverItsBackground", {"{LEVELDIFF 90,85}"}, "88.35\n0\n"},
+        TokenCase{"BackgroundNotBelowTheTotal", {"{LEVELDIFF 90,90 dB}"}, "The background must be below the total level.\n0\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SampleTokensOutput, DelaysWithARateAddTheSampleColumns) {
@@ -62,7 +65,7 @@ TEST(SampleTokensErrors, MalformedArgumentsExitWith2) {
     for (const char* token : {"{DELAYS 999}", "{DELAYS 48k}", "{DELAYS 1000001}", "{LATENCY}", "{LATENCY 256}",
                               "{LATENCY 256 48000 1}", "{LATENCY 64.5 48000}", "{LATENCY x 48000}",
                               "{LATENCY 0 48000}", "{LEVELSUM}", "{LEVELSUM 90,,90}", "{LEVELSUM 90,x}",
-                              "{LEVELSUM 2000}"}) {
+                              "{LEVELSUM 2000}", "{LEVELDIFF 90}", "{LEVELDIFF 90,x}", "{LEVELDIFF 90,85,80}"}) {
         const DriverRun run = Keys({std::string("1") + token});
         EXPECT_EQ(run.exitCode, 2) << token;
         EXPECT_EQ(run.out, "") << token;
