@@ -37,6 +37,7 @@ class FrmCalculatorProbe;  // the tests' way in
 }
 
 namespace tembrix::tool_windows {
+class BarsWindow;
 class DelayTimesWindow;
 class PitchWindow;
 class LevelSumWindow;
@@ -99,6 +100,7 @@ private:
     void ConnectTools();
     void MnuTapTempoClick();
     void MnuDelayTimesClick();
+    void MnuBarsClick();
     void MnuPitchClick();
     void MnuVarispeedClick();
     void MnuSamplesClick();
@@ -108,7 +110,7 @@ private:
     void ToolTookTheKeyboard(QWindow* focus);
     // A tapped tempo as a new typed entry in Bpm, on the Musical panel;
     // the keyboard focus comes back here, so the next key is the calculator's.
-    bool OnUseTempo(const engine::Decimal& bpm);
+    bool OnUseTempo(const engine::Decimal& bpm, int places = 2);
     // A level sum as a new typed entry in the current unit; the focus comes back here.
     bool OnUseLevel(double db);
     // The sample rate of the Delay Times and Samples windows: a choice in
@@ -119,6 +121,8 @@ private:
     void OnSampleRateChanged(int32_t sampleRateHz);
     // A note's frequency as a new typed entry in Hz, on the Musical panel.
     bool OnUseFrequency(const engine::Decimal& hz);
+    // A length of bars as a new typed entry in Seconds, on the Musical panel.
+    bool OnUseSeconds(const engine::Decimal& seconds);
     // The Pitch window's A4, loaded with the window and saved at once on a
     // change.
     double ReferencePitchHz() const { return m_ToolChoices.referencePitchHz; }
@@ -181,6 +185,7 @@ private:
     QAction* m_MnuAbout = nullptr;
     QAction* m_MnuTapTempo = nullptr;
     QAction* m_MnuDelayTimes = nullptr;
+    QAction* m_MnuBars = nullptr;
     QAction* m_MnuPitch = nullptr;
     QAction* m_MnuVarispeed = nullptr;
     QAction* m_MnuSamples = nullptr;
@@ -194,6 +199,7 @@ private:
     // the Tap Tempo window is active).
     std::unique_ptr<tool_windows::TapTempoWindow> m_TapTempoWindow;
     std::unique_ptr<tool_windows::DelayTimesWindow> m_DelayTimesWindow;
+    std::unique_ptr<tool_windows::BarsWindow> m_BarsWindow;
     std::unique_ptr<tool_windows::PitchWindow> m_PitchWindow;
     std::unique_ptr<tool_windows::VarispeedWindow> m_VarispeedWindow;
     std::unique_ptr<tool_windows::SamplesWindow> m_SamplesWindow;

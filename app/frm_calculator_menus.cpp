@@ -67,6 +67,7 @@ void FrmCalculator::BuildModeMenu() {
     mode->addSeparator();
     m_MnuTapTempo = mode->addAction("Tap Tempo...");
     m_MnuDelayTimes = mode->addAction("Delay Times...");
+    m_MnuBars = mode->addAction("Bars...");
     m_MnuPitch = mode->addAction("Pitch...");
     m_MnuVarispeed = mode->addAction("Varispeed...");
     m_MnuSamples = mode->addAction("Samples...");

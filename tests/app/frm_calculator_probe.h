@@ -50,6 +50,7 @@ public:
     QAction* MnuAbout() const { return m_Window.m_MnuAbout; }
     QAction* MnuTapTempo() const { return m_Window.m_MnuTapTempo; }
     QAction* MnuDelayTimes() const { return m_Window.m_MnuDelayTimes; }
+    QAction* MnuBars() const { return m_Window.m_MnuBars; }
     QAction* MnuPitch() const { return m_Window.m_MnuPitch; }
     QAction* MnuVarispeed() const { return m_Window.m_MnuVarispeed; }
     QAction* MnuSamples() const { return m_Window.m_MnuSamples; }
@@ -58,6 +59,7 @@ public:
     // The tool windows; null until first opened.
     tool_windows::TapTempoWindow* TapTempo() const { return m_Window.m_TapTempoWindow.get(); }
     tool_windows::DelayTimesWindow* DelayTimes() const { return m_Window.m_DelayTimesWindow.get(); }
+    tool_windows::BarsWindow* Bars() const { return m_Window.m_BarsWindow.get(); }
     tool_windows::PitchWindow* Pitch() const { return m_Window.m_PitchWindow.get(); }
     tool_windows::VarispeedWindow* Varispeed() const { return m_Window.m_VarispeedWindow.get(); }
     tool_windows::SamplesWindow* Samples() const { return m_Window.m_SamplesWindow.get(); }

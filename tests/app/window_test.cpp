@@ -163,7 +163,7 @@ TEST_F(MainWindowTest, MenuBarAsDesignedWithHiddenItemsAndLoadedEntries) {
     EXPECT_EQ(Probe().MnuPaste()->shortcut(), QKeySequence("Ctrl+V"));
     EXPECT_EQ(Probe().MnuClear()->shortcut(), QKeySequence(Qt::Key_Delete));
     EXPECT_EQ(VisibleTexts(*menus[1]),
-              (QStringList{"Musical Measurement", "Sound Measurement", "-", "Tap Tempo...", "Delay Times...", "Pitch...",
+              (QStringList{"Musical Measurement", "Sound Measurement", "-", "Tap Tempo...", "Delay Times...", "Bars...", "Pitch...",
                            "Varispeed...", "Samples...", "Level Sum..."}));
     EXPECT_EQ(VisibleTexts(*menus[2]), (QStringList{"Functions", "-", "Auto update"}));
     EXPECT_EQ(VisibleTexts(*Submenu(*menus[2], "Functions")), (QStringList{"=", "Rnd"}));
