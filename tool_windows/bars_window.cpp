@@ -1,8 +1,7 @@
-// One grid for the whole window: labels in the first column, figures
-// right-aligned in the second with their units joined by a no-break space,
-// a heading over each group and a reserved line for each reason. Every
-// figure is worked out again from the boxes and the display on each change,
-// so nothing drifts through repeated rounding.
+// One grid for the whole window (figure_grid.h), a heading over each group
+// and a reserved line for each reason. Every figure is worked out again from
+// the boxes and the display on each change, so nothing drifts through
+// repeated rounding.
 #include "tool_windows/bars_window.h"
 
 #include <QApplication>
@@ -17,17 +16,15 @@
 
 #include <algorithm>
 
+#include "tool_windows/figure_grid.h"
 #include "tool_windows/figure_rows.h"
 #include "tool_windows/sample_rate_box.h"
-#include "tool_windows/steady_label.h"
 #include "tools/fixed_places.h"
 
 namespace tembrix::tool_windows {
 
 namespace {
 
-constexpr int kLabels = 0, kFigures = 1;
-const QString kJoin = QStringLiteral("\u00A0");
 constexpr char kFailure[] = "The calculator shows a failure: press Clear (Del) there first.";
 // The longest reason a line reserves room for; a longer one is cut at the
 // window's edge rather than wrapped or widening it.
@@ -37,69 +34,6 @@ QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 QString Joined(const std::string& figure, const QString& unit) {
     return figure.empty() ? kNoFigure : Text(figure) + kJoin + unit;
-}
-
-// A figure takes the focus by Tab and its text can be selected by keys; a
-// reason, empty most of the time, is no Tab stop.
-QLabel* AddFigure(QGridLayout& grid, const QString& caption, const QString& name, const QString& widest) {
-    auto* figure = new SteadyLabel(widest, Qt::AlignRight,
-                                   Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    figure->setAccessibleName(name);
-    figure->setFocusPolicy(Qt::StrongFocus);
-    figure->setText(kNoFigure);
-    const int row = grid.rowCount();
-    grid.addWidget(new QLabel(caption), row, kLabels);
-    grid.addWidget(figure, row, kFigures);
-    return figure;
-}
-
-QLabel* AddReason(QGridLayout& grid, const QString& name) {
-    auto* reason = new SteadyLabel(kWidestReason, Qt::AlignLeft, Qt::TextSelectableByMouse);
-    reason->setAccessibleName(name);
-    grid.addWidget(reason, grid.rowCount(), kLabels, 1, 2);
-    return reason;
-}
-
-void AddHeading(QGridLayout& grid, const QString& title) {
-    auto* heading = new QLabel(title);
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
-    const int row = grid.rowCount();
-    if (row > 0) grid.setRowMinimumHeight(row, heading->fontMetrics().height() / 2);  // a gap before
-    grid.addWidget(heading, row + 1, kLabels, 1, 2);
-}
-
-// `caption` carries the mnemonic; the control is named without it.
-void AddControl(QGridLayout& grid, const QString& caption, QWidget* control, QLayout* cell = nullptr) {
-    auto* label = new QLabel(caption);
-    label->setBuddy(control);
-    const int row = grid.rowCount();
-    grid.addWidget(label, row, kLabels);
-    if (cell)
-        grid.addLayout(cell, row, kFigures);
-    else
-        grid.addWidget(control, row, kFigures);
-}
-
-QLineEdit* Box(const QString& name, const QString& text) {
-    auto* box = new QLineEdit(text);
-    box->setAccessibleName(name);
-    box->setAlignment(Qt::AlignRight);
-    return box;
-}
-
-// "Use" with the figure it enters; as wide as its widest figure, so a new
-// one never moves it.
-QPushButton* UseButton(const QString& name, const QString& widest) {
-    auto* button = new QPushButton(widest);
-    button->setAccessibleName(name);
-    button->setFixedWidth(button->sizeHint().width());
-    return button;
-}
-
-void AddButton(QGridLayout& grid, QPushButton* button) {
-    grid.addWidget(button, grid.rowCount(), kFigures, Qt::AlignRight);
 }
 
 // "120 Bpm in quarter notes"; "from 0.5 Seconds" goes on a line of its own.
@@ -120,7 +54,7 @@ tools::BeatUnit BeatAt(const QComboBox& box) { return static_cast<tools::BeatUni
 BarsWindow::BarsWindow(Calls calls, int32_t sampleRateHz) : m_Calls(std::move(calls)), m_SampleRateHz(sampleRateHz) {
     setWindowTitle("Bars");
     auto* grid = new QGridLayout(this);
-    grid->setColumnStretch(kFigures, 1);
+    grid->setColumnStretch(kFigureColumn, 1);
     // The window keeps the size its content needs: no figure changes it.
     grid->setSizeConstraint(QLayout::SetFixedSize);
     BuildChoices(*grid);
@@ -155,7 +89,7 @@ void BarsWindow::BuildChoices(QGridLayout& grid) {
     m_Beat->addItem("dotted quarters (6/8, 9/8, 12/8)", static_cast<int>(tools::BeatUnit::DottedQuarter));
     m_Beat->setAccessibleName("What a beat is");
     AddControl(grid, "&Beats are:", m_Beat);
-    m_ChoiceReason = AddReason(grid, "Why there is no tempo or signature");
+    m_ChoiceReason = AddReason(grid, kWidestReason, "Why there is no tempo or signature");
     m_Tempo = AddFigure(grid, "Tempo:", "Tempo", "000000000.000 Bpm in thirty-second notes");
     const QString digits(tools::kBarsSecondsPlaces + 24, '0');
     m_ReadFrom = AddFigure(grid, "Read from the display:", "Read from the display", digits + " Seconds");
@@ -165,11 +99,11 @@ void BarsWindow::BuildChoices(QGridLayout& grid) {
 
 void BarsWindow::BuildLength(QGridLayout& grid) {
     AddHeading(grid, "Length of bars");
-    m_Bars = Box("Number of bars", "4");
+    m_Bars = NumberBox("Number of bars", "4");
     AddControl(grid, "&Number of bars:", m_Bars);
-    m_ExtraBeats = Box("Extra beats", "");
+    m_ExtraBeats = NumberBox("Extra beats", "");
     AddControl(grid, "E&xtra beats:", m_ExtraBeats);
-    m_LengthReason = AddReason(grid, "Why there is no length");
+    m_LengthReason = AddReason(grid, kWidestReason, "Why there is no length");
     m_LengthSeconds = AddFigure(grid, "Seconds:", "Length in seconds", "000000000.000000\u00A0s");
     m_LengthMs = AddFigure(grid, "Milliseconds:", "Length in ms", "000000000000.000\u00A0ms");
     m_LengthClock = AddFigure(grid, "Minutes:seconds:", "Length in minutes and seconds", "00000000:00.000");
@@ -185,7 +119,7 @@ void BarsWindow::BuildLength(QGridLayout& grid) {
 
 void BarsWindow::BuildLoop(QGridLayout& grid) {
     AddHeading(grid, "A loop's length");
-    m_Loop = Box("Loop length", "2");
+    m_Loop = NumberBox("Loop length", "2");
     m_LoopUnit = new QComboBox;
     m_LoopUnit->addItem("seconds", static_cast<int>(tools::LengthUnit::Seconds));
     m_LoopUnit->addItem("ms", static_cast<int>(tools::LengthUnit::Ms));
@@ -195,9 +129,9 @@ void BarsWindow::BuildLoop(QGridLayout& grid) {
     cell->addWidget(m_Loop, 1);
     cell->addWidget(m_LoopUnit);
     AddControl(grid, "&Loop length:", m_Loop, cell);
-    m_LoopBars = Box("Bars in the loop", "1");
+    m_LoopBars = NumberBox("Bars in the loop", "1");
     AddControl(grid, "Bars in the l&oop:", m_LoopBars);
-    m_LoopReason = AddReason(grid, "Why there is no loop tempo");
+    m_LoopReason = AddReason(grid, kWidestReason, "Why there is no loop tempo");
     m_LoopTempo = AddFigure(grid, "Tempo of the loop:", "Tempo of the loop", "000000000.000 Bpm in thirty-second notes");
     m_LoopBarsAtTempo = AddFigure(grid, "Bars at the display's tempo:", "Bars at the display's tempo",
                                   "000000000000.000\u00A0bars");
