@@ -4,7 +4,7 @@
 Usage: bars_window_test.py PROGRAM CLOSER
 
 Runs on the harness of real_window_test.py: types a tempo on the calculator,
-chooses Mode > Bars... by keyboard, types a number of bars in its box, presses
+chooses Mode > Bars... with Alt+M and the arrow keys, types a number of bars in its box, presses
 Alt+U (its "Use"), and, with the keyboard focus back on the main window by
 itself, reads the length back from the display with Ctrl+C and types a digit
 after it.
@@ -18,7 +18,11 @@ from real_window_test import WINDOW_TIMEOUT, expect, poll
 
 def use_puts_the_length_of_bars_in_seconds_on_the_display(s):
     s.click_keys(["9", "0"])
-    s.choose_menu("Mode", 4)              # Musical, Sound, Tap Tempo..., Delay Times..., Bars...
+    # Alt+M opens the Mode menu on its first item: Musical, Sound, Tap
+    # Tempo..., Delay Times..., Bars...
+    s.chord("alt", "m")
+    s.wait_for_popup("the Mode menu")
+    s.press("Down", "Down", "Down", "Down", "Return")
     bars_window = s.wait_for_window_named("Bars")[0]
     s.xdotool("windowfocus", "--sync", bars_window)
     s.chord("alt", "n")                   # the number of bars, its text selected
