@@ -20,6 +20,7 @@
 #include "engine/key_codes.h"
 #include "keypad/controls.h"
 #include "platform/win32/form_qt.h"
+#include "tool_windows/bars_window.h"
 #include "tool_windows/delay_times_window.h"
 #include "tool_windows/level_sum_window.h"
 #include "tool_windows/metronome_window.h"

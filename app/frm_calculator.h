@@ -39,6 +39,7 @@ class FrmCalculatorProbe;  // the tests' way in
 }
 
 namespace tembrix::tool_windows {
+class BarsWindow;
 class DelayTimesWindow;
 class PitchWindow;
 class LevelSumWindow;
@@ -108,6 +109,7 @@ private:
     // Opens the metronome at `bpm` (from Tap Tempo).
     void MetronomeAt(const engine::Decimal& bpm);
     void MnuDelayTimesClick();
+    void MnuBarsClick();
     void MnuPitchClick();
     void MnuVarispeedClick();
     void MnuSamplesClick();
@@ -122,7 +124,7 @@ private:
     static constexpr qint64 kLateActivationMs = 1000;
     // A tapped tempo as a new typed entry in Bpm, on the Musical panel;
     // the keyboard focus comes back here, so the next key is the calculator's.
-    bool OnUseTempo(const engine::Decimal& bpm);
+    bool OnUseTempo(const engine::Decimal& bpm, int places = 2);
     // A level sum as a new typed entry in the current unit; the focus comes back here.
     bool OnUseLevel(double db);
     // The sample rate of the Delay Times and Samples windows: a choice in
@@ -133,6 +135,8 @@ private:
     void OnSampleRateChanged(int32_t sampleRateHz);
     // A note's frequency as a new typed entry in Hz, on the Musical panel.
     bool OnUseFrequency(const engine::Decimal& hz);
+    // A length of bars as a new typed entry in Seconds, on the Musical panel.
+    bool OnUseSeconds(const engine::Decimal& seconds);
     // The Pitch window's A4, loaded with the window and saved at once on a
     // change.
     double ReferencePitchHz() const { return m_ToolChoices.referencePitchHz; }
@@ -206,6 +210,7 @@ private:
     QAction* m_MnuTapTempo = nullptr;
     QAction* m_MnuMetronome = nullptr;
     QAction* m_MnuDelayTimes = nullptr;
+    QAction* m_MnuBars = nullptr;
     QAction* m_MnuPitch = nullptr;
     QAction* m_MnuVarispeed = nullptr;
     QAction* m_MnuSamples = nullptr;
@@ -220,6 +225,7 @@ private:
     std::unique_ptr<tool_windows::TapTempoWindow> m_TapTempoWindow;
     std::unique_ptr<tool_windows::MetronomeWindow> m_MetronomeWindow;
     std::unique_ptr<tool_windows::DelayTimesWindow> m_DelayTimesWindow;
+    std::unique_ptr<tool_windows::BarsWindow> m_BarsWindow;
     std::unique_ptr<tool_windows::PitchWindow> m_PitchWindow;
     std::unique_ptr<tool_windows::VarispeedWindow> m_VarispeedWindow;
     std::unique_ptr<tool_windows::SamplesWindow> m_SamplesWindow;

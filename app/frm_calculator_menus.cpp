@@ -68,6 +68,7 @@ void FrmCalculator::BuildModeMenu() {
     m_MnuTapTempo = mode->addAction("Tap Tempo...");
     m_MnuMetronome = mode->addAction("Metronome...");
     m_MnuDelayTimes = mode->addAction("Delay Times...");
+    m_MnuBars = mode->addAction("Bars...");
     m_MnuPitch = mode->addAction("Pitch...");
     m_MnuVarispeed = mode->addAction("Varispeed...");
     m_MnuSamples = mode->addAction("Samples...");

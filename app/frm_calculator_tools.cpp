@@ -1,4 +1,4 @@
-// The tool windows of the Mode menu: Tap Tempo, Metronome, Delay Times, Pitch,
+// The tool windows of the Mode menu: Tap Tempo, Metronome, Delay Times, Bars, Pitch,
 // Varispeed, Samples and Level Sum. Each is made on first use, belongs to
 // the main window (AdoptToolWindow), lives as long as it and is shown
 // again, not made again, on the next choice of its item.
@@ -9,6 +9,7 @@
 
 #include "app/frm_calculator.h"
 #include "convert/units.h"
+#include "tool_windows/bars_window.h"
 #include "tool_windows/delay_times_window.h"
 #include "tool_windows/level_sum_window.h"
 #include "tool_windows/metronome_window.h"
@@ -17,6 +18,7 @@
 #include "tool_windows/tap_tempo_window.h"
 #include "tool_windows/tool_window.h"
 #include "tool_windows/varispeed_window.h"
+#include "tools/bars.h"
 #include "tools/level_sum.h"
 #include "tools/pitch.h"
 #include "tools/tap_tempo.h"
@@ -40,6 +42,7 @@ void FrmCalculator::ConnectTools() {
     connect(m_MnuTapTempo, &QAction::triggered, this, [this] { MnuTapTempoClick(); });
     connect(m_MnuMetronome, &QAction::triggered, this, [this] { MnuMetronomeClick(); });
     connect(m_MnuDelayTimes, &QAction::triggered, this, [this] { MnuDelayTimesClick(); });
+    connect(m_MnuBars, &QAction::triggered, this, [this] { MnuBarsClick(); });
     connect(m_MnuPitch, &QAction::triggered, this, [this] { MnuPitchClick(); });
     connect(m_MnuVarispeed, &QAction::triggered, this, [this] { MnuVarispeedClick(); });
     connect(m_MnuSamples, &QAction::triggered, this, [this] { MnuSamplesClick(); });
@@ -61,6 +64,7 @@ void FrmCalculator::ConnectTools() {
 // millisecond and would follow every key. Opening it again refreshes it.
 void FrmCalculator::ToolInputsChanged() {
     if (m_DelayTimesWindow && m_DelayTimesWindow->isVisible()) m_DelayTimesWindow->ScheduleRefresh();
+    if (m_BarsWindow && m_BarsWindow->isVisible()) m_BarsWindow->ScheduleRefresh();
     if (m_PitchWindow && m_PitchWindow->isVisible()) m_PitchWindow->ScheduleRefresh();
     if (m_VarispeedWindow && m_VarispeedWindow->isVisible()) m_VarispeedWindow->ScheduleRefresh();
     if (m_MetronomeWindow && m_MetronomeWindow->isVisible()) m_MetronomeWindow->ScheduleRefresh();
@@ -142,6 +146,17 @@ void FrmCalculator::MnuDelayTimesClick() {
     });
 }
 
+void FrmCalculator::MnuBarsClick() {
+    OpenTool(m_BarsWindow, *this, [this] {
+        return std::make_unique<tool_windows::BarsWindow>(
+            tool_windows::BarsWindow::Calls{
+                [this] { return ToolSource(); }, [this](int32_t hz) { OnSampleRateChanged(hz); },
+                [this](const engine::Decimal& seconds) { return OnUseSeconds(seconds); },
+                [this](const engine::Decimal& bpm) { return OnUseTempo(bpm, tools::kLoopTempoPlaces); }},
+            SampleRate());
+    });
+}
+
 void FrmCalculator::MnuPitchClick() {
     OpenTool(m_PitchWindow, *this, [this] {
         return std::make_unique<tool_windows::PitchWindow>(
@@ -179,6 +194,7 @@ void FrmCalculator::OnSampleRateChanged(int32_t sampleRateHz) {
     if (m_DelayTimesWindow && m_DelayTimesWindow->SampleRate() != sampleRateHz)
         m_DelayTimesWindow->SetSampleRate(sampleRateHz);
     if (m_SamplesWindow && m_SamplesWindow->SampleRate() != sampleRateHz) m_SamplesWindow->SetSampleRate(sampleRateHz);
+    if (m_BarsWindow && m_BarsWindow->SampleRate() != sampleRateHz) m_BarsWindow->SetSampleRate(sampleRateHz);
 }
 
 // The spin box calls on every keystroke that makes a value: each hands its
@@ -229,8 +245,8 @@ void FrmCalculator::ToolTookTheKeyboard(QWindow* focus) {
 // The entry makes Bpm the current unit, and so does switching to the
 // Musical panel. The Bpm button is selected without its Click, which would
 // convert the new entry.
-bool FrmCalculator::OnUseTempo(const engine::Decimal& bpm) {
-    if (!tools::EnterTempo(m_Calc, bpm)) return false;
+bool FrmCalculator::OnUseTempo(const engine::Decimal& bpm, int places) {
+    if (!tools::EnterTempo(m_Calc, bpm, places)) return false;
     MnuViewMusicalClick();
     m_OptConv.SelectQuietly(0);
     ToolInputsChanged();
@@ -261,6 +277,18 @@ bool FrmCalculator::OnUseFrequency(const engine::Decimal& hz) {
     MnuViewMusicalClick();
     m_Calc.state().g_SumConversion = 2;
     m_OptConv.SelectQuietly(2);
+    ToolInputsChanged();
+    TakeFocusBackFromTool();
+    return true;
+}
+
+// As a frequency is entered: Seconds is made current after the switch to
+// the Musical panel, its button selected without its Click.
+bool FrmCalculator::OnUseSeconds(const engine::Decimal& seconds) {
+    if (!tools::EnterSeconds(m_Calc, seconds)) return false;
+    MnuViewMusicalClick();
+    m_Calc.state().g_SumConversion = 1;
+    m_OptConv.SelectQuietly(1);
     ToolInputsChanged();
     TakeFocusBackFromTool();
     return true;

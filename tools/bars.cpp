@@ -12,6 +12,7 @@
 #include "tools/exact_ratio.h"
 #include "tools/fixed_places.h"
 #include "tools/pitch.h"
+#include "tools/typed_entry.h"
 
 namespace tembrix::tools {
 
@@ -273,6 +274,13 @@ BarsInLength BarsOfLength(const LoopLength& length, const Decimal& bpm, TimeSign
     return {"", bars.value, split.whole, split.left,
             HalfAwayText(ExactQuotient(length.amount, bpm, perBarMinute.value), kBarsBeatPlaces), ToText(split.whole),
             HalfAwayText(split.left, kBarsBeatPlaces)};
+}
+
+bool EnterSeconds(engine::Calculator& calc, const Decimal& seconds) {
+    const std::optional<Decimal> rounded = HalfAwayDecimal(ExactRatio::Of(seconds), kBarsSecondsPlaces);
+    if (!rounded || !TypeNewEntry(calc, *rounded)) return false;
+    calc.state().g_SumConversion = 1;  // Seconds
+    return true;
 }
 
 }  // namespace tembrix::tools

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/calculator.h"
 #include "engine/decimal.h"
 #include "tools/samples.h"
 
@@ -125,5 +126,11 @@ struct BarsInLength {
 };
 BarsInLength BarsOfLength(const LoopLength& length, const engine::Decimal& bpm, TimeSignature signature,
                           BeatUnit beat);
+
+// Puts a length in seconds, rounded half away from zero to the places the
+// figures show, on the display as a new entry typed key by key, and makes
+// Seconds the current unit without converting. Returns false, changing
+// nothing, while a failure locks the keypad.
+bool EnterSeconds(engine::Calculator& calc, const engine::Decimal& seconds);
 
 }  // namespace tembrix::tools

@@ -66,8 +66,8 @@ std::string TempoText(const TapTempo& taps) {
 // The tempo of taps is a quotient of whole milliseconds: its 28 digits are
 // never a tie at two places that the exact quotient is not, so rounding
 // them is rounding the exact value.
-bool EnterTempo(engine::Calculator& calc, const engine::Decimal& bpm) {
-    const std::optional<engine::Decimal> rounded = HalfAwayDecimal(ExactRatio::Of(bpm), 2);
+bool EnterTempo(engine::Calculator& calc, const engine::Decimal& bpm, int places) {
+    const std::optional<engine::Decimal> rounded = HalfAwayDecimal(ExactRatio::Of(bpm), places);
     if (!rounded || !TypeNewEntry(calc, *rounded)) return false;
     calc.state().g_SumConversion = 0;
     return true;

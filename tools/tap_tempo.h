@@ -60,7 +60,8 @@ std::string TempoText(const TapTempo& taps);
 // enters as 78.13), on the display as a new entry,
 // typed key by key as the keypad would, and makes Bpm the current unit
 // without converting. Returns false, changing nothing, while a failure
-// locks the keypad: typed keys would do nothing then either.
-bool EnterTempo(engine::Calculator& calc, const engine::Decimal& bpm);
+// locks the keypad: typed keys would do nothing then either. A tool that
+// shows its tempo at other places enters it at those.
+bool EnterTempo(engine::Calculator& calc, const engine::Decimal& bpm, int places = 2);
 
 }  // namespace tembrix::tools

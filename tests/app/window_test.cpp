@@ -164,7 +164,7 @@ TEST_F(MainWindowTest, MenuBarAsDesignedWithHiddenItemsAndLoadedEntries) {
     EXPECT_EQ(MenuItem(*window, {"Edit", "Clear"})->shortcut(), QKeySequence(Qt::Key_Delete));
     EXPECT_EQ(VisibleTexts(*menus[1]),
               (QStringList{"Musical Measurement", "Sound Measurement", "-", "Tap Tempo...", "Metronome...", "Delay Times...",
-                           "Pitch...", "Varispeed...", "Samples...", "Level Sum..."}));
+                           "Bars...", "Pitch...", "Varispeed...", "Samples...", "Level Sum..."}));
     EXPECT_EQ(VisibleTexts(*menus[2]), (QStringList{"Functions", "-", "Auto update"}));
     EXPECT_EQ(VisibleTexts(*Submenu(*menus[2], "Functions")), (QStringList{"=", "Rnd"}));
     EXPECT_EQ(MenuItems(*window, {"Defaults", "Functions", "="})[0]->text(), "Normal");

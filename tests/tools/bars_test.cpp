@@ -3,7 +3,9 @@
 #include <random>
 #include <string>
 
+#include "tests/support/fake_display.h"
 #include "tools/bars.h"
+#include "tools/tap_tempo.h"
 
 namespace tembrix {
 namespace {
@@ -351,6 +353,38 @@ TEST(Bars, LengthTimedBackGivesTheTempoAndTheBars) {
         EXPECT_EQ(in.wholeBarsText, ToText(count.bars)) << name;
         EXPECT_EQ(in.beatsText, "0.000") << name;
     }
+}
+
+// What the Bars window's two "Use" buttons enter: the length at the six
+// places it shows, in Seconds, and a loop's tempo at its three, in Bpm; each
+// a new entry that a typed digit extends, and nothing while a failure shows.
+TEST(BarsEntries, TypeTheFiguresAsShown) {
+    testing::FakeDisplay display;
+    engine::Calculator calc{display};
+    const auto keys = [&calc](std::string_view typed) {
+        for (char k : typed) calc.OnKeyExecute(static_cast<int16_t>(k));
+    };
+    keys("2+1.5");  // a half-typed number is replaced, not extended
+    ASSERT_TRUE(tools::EnterSeconds(calc, Dec("10.4347826086956521739130434783")));
+    EXPECT_EQ(display.text, "10.434783");
+    EXPECT_EQ(calc.state().g_SumConversion, 1);
+    ASSERT_TRUE(tools::EnterSeconds(calc, Dec("0.0000005")));  // a half at the sixth place goes up
+    EXPECT_EQ(display.text, "0.000001");
+    ASSERT_TRUE(tools::EnterSeconds(calc, Dec("8.0000004")));
+    EXPECT_EQ(display.text, "8");
+    keys("1");
+    EXPECT_EQ(display.text, "81");
+
+    calc.state().g_SumConversion = 2;
+    ASSERT_TRUE(tools::EnterTempo(calc, Dec("102.8571428571"), tools::kLoopTempoPlaces));
+    EXPECT_EQ(display.text, "102.857");
+    EXPECT_EQ(calc.state().g_SumConversion, 0);
+
+    keys("1/0=");
+    const std::string failure = display.text;
+    EXPECT_FALSE(tools::EnterSeconds(calc, Dec("2")));
+    EXPECT_EQ(display.text, failure);
+    EXPECT_EQ(calc.state().g_SumConversion, 0);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ from real_window_test import expect
 
 def use_puts_the_note_in_hz_on_the_musical_panel(s):
     s.choose_menu("Mode", 1)              # Sound Measurement
-    s.choose_menu("Mode", 5)              # Musical, Sound, Tap Tempo..., Metronome..., Delay Times..., Pitch...
+    s.choose_menu("Mode", 6)              # Musical, Sound, Tap Tempo..., Metronome..., Delay Times..., Bars..., Pitch...
     pitch_window = s.wait_for_window_named("Pitch")[0]
     s.xdotool("windowfocus", "--sync", pitch_window)
     s.chord("alt", "n")                   # the note box's mnemonic
