@@ -8,7 +8,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,13 +18,13 @@
 #include "tool_windows/figure_grid.h"
 #include "tool_windows/figure_rows.h"
 #include "tool_windows/sample_rate_box.h"
+#include "tool_windows/tool_window.h"
 #include "tools/fixed_places.h"
 
 namespace tembrix::tool_windows {
 
 namespace {
 
-constexpr char kFailure[] = "The calculator shows a failure: press Clear (Del) there first.";
 // The longest reason a line reserves room for; a longer one is cut at the
 // window's edge rather than wrapped or widening it.
 const QString kWidestReason = QStringLiteral("\"WWWWWWWWWWWW\" is not a time signature such as 6/8.");
@@ -61,6 +60,7 @@ BarsWindow::BarsWindow(Calls calls, int32_t sampleRateHz) : m_Calls(std::move(ca
     BuildLength(*grid);
     BuildLoop(*grid);
     BuildOrder();
+    CloseOnEscape(*this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FocusMoved(now); });
     Refresh();
     // Where the window opens, its text selected: a typed number replaces it.
@@ -252,12 +252,12 @@ void BarsWindow::ShowLoop(const tools::DisplayReading& tempo) {
 
 void BarsWindow::UseLength() {
     if (!m_Seconds || !m_Calls.useSeconds) return;
-    if (!m_Calls.useSeconds(*m_Seconds)) m_LengthReason->setText(kFailure);
+    if (!m_Calls.useSeconds(*m_Seconds)) ShowCalculatorFailure(*m_LengthReason);
 }
 
 void BarsWindow::UseTempo() {
     if (!m_LoopBpm || !m_Calls.useTempo) return;
-    if (!m_Calls.useTempo(*m_LoopBpm)) m_LoopReason->setText(kFailure);
+    if (!m_Calls.useTempo(*m_LoopBpm)) ShowCalculatorFailure(*m_LoopReason);
 }
 
 // The "Use" of the group holding the focus is the default, the one Enter
@@ -267,15 +267,6 @@ void BarsWindow::FocusMoved(QWidget* now) {
     const bool loop = std::find(m_LoopControls.begin(), m_LoopControls.end(), now) != m_LoopControls.end();
     m_UseLength->setDefault(!loop);
     m_UseTempo->setDefault(loop);
-}
-
-// Escape closes the window unless a control took it (an open list does).
-void BarsWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 }  // namespace tembrix::tool_windows

@@ -50,8 +50,6 @@ public:
     void ScheduleRefresh();
     void Refresh();
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void BuildChoices(QGridLayout& grid);

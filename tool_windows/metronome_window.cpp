@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -25,6 +24,7 @@
 #include "sound/click_track.h"
 #include "tool_windows/figure_rows.h"
 #include "tool_windows/sample_rate_box.h"
+#include "tool_windows/tool_window.h"
 
 namespace tembrix::tool_windows {
 
@@ -110,8 +110,7 @@ MetronomeWindow::MetronomeWindow(MetronomeInputs inputs) : m_Inputs(std::move(in
     m_LightTimer = new QTimer(this);
     m_LightTimer->setInterval(kLightMs);
     connect(m_LightTimer, &QTimer::timeout, this, [this] { ShowBeat(); });
-    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(close, &QShortcut::activated, this, &QWidget::close);
+    CloseOnEscape(*this);
     for (QWidget* control :
          std::initializer_list<QWidget*>{m_TempoBox, m_Beats, m_Subdivision, m_Level, m_StartStop, m_Bars, m_Rate})
         control->installEventFilter(this);

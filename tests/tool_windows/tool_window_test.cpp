@@ -9,8 +9,10 @@
 #include <string>
 
 #include "tests/tool_windows/tool_window_support.h"
+#include "tool_windows/bars_window.h"
 #include "tool_windows/delay_times_window.h"
 #include "tool_windows/level_sum_window.h"
+#include "tool_windows/metronome_window.h"
 #include "tool_windows/pitch_window.h"
 #include "tool_windows/samples_window.h"
 #include "tool_windows/tap_tempo_window.h"
@@ -34,6 +36,10 @@ std::unique_ptr<QWidget> MakeTool(const std::string& title) {
     if (title == "Pitch") return std::make_unique<tool_windows::PitchWindow>(display, 440.0, nullptr, Refuse);
     if (title == "Varispeed") return std::make_unique<tool_windows::VarispeedWindow>(display, Refuse);
     if (title == "Samples") return std::make_unique<tool_windows::SamplesWindow>(48000, nullptr, Refuse);
+    if (title == "Bars") return std::make_unique<tool_windows::BarsWindow>(tool_windows::BarsWindow::Calls{display, nullptr, Refuse, Refuse}, 48000);
+    if (title == "Metronome")
+        return std::make_unique<tool_windows::MetronomeWindow>(
+            tool_windows::MetronomeInputs{display, std::nullopt, {}, nullptr, [] { return 48000; }});
     return std::make_unique<tool_windows::LevelSumWindow>([](double) { return false; });
 }
 
@@ -51,7 +57,8 @@ TEST_P(EscapeCloses, TheWindowFromItsFocusButNotWithAModifier) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ToolWindows, EscapeCloses,
-                         ::testing::Values("Tap Tempo", "Delay Times", "Pitch", "Varispeed", "Samples", "Level Sum"),
+                         ::testing::Values("Tap Tempo", "Metronome", "Delay Times", "Bars", "Pitch", "Varispeed",
+                                           "Samples", "Level Sum"),
                          [](const auto& info) { return QString(info.param).remove(' ').toStdString(); });
 
 // A window with a figure to use, the button that uses it, and where the
@@ -91,6 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedUse{"Varispeed", [](QWidget& w) { Retype(Named<QLineEdit>(w, "Pitch change in semitones to apply"), "1"); },
                    "Use the new tempo on the calculator", "Why there is no new tempo"},
         RefusedUse{"Samples", [](QWidget&) {}, "Use the loop tempo", "Loop tempo"},
+        RefusedUse{"Bars", [](QWidget&) {}, "Use the length in seconds", "Why there is no length"},
         RefusedUse{"Level Sum",
                    [](QWidget& w) {
                        Retype(Named<QLineEdit>(w, "Level to add in dB"), "90");
