@@ -22,5 +22,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # libcurl is opened at run time, only when an update check runs.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4")
+# The PulseAudio client library, which PipeWire desktops serve as well, is
+# opened only when a sound starts; without it the program says so and
+# plays nothing.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libpulse0")
 set(CPACK_GENERATOR DEB)
 include(CPack)

@@ -197,6 +197,10 @@ class DebianPackage(unittest.TestCase):
         self.assertTrue({"libc6", "libstdc++6", "libqt6widgets6", "libqt6gui6", "libqt6core6", "libcurl4"} <= depends,
                         depends)
 
+    def test_recommends_the_sound_library_opened_at_run_time(self):
+        recommends = {d.split()[0] for d in self.field("Recommends").split(", ")}
+        self.assertIn("libpulse0", recommends)
+
     def test_it_holds_the_staged_files(self):
         listing = run("dpkg-deb", "--contents", self.deb).stdout.splitlines()
         files = {line.split()[-1].removeprefix("./") for line in listing if not line.startswith("d")}
