@@ -213,9 +213,12 @@ bool SoundServer::Settle() {
     constexpr long long kShortUs = 50000;
     const auto deadline = std::chrono::steady_clock::now() + 5s;
     std::string sinks;
+    // Made once, out of the loop: GCC 16 misreads the temporary list's
+    // destruction in the loop as freeing a pointer into it.
+    const std::vector<std::string> listSinks{"list", "sinks"};
     while (std::chrono::steady_clock::now() < deadline) {
         long long latencyUs = -1;
-        if (Control({"list", "sinks"}, &sinks)) {
+        if (Control(listSinks, &sinks)) {
             const std::size_t at = sinks.find("\tLatency: ");
             if (at != std::string::npos)
                 std::from_chars(sinks.data() + at + 10, sinks.data() + sinks.size(), latencyUs);
