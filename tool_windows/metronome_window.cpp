@@ -3,6 +3,7 @@
 // where it keeps its own meaning; Escape closes the window, which stops them.
 #include "tool_windows/metronome_window.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -13,11 +14,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <chrono>
@@ -326,11 +328,17 @@ void MetronomeWindow::SaveClickTrack() {
         track.rate = static_cast<uint32_t>(SampleRateAt(*m_Rate, m_Rate->currentIndex()));
         m_Save->setEnabled(false);
         m_SaveMessage->setText("Saving...");
-        delete m_Writing;
-        m_Writing = new QFutureWatcher<std::string>(this);
-        connect(m_Writing, &QFutureWatcherBase::finished, this, [this, path] { Saved(path, m_Writing->result()); });
-        const std::string file = path.toStdString();
-        m_Writing->setFuture(QtConcurrent::run([file, track] { return sound::SaveClickTrack(file, track); }));
+        // Written on a thread of its own; the result comes back to this
+        // window's thread, if the window is still there.
+        const QPointer<MetronomeWindow> window(this);
+        QThread* writer = QThread::create([window, path, track] {
+            const std::string failure = sound::SaveClickTrack(path.toStdString(), track);
+            QMetaObject::invokeMethod(qApp, [window, path, failure] {
+                if (window) window->Saved(path, failure);
+            }, Qt::QueuedConnection);
+        });
+        connect(writer, &QThread::finished, writer, &QObject::deleteLater);
+        writer->start();
     });
     dialog->open();
 }

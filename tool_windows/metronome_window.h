@@ -8,7 +8,6 @@
 #pragma once
 
 #include <QElapsedTimer>
-#include <QFutureWatcher>
 #include <QWidget>
 
 #include <functional>
@@ -98,7 +97,6 @@ private:
     QLabel* m_SaveMessage = nullptr;
     QTimer* m_LightTimer = nullptr;
     bool m_RefreshPending = false;
-    QFutureWatcher<std::string>* m_Writing = nullptr;
     std::shared_ptr<MetronomeSource> m_Source;
     // Last: destroyed first, which ends the sound and the layer's threads
     // before anything its notifier reaches goes.
