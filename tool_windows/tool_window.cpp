@@ -1,6 +1,7 @@
 #include "tool_windows/tool_window.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QImage>
@@ -151,6 +152,11 @@ class FocusAlwaysDrawn : public QObject {
 public:
     explicit FocusAlwaysDrawn(QWidget& window) : QObject(&window), m_Window(window) {
         window.installEventFilter(this);
+        // A click clears the window's mark again; newer styles then draw no
+        // focus on a list or button that took it by the click.
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now && now->window() == &m_Window) m_Window.setAttribute(Qt::WA_KeyboardFocusChange);
+        });
     }
 
     bool eventFilter(QObject*, QEvent* event) override {

@@ -32,9 +32,17 @@ Announcer::Announcer(QWidget* parent) : QWidget(parent) {
 // showing. It is hidden again at once: a screen reader reading the window
 // line by line would find the last text said beside the controls.
 void Announcer::Say(std::string_view text) {
-    setAccessibleName(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    const QString said = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // From Qt 6.8 an announcement of the window's is what screen readers
+    // speak wherever the focus is.
+    QAccessibleAnnouncementEvent announcement(window(), said);
+    QAccessible::updateAccessibility(&announcement);
+#else
+    setAccessibleName(said);
     show();
     hide();
+#endif
 }
 
 }  // namespace forms

@@ -80,6 +80,21 @@ AddVoice "en" "MALE1" "en"
 SPEECH_LINE = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - SPEECH OUTPUT: '(.*)'(?: voice=\w+)?\s*(?:\[?\{.*\}\]?)?\s*$")
 
 
+# The Orca whose speech the checks expect, word for word.
+CHECKED_ORCA = "43"
+
+
+def orca_version():
+    """Orca's major version, from its own --version; None where it says none."""
+    try:
+        out = subprocess.run(["/usr/bin/orca", "--version"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                             timeout=30).stdout.decode(errors="replace")
+    except (OSError, subprocess.TimeoutExpired):
+        return None
+    found = re.search(r"(\d+)\.\d+", out)
+    return found.group(1) if found else None
+
+
 def skip(why):
     print(f"SKIP: {why}")
     return SKIP
@@ -374,6 +389,10 @@ def main(argv):
         missing.insert(0, "orca")
     if missing:
         return skip(f"Orca cannot start here: {', '.join(missing)} missing")
+    version = orca_version()
+    if version != CHECKED_ORCA:
+        return skip(f"the checks are written for what Orca {CHECKED_ORCA} says with Qt 6.4 (Debian 12); "
+                    f"Orca {version or 'of an unknown version'} phrases and times its speech otherwise")
     if os.environ.get(INNER) != "1":
         runtime = tempfile.mkdtemp(prefix="tembrix-orca-")
         try:
