@@ -1,6 +1,7 @@
 // What the main window tells a screen reader by itself: each new result on
 // the display, once the handler that made it has ended, and not the digits
 // being typed, which the screen reader echoes as keys.
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 
@@ -12,13 +13,34 @@
 namespace tembrix::testing {
 namespace {
 
-// Records every announcement: the announcer is heard as it turns shown.
+// Records every announcement: from Qt 6.8 Qt's own announcement events,
+// before it the announcer, which is heard as it turns shown.
+std::vector<std::string>* g_Said = nullptr;
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+void RecordAnnouncement(QAccessibleEvent* event) {
+    if (g_Said && event->type() == QAccessible::Announcement)
+        g_Said->push_back(static_cast<QAccessibleAnnouncementEvent*>(event)->message().toStdString());
+}
+#endif
+
 class Announcements : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
+        g_Said = &said;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        QAccessible::installUpdateHandler(&RecordAnnouncement);
+#else
         Probe().Announcer()->installEventFilter(&recorder);
-        recorder.said = &said;
+#endif
+    }
+    void TearDown() override {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        QAccessible::installUpdateHandler(nullptr);
+#endif
+        g_Said = nullptr;
+        MainWindowTest::TearDown();
     }
     // What was said once the pending events have run.
     std::vector<std::string> Said() {
@@ -26,9 +48,9 @@ protected:
         return said;
     }
     struct Recorder : QObject {
-        std::vector<std::string>* said = nullptr;
         bool eventFilter(QObject* watched, QEvent* event) override {
-            if (event->type() == QEvent::Show) said->push_back(static_cast<QWidget*>(watched)->accessibleName().toStdString());
+            if (event->type() == QEvent::Show && g_Said)
+                g_Said->push_back(static_cast<QWidget*>(watched)->accessibleName().toStdString());
             return false;
         }
     } recorder;
