@@ -15,11 +15,11 @@ using engine::Decimal;
 constexpr uint64_t kMaxBars = 100000;
 constexpr int kMaxToneSeconds = 3600;
 
-std::vector<std::string_view> Fields(std::string_view spec) {
+std::vector<std::string_view> Fields(std::string_view values) {
     std::vector<std::string_view> fields;
     for (size_t start = 0;;) {
-        const size_t comma = spec.find(',', start);
-        fields.push_back(spec.substr(start, comma - start));
+        const size_t comma = values.find(',', start);
+        fields.push_back(values.substr(start, comma - start));
         if (comma == std::string_view::npos) return fields;
         start = comma + 1;
     }
@@ -71,10 +71,10 @@ std::optional<uint64_t> ToneSamples(const Decimal& seconds, uint32_t rate) {
 
 }  // namespace
 
-std::string ClickTrackCommand(std::string_view spec, const std::string& file) {
+std::string ClickTrackCommand(std::string_view values, const std::string& file) {
     constexpr std::string_view kOption = "--click-track";
-    const std::vector<std::string_view> f = Fields(spec);
-    if (f.size() != 5) return Bad(kOption, "needs BPM,BEATS,SUBDIVISION,BARS,RATE", spec);
+    const std::vector<std::string_view> f = Fields(values);
+    if (f.size() != 5) return Bad(kOption, "needs BPM,BEATS,SUBDIVISION,BARS,RATE", values);
     sound::ClickTrack track;
     const auto tempo = sound::ParseTempo(f[0]);
     if (!tempo) return Bad(kOption, "the tempo must be 20 to 400 Bpm", f[0]);
@@ -92,10 +92,10 @@ std::string ClickTrackCommand(std::string_view spec, const std::string& file) {
     return sound::SaveClickTrack(file, track);
 }
 
-std::string ToneCommand(std::string_view spec, const std::string& file) {
+std::string ToneCommand(std::string_view values, const std::string& file) {
     constexpr std::string_view kOption = "--tone";
-    const std::vector<std::string_view> f = Fields(spec);
-    if (f.size() != 4) return Bad(kOption, "needs HZ,SECONDS,RATE,DBFS", spec);
+    const std::vector<std::string_view> f = Fields(values);
+    if (f.size() != 4) return Bad(kOption, "needs HZ,SECONDS,RATE,DBFS", values);
     const auto hz = Within(f[0], 20, 20000);
     if (!hz) return Bad(kOption, "the frequency must be 20 to 20000 Hz", f[0]);
     const auto seconds = Within(f[1], 0, kMaxToneSeconds);

@@ -14,8 +14,8 @@ namespace tembrix::driver {
 
 // "" once the file is written, else the message for stderr (and no file
 // is left behind).
-std::string ClickTrackCommand(std::string_view spec, const std::string& file);
-std::string ToneCommand(std::string_view spec, const std::string& file);
+std::string ClickTrackCommand(std::string_view values, const std::string& file);
+std::string ToneCommand(std::string_view values, const std::string& file);
 
 // The exit status of a sound command when `args`, the words after the
 // driver's name, are one (its message, if any, said on stderr), else nullopt.

@@ -13,13 +13,13 @@ constexpr double kAttackSeconds = 0.0005;
 // so one voice is enough.
 static_assert(60.0 / (kMaxTempoBpm * kMaxSubdivision) > kClickSeconds);
 
-struct ShapeSpec {
+struct ClickTone {
     double hz;
     double peak;  // at the 0 dBFS level
 };
 // Accent, beat, subdivision: the accent higher and louder, the
 // subdivisions lower and quieter (-4.4 and -9.1 dB against the accent).
-constexpr ShapeSpec kShapes[3] = {{1760.0, 1.0}, {1320.0, 0.6}, {990.0, 0.35}};
+constexpr ClickTone kShapes[3] = {{1760.0, 1.0}, {1320.0, 0.6}, {990.0, 0.35}};
 
 // A 0.5 ms rise (sin^2) and a fall to nothing at 20 ms ((1 - t)^4).
 double Envelope(size_t i, size_t attack, size_t length) {
@@ -34,14 +34,14 @@ double Envelope(size_t i, size_t attack, size_t length) {
 // A sine burst under the envelope, less the envelope times its mean so
 // that the click carries no DC (it still starts and ends at zero), scaled
 // to its peak.
-std::vector<float> MakeShape(const ShapeSpec& spec, uint32_t rate) {
+std::vector<float> MakeShape(const ClickTone& tone, uint32_t rate) {
     const auto length = static_cast<size_t>(std::lround(kClickSeconds * rate));
     const auto attack = std::max<size_t>(1, static_cast<size_t>(std::lround(kAttackSeconds * rate)));
     std::vector<double> env(length), wave(length);
     double waveSum = 0, envSum = 0;
     for (size_t i = 0; i < length; ++i) {
         env[i] = Envelope(i, attack, length);
-        wave[i] = env[i] * std::sin(2 * std::numbers::pi * spec.hz * static_cast<double>(i) / rate);
+        wave[i] = env[i] * std::sin(2 * std::numbers::pi * tone.hz * static_cast<double>(i) / rate);
         waveSum += wave[i];
         envSum += env[i];
     }
@@ -51,8 +51,8 @@ std::vector<float> MakeShape(const ShapeSpec& spec, uint32_t rate) {
         peak = std::max(peak, std::abs(wave[i]));
     }
     std::vector<float> shape(length);
-    // |wave / peak| <= 1 exactly, so no sample goes past spec.peak.
-    for (size_t i = 0; i < length; ++i) shape[i] = static_cast<float>(wave[i] / peak * spec.peak);
+    // |wave / peak| <= 1 exactly, so no sample goes past tone.peak.
+    for (size_t i = 0; i < length; ++i) shape[i] = static_cast<float>(wave[i] / peak * tone.peak);
     return shape;
 }
 

@@ -174,8 +174,8 @@ void Session::OnContextState() {
 }
 
 void Session::OpenStream() {
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, rate, 1};
-    stream = pa.stream_new(context, owner.options().streamName.c_str(), &spec, nullptr);
+    const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, rate, 1};
+    stream = pa.stream_new(context, owner.options().streamName.c_str(), &format, nullptr);
     if (!stream) return Fail(ProblemOfError(pa.context_errno(context)));
     pa.stream_set_state_callback(
         stream, [](pa_stream*, void* session) { static_cast<Session*>(session)->OnStreamState(); }, this);
